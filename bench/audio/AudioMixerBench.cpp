@@ -34,7 +34,10 @@ std::string WriteTone(const char* name, double seconds)
     return path;
 }
 
-void LoopBack(Mixer& mixer, Handle, Handle channel, void* user) { mixer.SetPosition(channel, *static_cast<int64_t*>(user)); }
+void LoopBack(Mixer& mixer, Handle, Handle channel, void* user)
+{
+    mixer.SetPosition(channel, *static_cast<int64_t*>(user));
+}
 
 void BM_MixSixteenChannels(benchmark::State& state)
 {

@@ -186,9 +186,8 @@ void PrintBootRatios()
         const double at = Field(run.mOut, "first-frame ns=");
         return at > 0.0 ? (at - static_cast<double>(run.mStartNs)) / 1e6 : -1.0;
     });
-    const Timed bare = Times(runs, {QUILL_BOOT_BARE_WINDOW}, scratch.Dir(), nullptr, [](const Run& run) {
-        return static_cast<double>(run.mEndNs - run.mStartNs) / 1e6;
-    });
+    const Timed bare = Times(runs, {QUILL_BOOT_BARE_WINDOW}, scratch.Dir(), nullptr,
+                             [](const Run& run) { return static_cast<double>(run.mEndNs - run.mStartNs) / 1e6; });
     if(ours.mMs.empty())
     {
         printf("boot-first-frame: the engine did not reach its first frame%s\n", Failures(ours).c_str());

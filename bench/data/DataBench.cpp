@@ -189,7 +189,10 @@ void RunCalls(benchmark::State& state, const char* call)
 }
 
 void BM_PropertyCallBare(benchmark::State& state) { RunCalls(state, "BareFunction('Default Music Volume')"); }
-void BM_PropertyCallDispatch(benchmark::State& state) { RunCalls(state, "AudioManager_GetProperty('Default Music Volume')"); }
+void BM_PropertyCallDispatch(benchmark::State& state)
+{
+    RunCalls(state, "AudioManager_GetProperty('Default Music Volume')");
+}
 BENCHMARK(BM_PropertyCallBare);
 BENCHMARK(BM_PropertyCallDispatch);
 }

@@ -131,7 +131,8 @@ inline Map LoadMap(const std::string& wad, const std::string& name)
         map.why = "the WAD has no " + name + " in the classic form";
         return map;
     }
-    for(size_t i = 0; i + 4 <= vertices.size(); i += 4) map.vertices.push_back({double(I16(&vertices[i])), double(I16(&vertices[i + 2]))});
+    for(size_t i = 0; i + 4 <= vertices.size(); i += 4)
+        map.vertices.push_back({double(I16(&vertices[i])), double(I16(&vertices[i + 2]))});
     for(size_t i = 0; i + 26 <= sectors.size(); i += 26)
         map.sectors.push_back({I16(&sectors[i]), I16(&sectors[i + 2]), I16(&sectors[i + 22])});
     const int sidesTotal = static_cast<int>(sides.size() / 30);
@@ -149,7 +150,8 @@ inline Map LoadMap(const std::string& wad, const std::string& name)
                              back == 0xFFFF ? -1 : sideSector(back)});
     }
     for(size_t i = 0; i + 10 <= things.size(); i += 10)
-        map.things.push_back({double(I16(&things[i])), double(I16(&things[i + 2])), I16(&things[i + 4]), I16(&things[i + 6])});
+        map.things.push_back(
+            {double(I16(&things[i])), double(I16(&things[i + 2])), I16(&things[i + 4]), I16(&things[i + 6])});
     for(size_t i = 0; i + 28 <= nodes.size(); i += 28)
         map.nodes.push_back({double(I16(&nodes[i])), double(I16(&nodes[i + 2])), double(I16(&nodes[i + 4])),
                              double(I16(&nodes[i + 6])), static_cast<uint16_t>(I16(&nodes[i + 24])),
@@ -224,12 +226,13 @@ inline bool HarmlessSector(const Map::Sector& sector)
 inline bool Solid(int type)
 {
     static const int passable[] = {
-        1, 2, 3, 4, 11, 14,                                            // starts, teleport landings
-        2001, 2002, 2003, 2004, 2005, 2006, 82,                        // weapons
-        2007, 2008, 2010, 2046, 2047, 2048, 2049, 17, 8,               // ammunition, the backpack
-        2011, 2012, 2013, 2014, 2015, 2018, 2019, 83, 2022, 2023, 2024, 2025, 2026, 2045, // health, armour, power-ups
-        5, 6, 13, 38, 39, 40,                                          // keys
-        3004, 9, 65, 3001, 3002, 58, 3005, 3006, 3003, 69, 68, 71, 66, 67, 64, 16, 7, 84, 72, 88, 89, 87, // monsters
+        1,    2,    3,    4,    11,   14,                                                   // starts, teleport landings
+        2001, 2002, 2003, 2004, 2005, 2006, 82,                                             // weapons
+        2007, 2008, 2010, 2046, 2047, 2048, 2049, 17,   8,                                  // ammunition, the backpack
+        2011, 2012, 2013, 2014, 2015, 2018, 2019, 83,   2022, 2023, 2024, 2025, 2026, 2045, // health, armour, power-ups
+        5,    6,    13,   38,   39,   40,                                                   // keys
+        3004, 9,    65,   3001, 3002, 58,   3005, 3006, 3003, 69,   68,   71,   66,   67,
+        64,   16,   7,    84,   72,   88,   89,   87, // monsters
     };
     return std::find(std::begin(passable), std::end(passable), type) == std::end(passable);
 }
@@ -244,8 +247,9 @@ inline Obstacles FindObstacles(const Map& map)
         {
             const Map::Sector& a = map.sectors[line.front];
             const Map::Sector& b = map.sectors[line.back];
-            blocks = std::abs(a.floor - b.floor) > 24 || std::min(a.ceiling, b.ceiling) - std::max(a.floor, b.floor) < 64 ||
-                     !HarmlessSector(a) || !HarmlessSector(b);
+            blocks = std::abs(a.floor - b.floor) > 24 ||
+                     std::min(a.ceiling, b.ceiling) - std::max(a.floor, b.floor) < 64 || !HarmlessSector(a) ||
+                     !HarmlessSector(b);
         }
         if(blocks)
         {
@@ -454,8 +458,7 @@ inline Demo FivePlaceWalk(const Map& map, int places, int tics)
                 }
                 if(low < 4 || !walkLeg(at, heading, low, end)) continue;
                 bool far = true;
-                for(const auto& [vx, vy] : visited)
-                    far = far && std::hypot(end.x - vx, end.y - vy) >= apart;
+                for(const auto& [vx, vy] : visited) far = far && std::hypot(end.x - vx, end.y - vy) >= apart;
                 const double length = std::hypot(end.x - at.x, end.y - at.y);
                 if(far && length > bestLength) best = {heading, low}, bestEnd = end, bestLength = length;
             }

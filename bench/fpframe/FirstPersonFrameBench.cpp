@@ -217,7 +217,8 @@ void PrintNodeWalk(quilltest::EngineHarness& engine, const std::string& wad)
     if(nodes5.frames > 0)
     {
         printf("first-person MAP01 five-node walk through the level: %d frames, %d arrivals (%d by teleport), first "
-               "%.1f ms, longest after the first %.1f ms (frame %d: tick %.1f ms, render %.1f ms, CPU %.1f ms, %d of %d item "
+               "%.1f ms, longest after the first %.1f ms (frame %d: tick %.1f ms, render %.1f ms, CPU %.1f ms, %d of "
+               "%d item "
                "lists called), %d over 100 ms%s",
                nodes5.frames, nodes5.arrivals, nodes5.teleports, nodes5.first, nodes5.longest, nodes5.longestFrame,
                nodes5.longestTick, nodes5.longestRender, nodes5.longestCpu, nodes5.longestItems, nodes5.items,
@@ -313,7 +314,8 @@ void CompareWithPort(const std::string& wad, int map)
     fflush(stdout);
 
     portpeer::Figures peerStanding, peerWalking;
-    const bool measured = port.Usable() && port.Measure(map, standing, peerStanding) && port.Measure(map, walking, peerWalking);
+    const bool measured =
+        port.Usable() && port.Measure(map, standing, peerStanding) && port.Measure(map, walking, peerWalking);
     if(!measured)
     {
         printf("first-person %s standing: ours %.2f ms CPU (%.2f ms wall) per frame; walking: ours %.2f ms CPU "
@@ -323,10 +325,11 @@ void CompareWithPort(const std::string& wad, int map)
         printf("(no ratio to the source port on %s: %s)\n", name, port.Why().c_str());
         return;
     }
-    printf("first-person %s standing beside the port (%d frames): ours %.2f ms CPU (%.2f ms wall), the port %.2f ms CPU "
-           "(%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
-           name, oursStanding.frames, oursStanding.cpuMs, oursStanding.wallMs, peerStanding.cpuMs, peerStanding.wallMs,
-           oursStanding.cpuMs / peerStanding.cpuMs);
+    printf(
+        "first-person %s standing beside the port (%d frames): ours %.2f ms CPU (%.2f ms wall), the port %.2f ms CPU "
+        "(%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
+        name, oursStanding.frames, oursStanding.cpuMs, oursStanding.wallMs, peerStanding.cpuMs, peerStanding.wallMs,
+        oursStanding.cpuMs / peerStanding.cpuMs);
     printf("first-person %s walking beside the port (a %d-place walk out and back, %d frames): ours %.2f ms CPU "
            "(%.2f ms wall), the port %.2f ms CPU (%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
            name, walking.places, oursWalking.frames, oursWalking.cpuMs, oursWalking.wallMs, peerWalking.cpuMs,
@@ -375,7 +378,8 @@ int main()
     // map, turning 6 degrees a frame.
     std::vector<Eye> walk;
     for(const nodewalk::Place& place : nodewalk::MapPlaces(wad, 1, 0, 60))
-        walk.push_back({place.x, place.y, place.floor, place.index < 0 ? 0.0f : 6.0f * static_cast<float>(place.index)});
+        walk.push_back(
+            {place.x, place.y, place.floor, place.index < 0 ? 0.0f : 6.0f * static_cast<float>(place.index)});
     if(walk.empty())
     {
         printf("(freedoom2.wad did not load: no first-person frame figures)\n");
@@ -422,7 +426,8 @@ int main()
     const Walk route = WalkNodes(wad, nodes);
     printf("first-person MAP02 five-node walk: %d frames, first %.1f ms, longest after the first %.1f ms, %d over "
            "100 ms%s",
-           route.frames, route.first, route.longest, static_cast<int>(route.slow.size()), route.slow.empty() ? "" : ":");
+           route.frames, route.first, route.longest, static_cast<int>(route.slow.size()),
+           route.slow.empty() ? "" : ":");
     for(const auto& [index, ms] : route.slow) printf(" frame %d %.0f ms", index, ms);
     printf(" (target: none over 100 ms after the first)\n");
     fflush(stdout);

@@ -95,8 +95,8 @@ inline std::vector<Place> MapPlaces(const std::string& wad, int slot, int first,
         if(!polygon.vertices || polygon.verticesTotal < 1) continue;
         float x = 0.0f, y = 0.0f;
         for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
-        places.push_back({x / polygon.verticesTotal, y / polygon.verticesTotal,
-                          static_cast<float>(polygon.heightFloor), i});
+        places.push_back(
+            {x / polygon.verticesTotal, y / polygon.verticesTotal, static_cast<float>(polygon.heightFloor), i});
     }
     return places;
 }

@@ -34,7 +34,7 @@ constexpr int cxSkipFrames = 35;
 
 struct Figures
 {
-    double cpuMs = 0.0, wallMs = 0.0;     // per frame after the skipped ones
+    double cpuMs = 0.0, wallMs = 0.0;           // per frame after the skipped ones
     double longestMs = 0.0, longestCpuMs = 0.0; // the longest of those frames, wall and CPU
     int frames = 0;
 };
@@ -209,7 +209,8 @@ public:
             fclose(file);
         }
         if(!timed)
-            return Fail("the port did not report playing the demo's " + std::to_string(tics) + " tics (see " + log + ")");
+            return Fail("the port did not report playing the demo's " + std::to_string(tics) + " tics (see " + log +
+                        ")");
         std::vector<std::pair<double, double>> stamps;
         if(FILE* file = fopen(swaps.c_str(), "r"))
         {

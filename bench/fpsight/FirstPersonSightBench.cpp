@@ -140,7 +140,8 @@ int main()
     {
         std::vector<Eye> walk;
         for(const nodewalk::Place& place : nodewalk::MapPlaces(wad, slot, 0, 60))
-            walk.push_back({place.x, place.y, place.floor, place.index < 0 ? 0.0f : 6.0f * static_cast<float>(place.index)});
+            walk.push_back(
+                {place.x, place.y, place.floor, place.index < 0 ? 0.0f : 6.0f * static_cast<float>(place.index)});
         if(walk.empty())
         {
             printf("(freedoom2.wad MAP%02d did not load)\n", slot + 1);
@@ -150,10 +151,11 @@ int main()
         const Run after = Measure(wad, slot, true, walk);
         printf("first-person MAP%02d first frame CPU: %.1f ms the frustum, %.1f ms what the eye sees\n", slot + 1,
                before.first, after.first);
-        printf("first-person MAP%02d standing CPU per frame: %.2f ms the frustum, %.2f ms what the eye sees; ratio %.2f "
-               "(lists called %.0f vs %.0f of %d)\n",
-               slot + 1, before.standing, after.standing, after.standing / before.standing, before.calledStanding,
-               after.calledStanding, after.items);
+        printf(
+            "first-person MAP%02d standing CPU per frame: %.2f ms the frustum, %.2f ms what the eye sees; ratio %.2f "
+            "(lists called %.0f vs %.0f of %d)\n",
+            slot + 1, before.standing, after.standing, after.standing / before.standing, before.calledStanding,
+            after.calledStanding, after.items);
         printf("first-person MAP%02d walking CPU per frame: %.2f ms the frustum, %.2f ms what the eye sees; ratio %.2f "
                "(lists called %.0f vs %.0f; the eye's search answered %d of %d frames)\n",
                slot + 1, before.walking, after.walking, after.walking / before.walking, before.calledWalking,

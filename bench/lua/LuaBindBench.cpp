@@ -57,11 +57,12 @@ BENCHMARK(BM_ScriptLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The console report, keeping each benchmark's time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter
 {
-  public:
+public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for(const Run& run : runs)
-            if(run.run_type == Run::RT_Iteration && !run.error_occurred) mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if(run.run_type == Run::RT_Iteration && !run.error_occurred)
+                mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> mTimes;

@@ -84,7 +84,8 @@ int BreadthFirstAllPairs(int side)
     return total;
 }
 
-template <typename Work> double MedianMicroseconds(int rounds, Work work)
+template <typename Work>
+double MedianMicroseconds(int rounds, Work work)
 {
     std::vector<double> times;
     for(int i = 0; i < rounds; i++)

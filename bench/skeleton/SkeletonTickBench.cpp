@@ -61,7 +61,8 @@ void Tick(benchmark::State& state, bool blending)
 void BM_FigureTick(benchmark::State& state) { Tick(state, false); }
 void BM_FigureTickWhileBlending(benchmark::State& state) { Tick(state, true); }
 
-template <typename Work> double MedianNanoseconds(int rounds, int repeats, Work work)
+template <typename Work>
+double MedianNanoseconds(int rounds, int repeats, Work work)
 {
     std::vector<double> times;
     for(int i = 0; i < rounds; i++)

@@ -32,8 +32,8 @@ const std::string& MapPath()
     for(int n = 0; n < 4; n++)
         lumps.push_back({maplumps::LayerName(n),
                          maplumps::Layer(maplumps::TileBody("Layer", {{"Depth", "-0.1"}}, cxSide, cxSide, tiles))});
-    lumps.push_back({maplumps::LayerName(4), maplumps::Layer(maplumps::TileBody("Walls", {{"Collision", ""}}, cxSide,
-                                                                                  cxSide, tiles))});
+    lumps.push_back({maplumps::LayerName(4),
+                     maplumps::Layer(maplumps::TileBody("Walls", {{"Collision", ""}}, cxSide, cxSide, tiles))});
     maplumps::Write(xPath, lumps);
     return xPath;
 }

@@ -145,9 +145,9 @@ std::vector<int64_t> MapLumpBytes(const std::vector<uint8_t>& bytes)
     int64_t count = wadbytes::I32(bytes.data() + 4);
     int64_t table = wadbytes::I32(bytes.data() + 8);
     if(count < 0 || table < 0 || table + count * 16 > static_cast<int64_t>(bytes.size())) return sizes;
-    static const char* const cxMapLumps[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS",
-                                             "NODES", "SECTORS", "REJECT", "BLOCKMAP", "BEHAVIOR", "SCRIPTS",
-                                             "TEXTMAP", "ZNODES", "DIALOGUE", "ENDMAP"};
+    static const char* const cxMapLumps[] = {"THINGS",  "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS",
+                                             "NODES",   "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR", "SCRIPTS",
+                                             "TEXTMAP", "ZNODES",   "DIALOGUE", "ENDMAP"};
     auto nameAt = [&](int64_t i) {
         const char* p = reinterpret_cast<const char*>(bytes.data() + table + i * 16 + 8);
         return std::string(p, strnlen(p, 8));
@@ -159,7 +159,8 @@ std::vector<int64_t> MapLumpBytes(const std::vector<uint8_t>& bytes)
         int e = 0, m = 0;
         char tail = 0;
         if(sscanf(name.c_str(), "MAP%2d%c", &m, &tail) == 1 && name.size() == 5) slot = m - 1;
-        else if(sscanf(name.c_str(), "E%1dM%1d%c", &e, &m, &tail) == 2 && name.size() == 4) slot = (e - 1) * 10 + (m - 1);
+        else if(sscanf(name.c_str(), "E%1dM%1d%c", &e, &m, &tail) == 2 && name.size() == 4)
+            slot = (e - 1) * 10 + (m - 1);
         if(slot < 0 || slot >= WADFile::cxLevelSlotsTotal) continue;
         int64_t total = 0;
         for(int64_t k = i + 1; k < count; k++)
@@ -330,7 +331,8 @@ int main(int argc, char** argv)
     }
     if(wad.empty())
     {
-        printf("freedoom2.wad was not found (set QUILL_FREEDOOM_WAD or unpack Debian's freedoom package into %s): skipped\n",
+        printf("freedoom2.wad was not found (set QUILL_FREEDOOM_WAD or unpack Debian's freedoom package into %s): "
+               "skipped\n",
                QUILL_FREEDOOM_DIR);
         return 0;
     }
@@ -393,10 +395,8 @@ int main(int argc, char** argv)
     for(int map = 0; map < WADFile::cxLevelSlotsTotal; map++)
         if(!perMap[map].empty()) printf("MAP%02i: %.1f ms\n", map + 1, Median(perMap[map]) * 1000.0);
     printf("all maps: %.3f s (median of %i)\n", Median(totals), pairs);
-    if(ratios.empty())
-        printf("zdbsp could not be run (Debian's zdbsp package): no ratio\n");
-    else
-        printf("zdbsp, all maps: %.3f s\nWAD geometry / zdbsp: %.2f\n", Median(peers), Median(ratios));
+    if(ratios.empty()) printf("zdbsp could not be run (Debian's zdbsp package): no ratio\n");
+    else printf("zdbsp, all maps: %.3f s\nWAD geometry / zdbsp: %.2f\n", Median(peers), Median(ratios));
     if(!readRatios.empty())
     {
         printf("WAD reading: %.1f ms, raw read: %.1f ms\nWAD reading / raw read: %.2f\n", Median(reads) * 1000.0,

@@ -70,14 +70,10 @@ TEST_F(AbilityTest, CallCodeRunsTheScriptOnlyForCodesItWants)
         bool runs;
     };
     const std::vector<Case> cases = {
-        {"lowest code", true, 0, 0, true},
-        {"targeting code", true, 7, 7, true},
-        {"highest code", true, 16, 16, true},
-        {"flag of another code", true, 3, 4, false},
-        {"no flag at all", true, -100, 9, false},
-        {"code past the range", true, 17, 17, false},
-        {"negative code", true, -1, -1, false},
-        {"no script", false, 5, 5, false},
+        {"lowest code", true, 0, 0, true},        {"targeting code", true, 7, 7, true},
+        {"highest code", true, 16, 16, true},     {"flag of another code", true, 3, 4, false},
+        {"no flag at all", true, -100, 9, false}, {"code past the range", true, 17, 17, false},
+        {"negative code", true, -1, -1, false},   {"no script", false, 5, 5, false},
     };
     const std::string path = RecordingScript("Ability.lua");
     for(const Case& c : cases)
@@ -329,8 +325,8 @@ end
         int cooldown;
         bool usable;
     };
-    const std::vector<Step> steps = {{3, 0, true}, {9, 2, false}, {3, 1, false}, {4, 1, false},
-                                     {3, 0, true}, {3, 0, true}};
+    const std::vector<Step> steps = {{3, 0, true},  {9, 2, false}, {3, 1, false},
+                                     {4, 1, false}, {3, 0, true},  {3, 0, true}};
     for(size_t i = 0; i < steps.size(); i++)
     {
         ability.CallCode(steps[i].code);
@@ -399,7 +395,8 @@ TEST_F(AbilityTest, MisuseIsReported)
          "AdvCombatAbility_GetProperty: Failed, rActiveObject was wrong type, or NULL."},
         {&job, "AdvCombatAbility_SetProperty('Cooldown', 3)",
          "AdvCombatAbility_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
-        {&ability, "AdvCombatAbility_GetProperty('Fly')", "AdvCombatAbility_GetProperty: Failed, cannot resolve Fly with 1 args."},
+        {&ability, "AdvCombatAbility_GetProperty('Fly')",
+         "AdvCombatAbility_GetProperty: Failed, cannot resolve Fly with 1 args."},
         {&ability, "AdvCombatAbility_SetProperty('Cooldown')",
          "AdvCombatAbility_SetProperty: Failed, cannot resolve Cooldown with 1 args."},
         {&ability, "AdvCombatAbility_GetProperty('Tag Count')",

@@ -32,8 +32,8 @@ const Rgb kBlack{0, 0, 0};
 
 AmberBitmap* MakeSolid(int w, int h, Rgb c)
 {
-    return quilltest::MakeFlatImage(w, h, static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b),
-                                    true);
+    return quilltest::MakeFlatImage(w, h, static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
+                                    static_cast<uint8_t>(c.b), true);
 }
 
 class AnimationDisplay : public ::testing::Test
@@ -47,7 +47,8 @@ protected:
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath("Root/Images/AnimDisplay/Slash/");
         library->RegisterPointer("Root/Images/AnimDisplay/Slash/0", MakeSolid(40, 40, kRed), &AmberBitmap::DeleteThis);
-        library->RegisterPointer("Root/Images/AnimDisplay/Slash/1", MakeSolid(40, 40, kGreen), &AmberBitmap::DeleteThis);
+        library->RegisterPointer("Root/Images/AnimDisplay/Slash/1", MakeSolid(40, 40, kGreen),
+                                 &AmberBitmap::DeleteThis);
     }
     void TearDown() override
     {
@@ -75,8 +76,8 @@ protected:
     if(std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
        std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
 }
 }
 

@@ -126,12 +126,10 @@ TEST_F(AnimationTest, TicksPerFrameAndFrameCountKeepTheTotal)
         float ticks;
         float stored;
     };
-    const std::vector<Case> cases = {{"zero", 0.0f, 0.01f},
-                                     {"negative", -3.0f, 0.01f},
-                                     {"tiny", 0.001f, 0.01f},
-                                     {"the least", 0.01f, 0.01f},
-                                     {"three", 3.0f, 3.0f},
-                                     {"not a number", std::numeric_limits<float>::quiet_NaN(), 0.01f}};
+    const std::vector<Case> cases = {
+        {"zero", 0.0f, 0.01f},   {"negative", -3.0f, 0.01f},
+        {"tiny", 0.001f, 0.01f}, {"the least", 0.01f, 0.01f},
+        {"three", 3.0f, 3.0f},   {"not a number", std::numeric_limits<float>::quiet_NaN(), 0.01f}};
     for(const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -200,8 +198,10 @@ TEST_F(AnimationTest, MisuseIsReported)
         const char* printed;
     };
     const std::vector<Case> cases = {
-        {&animation, "AdvCombatAnimation_SetProperty()", "AdvCombatAnimation_SetProperty: Failed, invalid argument list."},
-        {&animation, "AdvCombatAnimation_GetProperty()", "AdvCombatAnimation_GetProperty: Failed, invalid argument list."},
+        {&animation, "AdvCombatAnimation_SetProperty()",
+         "AdvCombatAnimation_SetProperty: Failed, invalid argument list."},
+        {&animation, "AdvCombatAnimation_GetProperty()",
+         "AdvCombatAnimation_GetProperty: Failed, invalid argument list."},
         {&job, "AdvCombatAnimation_SetProperty('Allocate Frames', 2)",
          "AdvCombatAnimation_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
         {nullptr, "AdvCombatAnimation_GetProperty('Dummy')",

@@ -212,7 +212,8 @@ TEST_F(EffectTest, TextsBelongToTheTargetRecordOfTheirID)
     const std::string other = std::to_string(outsider->GetID());
     RunOn(&effect, R"(
 local id = )" + id + R"(
-local other = )" + other + R"(
+local other = )" + other +
+                       R"(
 AdvCombatEffect_SetProperty("Short Text", id, "[IMG0] 50% bleed %s")
 AdvCombatEffect_SetProperty("Allocate Short Text Images", id, 1)
 AdvCombatEffect_SetProperty("Short Text Image", id, 0, 3.0, "Root/Images/EffectTest/Icons/Bleed")
@@ -318,6 +319,7 @@ TEST_F(EffectTest, EveryKindOfMisuseIsReportedExactly)
 {
     AdvCombatEffect effect;
     AdvCombatJob job;
-    ExpectCalls(FamilyMisuse("AdvCombatEffect", &effect, &job, {"Is ID on Target List", 2, 1}, {"Flag Remove Now", 1, 0}));
+    ExpectCalls(
+        FamilyMisuse("AdvCombatEffect", &effect, &job, {"Is ID on Target List", 2, 1}, {"Flag Remove Now", 1, 0}));
     EXPECT_FALSE(effect.IsRemovedNow());
 }

@@ -45,8 +45,8 @@ TEST_F(JobTest, CallScriptRunsOnlyFlaggedCodesUpTo12)
         int flagged, called;
         bool runs;
     };
-    const std::vector<Case> cases = {{0, 0, true},   {5, 5, true},    {12, 12, true}, {13, 13, false},
-                                     {-1, -1, false}, {6, 7, false}};
+    const std::vector<Case> cases = {{0, 0, true},    {5, 5, true},    {12, 12, true},
+                                     {13, 13, false}, {-1, -1, false}, {6, 7, false}};
     for(const Case& c : cases)
     {
         SCOPED_TRACE(c.called);
@@ -194,10 +194,12 @@ TEST_F(JobTest, MisuseIsReported)
         {&job, "AdvCombatJob_SetProperty()", "AdvCombatJob_SetProperty: Failed, invalid argument list."},
         {&ability, "AdvCombatJob_SetProperty('Display Name', 'X')",
          "AdvCombatJob_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
-        {nullptr, "AdvCombatJob_GetProperty('Dummy')", "AdvCombatJob_GetProperty: Failed, rActiveObject was wrong type, or NULL."},
+        {nullptr, "AdvCombatJob_GetProperty('Dummy')",
+         "AdvCombatJob_GetProperty: Failed, rActiveObject was wrong type, or NULL."},
         {&job, "AdvCombatJob_GetProperty('Display Name')",
          "AdvCombatJob_GetProperty: Failed, cannot resolve Display Name with 1 args."},
-        {&job, "AdvCombatJob_SetProperty('Add Tag', 'X')", "AdvCombatJob_SetProperty: Failed, cannot resolve Add Tag with 2 args."},
+        {&job, "AdvCombatJob_SetProperty('Add Tag', 'X')",
+         "AdvCombatJob_SetProperty: Failed, cannot resolve Add Tag with 2 args."},
     };
     for(const Case& c : cases)
     {

@@ -32,10 +32,7 @@ protected:
         mManagers.Keep(TilemapActor::xAllowRender, true);
         mManagers.Keep(TilemapActor::xIsRenderingBeforeTiles, false);
     }
-    void TearDown() override
-    {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_ACTOR_OUTPUT_DIR, "actor");
-    }
+    void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_ACTOR_OUTPUT_DIR, "actor"); }
     quilltest::Frame Draw()
     {
         mFrame = quilltest::DrawInWindowPixels([this]() { mActor.Render(); });

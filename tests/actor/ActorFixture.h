@@ -46,7 +46,8 @@ public:
             for(int i = 0; i < list->GetListSize(); i++)
             {
                 auto* e = static_cast<RootEntity*>(list->GetElementBySlot(i));
-                if(e->IsOfType(1003) && static_cast<TilemapActor*>(e)->IsPositionClipped(static_cast<int>(x), static_cast<int>(y)))
+                if(e->IsOfType(1003) &&
+                   static_cast<TilemapActor*>(e)->IsPositionClipped(static_cast<int>(x), static_cast<int>(y)))
                     return true;
             }
         }

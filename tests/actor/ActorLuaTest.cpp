@@ -51,7 +51,7 @@ TEST_F(ActorScripts, ArgumentAndTypeErrors)
     struct Case
     {
         const char* source;
-        const char* printed;  // a piece of what is printed
+        const char* printed; // a piece of what is printed
     };
     const std::vector<Case> cases = {
         {"TA_Create() DL_PopActiveObject()", "TA_Create"},
@@ -191,7 +191,8 @@ TEST_F(ActorScripts, PropertiesReachTheActor)
     EXPECT_TRUE(c->IsEnemy("any"));
 
     StderrCapture capture;
-    EXPECT_TRUE(mLua.Run("TA_Create('D') TA_SetProperty('Print Special Frames') TA_GetProperty('Print Special Frames') DL_PopActiveObject()"));
+    EXPECT_TRUE(mLua.Run("TA_Create('D') TA_SetProperty('Print Special Frames') TA_GetProperty('Print Special Frames') "
+                         "DL_PopActiveObject()"));
     EXPECT_NE(capture.Take().find("Printing special frames for D\n"), std::string::npos);
 }
 

@@ -24,14 +24,14 @@ protected:
         ASSERT_TRUE(maplumps::Write(
             path, {{"AMapInfo", maplumps::MapInfo({{"Walls", 16}})},
                    {"Layer 00", maplumps::Layer(maplumps::TileBody("Floor", {}, 5, 3, tiles))},
-                   {"Layer 01", maplumps::Layer(maplumps::TileBody("Walls", {{"Collision", ""}, {"CollisionDepth", "1"}},
-                                                                   5, 3, tiles))}}));
+                   {"Layer 01", maplumps::Layer(maplumps::TileBody(
+                                    "Walls", {{"Collision", ""}, {"CollisionDepth", "1"}}, 5, 3, tiles))}}));
         ASSERT_TRUE(mLumps.Open(path.c_str()));
         mLevel->SetGrid(0, {"."});
         mParsed = new actortest::WalkLevel();
         mParsed->ParseFile(&mLumps);
         mLumps.Close();
-        mMaps->ReceiveLevel(mParsed);  // deletes the fixture's level
+        mMaps->ReceiveLevel(mParsed); // deletes the fixture's level
         mLevel = new actortest::WalkLevel();
     }
     void TearDown() override

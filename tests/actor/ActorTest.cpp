@@ -135,7 +135,7 @@ TEST_F(ActorWorld, ActivationBoxAndItsExtension)
 {
     TilemapActor actor;
     actor.SetPositionByPixel(40.0f, 40.0f);
-    EXPECT_FALSE(actor.HandleActivation(52, 52));  // no script
+    EXPECT_FALSE(actor.HandleActivation(52, 52)); // no script
     actor.SetActivationScript("Missing.lua");
     EXPECT_TRUE(actor.HandleActivation(52, 52));
     EXPECT_TRUE(actor.HandleActivation(36, 36));
@@ -150,7 +150,7 @@ TEST_F(ActorWorld, ActivationBoxAndItsExtension)
 struct WalkCase
 {
     const char* what;
-    std::vector<std::string> grid;  // depth 0
+    std::vector<std::string> grid; // depth 0
     float x, y;
     bool left, up, right, down;
     int ticks;
@@ -166,14 +166,54 @@ TEST_F(ActorWorld, WalkingAgainstTheGrid)
         {"free walk west", open, 40, 20, true, false, false, false, 8, 30, 20, 6},
         {"free walk north", open, 20, 40, false, true, false, false, 4, 20, 35, 0},
         {"left and right together never move", open, 20, 20, true, true, true, false, 6, 20, 20, 4},
-        {"a wall stops the walk at its edge", {"..1.....", "..1.....", "..1.....", "..1....."}, 20, 20, false,
-         false, true, false, 20, 24, 20, 2},
-        {"the upper-half shape blocks from above", {"........", "..A.....", "........", "........"}, 36, 0, false,
-         false, false, true, 10, 36, 8, 4},
-        {"the upper-half shape lets the lower half in", {"........", "..A.....", "........", "........"}, 36, 40,
-         false, true, false, false, 20, 36, 24, 0},
-        {"the left-half shape stops at the tile's middle", {"........", "........", "....B...", "........"}, 50,
-         36, false, false, true, false, 20, 56, 36, 2},
+        {"a wall stops the walk at its edge",
+         {"..1.....", "..1.....", "..1.....", "..1....."},
+         20,
+         20,
+         false,
+         false,
+         true,
+         false,
+         20,
+         24,
+         20,
+         2},
+        {"the upper-half shape blocks from above",
+         {"........", "..A.....", "........", "........"},
+         36,
+         0,
+         false,
+         false,
+         false,
+         true,
+         10,
+         36,
+         8,
+         4},
+        {"the upper-half shape lets the lower half in",
+         {"........", "..A.....", "........", "........"},
+         36,
+         40,
+         false,
+         true,
+         false,
+         false,
+         20,
+         36,
+         24,
+         0},
+        {"the left-half shape stops at the tile's middle",
+         {"........", "........", "....B...", "........"},
+         50,
+         36,
+         false,
+         false,
+         true,
+         false,
+         20,
+         56,
+         36,
+         2},
         {"the map edge blocks", open, 3, 20, true, false, false, false, 6, 0, 20, 6},
         {"diagonal walks both axes", open, 20, 20, false, false, true, true, 8, 27, 27, 3},
     };
@@ -226,7 +266,7 @@ TEST_F(ActorWorld, ACornerSlidesOnePixel)
     actor.SetPositionByPixel(20.0f, 20.0f);
     mLevel->BlockPixel(28, 20);
     EXPECT_FALSE(actor.HandleMovement(1, 0, true));
-    EXPECT_FLOAT_EQ(actor.GetWorldX(), 20.0f);  // no allowance: no slide
+    EXPECT_FLOAT_EQ(actor.GetWorldX(), 20.0f); // no allowance: no slide
     actor.EmulateMovement(false, false, true, false);
     EXPECT_FLOAT_EQ(actor.GetWorldX(), 21.0f);
     EXPECT_FLOAT_EQ(actor.GetWorldY(), 21.0f);
@@ -319,8 +359,8 @@ TEST_F(ActorWorld, PlacementFacingAndActivationRectangle)
         float x2, y2;
         int facing;
     };
-    for(const F& f : std::vector<F>{{1, 1, 3}, {-1, 0, 6}, {0, -1, 0}, {1, 0, 2}, {0, 1, 4}, {-1, -1, 7},
-                                    {1, -1, 1}, {-1, 1, 5}, {0, 0, 0}})
+    for(const F& f : std::vector<F>{
+            {1, 1, 3}, {-1, 0, 6}, {0, -1, 0}, {1, 0, 2}, {0, 1, 4}, {-1, -1, 7}, {1, -1, 1}, {-1, 1, 5}, {0, 0, 0}})
         EXPECT_EQ(TilemapActor::GetBestFacing(0, 0, f.x2, f.y2), f.facing) << f.x2 << "," << f.y2;
 
     actor.SetFacing(9);
@@ -337,7 +377,7 @@ TEST_F(ActorWorld, PlacementFacingAndActivationRectangle)
     actor.SetFacingToNPC("Other");
     EXPECT_EQ(actor.GetFacing(), 0);
     other->SetPositionByPixel(100.0f, 50.0f);
-    actor.SetFacingToPoint(100, 50);  // its own position: unchanged
+    actor.SetFacingToPoint(100, 50); // its own position: unchanged
     EXPECT_EQ(actor.GetFacing(), 0);
 }
 
@@ -364,7 +404,7 @@ TEST_F(PlayerControl, HeldControlsWalkAndRun)
     EXPECT_FLOAT_EQ(actor.GetWorldX(), 21.0f);
     EXPECT_FLOAT_EQ(actor.GetMovementLastTick(), 1.0f);
     Hold("Run", true);
-    actor.HandlePlayerControls(false);  // running not allowed
+    actor.HandlePlayerControls(false); // running not allowed
     EXPECT_FALSE(actor.IsRunning());
     actor.SetRemainders(0.0f, 0.0f);
     float x = actor.GetWorldX();
@@ -447,7 +487,7 @@ TEST_F(ActorWorld, FollowersFanOutBehindTheLeader)
 {
     TilemapActor leader;
     leader.SetPositionByPixel(100.0f, 100.0f);
-    leader.SetTravelFacing(0);  // travelled north: followers south
+    leader.SetTravelFacing(0); // travelled north: followers south
     const char* names[3] = {"A", "B", "C"};
     for(const char* n : names) leader.GetFollowPosition(n);
     for(int i = 0; i < 3; i++)
@@ -486,7 +526,7 @@ TEST_F(ActorWorld, TileStepOrders)
     EXPECT_EQ(actor.GetCurrentInstruction(), 3);
     EXPECT_EQ(actor.GetInstructionFacing(), 4);
     EXPECT_TRUE(actor.IsMoving());
-    EXPECT_FALSE(actor.HandleInstruction(1));  // one still running
+    EXPECT_FALSE(actor.HandleInstruction(1)); // one still running
     TilemapActor idle;
     quilltest::StderrCapture capture;
     EXPECT_FALSE(idle.HandleInstruction(0));
@@ -602,10 +642,8 @@ TEST_F(ActorWorld, FootstepsAlternateOnFramesOneAndThree)
         const char* name = actor.GetFootstepSFX(false);
         if(name) heard.push_back({m, name});
     }
-    std::vector<std::pair<int, std::string>> expected = {{8, "World|FootstepR_00"},
-                                                         {24, "World|FootstepL_00"},
-                                                         {40, "World|FootstepR_00"},
-                                                         {56, "World|FootstepL_00"}};
+    std::vector<std::pair<int, std::string>> expected = {
+        {8, "World|FootstepR_00"}, {24, "World|FootstepL_00"}, {40, "World|FootstepR_00"}, {56, "World|FootstepL_00"}};
     EXPECT_EQ(heard, expected);
     actor.SetNoFootstepSounds(true);
     actor.SetMoveTimer(8);
@@ -702,7 +740,7 @@ TEST_F(ActorWorld, ActorEventsDriveTheActor)
     {
         global->mTickCounter++;
         move.Update();
-        move.Update();  // a second order in the same tick waits
+        move.Update(); // a second order in the same tick waits
         ticks++;
     }
     EXPECT_EQ(ticks, 8);

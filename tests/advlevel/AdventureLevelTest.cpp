@@ -74,13 +74,14 @@ protected:
     // Reads a map of w x h tiles with the given number of collision depths.
     void ParseMap(int w, int h, int depths)
     {
-        std::vector<quilltest::LumpSpec> lumps = {{"AMapInfo", MapInfo({{"Walls", 16}})},
-                                                  {"Layer 00", Layer(TileBody("Floor", {}, w, h, std::vector<int>(w * h, 0)))}};
+        std::vector<quilltest::LumpSpec> lumps = {
+            {"AMapInfo", MapInfo({{"Walls", 16}})},
+            {"Layer 00", Layer(TileBody("Floor", {}, w, h, std::vector<int>(w * h, 0)))}};
         for(int d = 0; d < depths; d++)
-            lumps.push_back({maplumps::LayerName(d + 1),
-                             Layer(TileBody("Collide" + std::to_string(d),
-                                            {{"Collision", ""}, {"CollisionDepth", std::to_string(d)}}, w, h,
-                                            std::vector<int>(w * h, -1)))});
+            lumps.push_back(
+                {maplumps::LayerName(d + 1), Layer(TileBody("Collide" + std::to_string(d),
+                                                            {{"Collision", ""}, {"CollisionDepth", std::to_string(d)}},
+                                                            w, h, std::vector<int>(w * h, -1)))});
         const std::string path = mDir.File("Map.alf");
         ASSERT_TRUE(maplumps::Write(path, lumps));
         ASSERT_TRUE(mLumps.Open(path.c_str()));
@@ -247,18 +248,19 @@ TEST_F(AdventureLevelTest, PartialTileShapesBlockTheirPixels)
         bool blocked;
     };
     const std::vector<Case> cases = {
-        {4, 7, 15, true},   {4, 8, 8, false},  {5, 0, 7, true},   {5, 0, 8, false},  {6, 8, 15, true},
-        {6, 7, 8, false},   {7, 0, 15, true},  {7, 0, 13, false}, {18, 8, 8, true},  {8, 5, 5, true},
-        {17, 5, 7, false},  {9, 8, 8, true},   {9, 7, 8, false},  {10, 5, 5, true},  {10, 6, 5, false},
-        {14, 7, 0, true},   {14, 8, 0, false}, {15, 2, 0, true},  {15, 13, 0, false}, {15, 14, 0, true},
-        {16, 8, 0, true},   {19, 5, 5, false}, {19, 6, 5, true},  {20, 8, 8, false}, {20, 7, 7, true},
-        {24, 8, 7, false},  {24, 8, 8, true},  {25, 0, 8, true},  {26, 7, 7, false}, {27, 2, 9, true},
-        {27, 3, 9, false},  {28, 13, 0, true}, {28, 12, 0, false}, {29, 7, 7, true}, {29, 8, 7, false},
-        {30, 8, 7, true},   {39, 7, 8, true},  {39, 8, 8, false}, {40, 8, 8, true},  {40, 7, 8, false},
-        {2, 8, 8, true},    {100, 0, 0, true},
+        {4, 7, 15, true},  {4, 8, 8, false},  {5, 0, 7, true},    {5, 0, 8, false},   {6, 8, 15, true},
+        {6, 7, 8, false},  {7, 0, 15, true},  {7, 0, 13, false},  {18, 8, 8, true},   {8, 5, 5, true},
+        {17, 5, 7, false}, {9, 8, 8, true},   {9, 7, 8, false},   {10, 5, 5, true},   {10, 6, 5, false},
+        {14, 7, 0, true},  {14, 8, 0, false}, {15, 2, 0, true},   {15, 13, 0, false}, {15, 14, 0, true},
+        {16, 8, 0, true},  {19, 5, 5, false}, {19, 6, 5, true},   {20, 8, 8, false},  {20, 7, 7, true},
+        {24, 8, 7, false}, {24, 8, 8, true},  {25, 0, 8, true},   {26, 7, 7, false},  {27, 2, 9, true},
+        {27, 3, 9, false}, {28, 13, 0, true}, {28, 12, 0, false}, {29, 7, 7, true},   {29, 8, 7, false},
+        {30, 8, 7, true},  {39, 7, 8, true},  {39, 8, 8, false},  {40, 8, 8, true},   {40, 7, 8, false},
+        {2, 8, 8, true},   {100, 0, 0, true},
     };
     for(const Case& c : cases)
-        EXPECT_EQ(AdventureLevel::IsClippedWithin(c.code, c.x, c.y), c.blocked) << c.code << " at " << c.x << "," << c.y;
+        EXPECT_EQ(AdventureLevel::IsClippedWithin(c.code, c.x, c.y), c.blocked)
+            << c.code << " at " << c.x << "," << c.y;
 }
 
 TEST_F(AdventureLevelTest, ClipQueriesReadTheDepthsGridAndBlockOutsideIt)
@@ -275,16 +277,14 @@ TEST_F(AdventureLevelTest, ClipQueriesReadTheDepthsGridAndBlockOutsideIt)
         bool blocked;
     };
     const std::vector<Query> queries = {
-        {17.0f, 3.0f, 0, true},   // solid tile
-        {17.0f, 3.0f, 1, false},  // the other depth is free there
-        {35.0f, 7.0f, 0, true},   // upper half of code 5
-        {35.0f, 8.0f, 0, false},  // lower half
-        {-5.0f, 3.0f, 0, false},  // truncation toward zero: column 0
-        {-17.0f, 3.0f, 0, true},  // column -1
-        {3.0f, 3.0f, 1, true},
-        {3.0f, 3.0f, 2, true},    // depth equal to the count
-        {3.0f, 3.0f, -1, true},
-        {64.0f, 3.0f, 0, true},   // past the right edge
+        {17.0f, 3.0f, 0, true},                          // solid tile
+        {17.0f, 3.0f, 1, false},                         // the other depth is free there
+        {35.0f, 7.0f, 0, true},                          // upper half of code 5
+        {35.0f, 8.0f, 0, false},                         // lower half
+        {-5.0f, 3.0f, 0, false},                         // truncation toward zero: column 0
+        {-17.0f, 3.0f, 0, true},                         // column -1
+        {3.0f, 3.0f, 1, true},   {3.0f, 3.0f, 2, true},  // depth equal to the count
+        {3.0f, 3.0f, -1, true},  {64.0f, 3.0f, 0, true}, // past the right edge
     };
     for(const Query& q : queries)
         EXPECT_EQ(mLevel->GetClipAt(q.x, q.y, 0.0f, q.depth), q.blocked) << q.x << "," << q.y << " depth " << q.depth;
@@ -407,12 +407,11 @@ TEST_F(AdventureLevelTest, ActorClipsMatchAWalkOverTheEntityList)
             const int ty = 64 + 80 * ((step / 3) % 3);
             for(TilemapActor* actor : actors)
             {
-                if((step / 5) % 2 == 0)
-                    actor->HandleMoveTo(tx, ty, 1.0f + static_cast<float>(next(3)));
-                else
-                    actor->EmulateMovement(next(2) == 0, next(2) == 0, next(2) == 0, next(2) == 0);
+                if((step / 5) % 2 == 0) actor->HandleMoveTo(tx, ty, 1.0f + static_cast<float>(next(3)));
+                else actor->EmulateMovement(next(2) == 0, next(2) == 0, next(2) == 0, next(2) == 0);
             }
-            for(TilemapActor* actor : offList) actor->EmulateMovement(next(2) == 0, next(2) == 0, next(2) == 0, next(2) == 0);
+            for(TilemapActor* actor : offList)
+                actor->EmulateMovement(next(2) == 0, next(2) == 0, next(2) == 0, next(2) == 0);
             if(step % 5 == 4) compare(r, "walked");
         }
 
@@ -498,8 +497,8 @@ TEST_F(AdventureLevelTest, ChaseOffsetsSnapOnlyTheListedValues)
     {
         float in, out;
     };
-    const std::vector<Case> cases = {{10, 11},   {-10, -11}, {15, 16}, {21, 22}, {-21, -22}, {22, 22}, {23, 22},
-                                     {20, 20},   {32, 31},   {47, 48}, {68, 67}, {-68, -67}, {0, 0},   {10.5f, 10.5f}};
+    const std::vector<Case> cases = {{10, 11}, {-10, -11}, {15, 16}, {21, 22}, {-21, -22}, {22, 22}, {23, 22},
+                                     {20, 20}, {32, 31},   {47, 48}, {68, 67}, {-68, -67}, {0, 0},   {10.5f, 10.5f}};
     for(const Case& c : cases)
     {
         float dx = c.in, dy = -c.in;
@@ -553,7 +552,8 @@ TEST_F(AdventureLevelTest, AnOpenedChestWithoutAnExamineNameSaysWhatWasReceived)
     mLevel->AddChest("Box", 32, 16, false, "Potion");
     mLevel->AddChest("Spark", 64, 16, false, "CATALYST|Skill");
     mLevel->AddChest("Talker", 96, 16, false, "Rope");
-    ResetString(static_cast<DoorPackage*>(mLevel->GetChestList()->GetElementByName("Talker"))->mExamineScript, "Talker");
+    ResetString(static_cast<DoorPackage*>(mLevel->GetChestList()->GetElementByName("Talker"))->mExamineScript,
+                "Talker");
 
     // A catalyst and a chest with an examine name show no box of their own.
     EXPECT_TRUE(mLevel->ActivateAt(70.0f, 20.0f));
@@ -1110,8 +1110,7 @@ const std::vector<quilltest::GetterRow<AdventureLevel>>& Rows()
         {"IsCameraLocked", [](L& l) { return Num(l.IsCameraLocked()); }, true},
         {"GetCameraFollowID", [](L& l) { return Num(l.GetCameraFollowID()); }, true},
         {"GetCameraDimensions",
-         [](L& l)
-         {
+         [](L& l) {
              TwoDimensionReal r = l.GetCameraDimensions();
              return Num(r.mLft) + " " + Num(r.mTop) + " " + Num(r.mRgt) + " " + Num(r.mBot);
          },

@@ -185,7 +185,8 @@ TEST_F(AdventureDebugTest, LongVariableListingScrollsAroundTheCursor)
     {
         SCOPED_TRACE(c.mVariables);
         Lua("DL_Purge('Root/Variables/', false)\n"
-            "for i = 1, " + std::to_string(c.mVariables) +
+            "for i = 1, " +
+            std::to_string(c.mVariables) +
             " do VM_SetVar(string.format('Root/Variables/Test/Set/V%03i', i), 'N', i) end");
         mMenu->Hide();
         OpenPage(2);
@@ -350,10 +351,12 @@ TEST_F(AdventureDebugTest, ScriptsFillTheListsAndMisuseIsReported)
     };
     const Case cases[] = {
         {"ADebug_SetProperty()", "ADebug_SetProperty: Failed, invalid argument list."},
-        {"ADebug_SetProperty('Cutscenes Total')", "ADebug_SetProperty: Failed, cannot resolve Cutscenes Total with 1 args."},
+        {"ADebug_SetProperty('Cutscenes Total')",
+         "ADebug_SetProperty: Failed, cannot resolve Cutscenes Total with 1 args."},
         {"ADebug_SetProperty('Clear Script Hunter', 1)",
          "ADebug_SetProperty: Failed, cannot resolve Clear Script Hunter with 2 args."},
-        {"ADebug_SetProperty('Warp Everywhere', 1)", "ADebug_SetProperty: Failed, cannot resolve Warp Everywhere with 2 args."},
+        {"ADebug_SetProperty('Warp Everywhere', 1)",
+         "ADebug_SetProperty: Failed, cannot resolve Warp Everywhere with 2 args."},
     };
     for(const Case& c : cases)
     {

@@ -44,8 +44,10 @@ protected:
         for(int i = 0; i < count; i++)
         {
             const std::string name = "Member" + std::to_string(i);
-            Lua("AdvCombat_SetProperty(\"Register Party Member\", \"" + name + "\")\n"
-                "AdvCombat_SetProperty(\"Party Slot\", " + std::to_string(i) + ", \"" + name + "\")\n");
+            Lua("AdvCombat_SetProperty(\"Register Party Member\", \"" + name +
+                "\")\n"
+                "AdvCombat_SetProperty(\"Party Slot\", " +
+                std::to_string(i) + ", \"" + name + "\")\n");
         }
     }
 
@@ -124,8 +126,8 @@ TEST_F(AdventureMenuTest, AScreenNeverSeesThePressThatOpenedIt)
         std::vector<std::vector<int>> moves;
         AdvMenuMode mode;
     };
-    const std::vector<Case> pending = {{{}, AM_MODE_ITEMS}, {{{kUp}}, AM_MODE_EQUIP}, {{{kLeft}}, AM_MODE_DOCTOR},
-                                       {{{kRight}}, AM_MODE_SKILLS}};
+    const std::vector<Case> pending = {
+        {{}, AM_MODE_ITEMS}, {{{kUp}}, AM_MODE_EQUIP}, {{{kLeft}}, AM_MODE_DOCTOR}, {{{kRight}}, AM_MODE_SKILLS}};
     for(const Case& c : pending)
     {
         auto moves = c.moves;
@@ -182,7 +184,8 @@ TEST_F(AdventureMenuTest, StatusPullsTheInspectorCursorBackToAShorterAbilityList
         for(int a = 0; a < abilities[m]; a++)
         {
             DataLibrary::Fetch()->PushActiveEntity(static_cast<RootObject*>(combat->GetActiveMemberI(m)));
-            Lua("AdvCombatEntity_SetProperty(\"Create Ability\", \"Skill" + std::to_string(a) + "\")\nDL_PopActiveObject()");
+            Lua("AdvCombatEntity_SetProperty(\"Create Ability\", \"Skill" + std::to_string(a) +
+                "\")\nDL_PopActiveObject()");
             DataLibrary::Fetch()->PopActiveEntity();
         }
     OpenAt({{kUp, kLeft}, {kActivate}});
@@ -327,11 +330,8 @@ TEST(AdventureMenuText, LongLinesAreCutAtACharacterBoundary)
     };
     const std::string e = "\xC3\xA9"; // two bytes
     const std::vector<Case> cases = {
-        {"short", 255, "short"},
-        {"abcdef", 3, "abc"},
-        {"ab" + e, 3, "ab"},
-        {"a" + e + "b", 3, "a" + e},
-        {"100%s%n", 255, "100%s%n"},
+        {"short", 255, "short"},     {"abcdef", 3, "abc"},        {"ab" + e, 3, "ab"},
+        {"a" + e + "b", 3, "a" + e}, {"100%s%n", 255, "100%s%n"},
     };
     for(const Case& c : cases) EXPECT_EQ(advmenu::CutToCharacters(c.text.c_str(), c.limit), c.cut) << c.text;
 }
@@ -358,12 +358,15 @@ TEST(AdventureMenuLua, MisuseTable)
             {"AM_SetShopProperty('Add Item', 'Sword')",
              "AM_SetShopProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n", 0},
             {"AM_SetMapInfo('A', 'B')", "AM_SetMapInfo: Failed, invalid argument list. No Script.\n", 0},
-            {"AM_SetMapInfo('A', 'B', 1)", "AM_SetMapInfo: Failed, rActiveObject was wrong type, or NULL. No Script\n", 0},
-            {"AM_GetShopInventory()", "AM_GetShopInventory: Failed, rActiveObject was wrong type, or NULL. No Script\n", 1},
+            {"AM_SetMapInfo('A', 'B', 1)", "AM_SetMapInfo: Failed, rActiveObject was wrong type, or NULL. No Script\n",
+             0},
+            {"AM_GetShopInventory()", "AM_GetShopInventory: Failed, rActiveObject was wrong type, or NULL. No Script\n",
+             1},
             {"AM_SetGemcutterProperty('Register Adjective', 'Ruby')",
              "AM_SetGemcutterProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n", 0},
             {"AM_GetProperty('Is Skillbook Menu')", "", 1},
-            {"AM_GetProperty('Is Skillbook Menu', 2)", "AM_GetProperty: Failed, cannot resolve Is Skillbook Menu with 2 args. No Script.\n", 0},
+            {"AM_GetProperty('Is Skillbook Menu', 2)",
+             "AM_GetProperty: Failed, cannot resolve Is Skillbook Menu with 2 args. No Script.\n", 0},
         });
     EXPECT_STREQ(AdventureMenu::xChatResolveScript, "Chat.lua");
 
@@ -374,7 +377,8 @@ TEST(AdventureMenuLua, MisuseTable)
         {
             {"AM_SetProperty('Advanced Map', 'Root/Images/A', 1)",
              "AM_SetProperty: Failed, cannot resolve Advanced Map with 3 args. No Script.\n", 0},
-            {"AM_SetProperty('Nonsense', 1)", "AM_SetProperty: Failed, cannot resolve Nonsense with 2 args. No Script.\n", 0},
+            {"AM_SetProperty('Nonsense', 1)",
+             "AM_SetProperty: Failed, cannot resolve Nonsense with 2 args. No Script.\n", 0},
             {"AM_SetProperty('execute rest')", "", 0},
             {"AM_SetShopProperty('Add Item', 'Sword', true)", "", 0},
             {"AM_SetGemcutterProperty('Register Adjective', 'Ruby')",

@@ -32,7 +32,8 @@
 namespace
 {
 constexpr int kUp = quilltest::kSampleUp, kDown = quilltest::kSampleDown, kLeft = quilltest::kSampleLeft,
-              kRight = quilltest::kSampleRight, kActivate = quilltest::kSampleActivate, kCancel = quilltest::kSampleCancel;
+              kRight = quilltest::kSampleRight, kActivate = quilltest::kSampleActivate,
+              kCancel = quilltest::kSampleCancel;
 
 struct Rgb
 {
@@ -216,7 +217,8 @@ TEST_F(SampleCampfireServices, ALongSaveNoteWrapsThirteenPixelsALine)
             bytes += s;
         }
         std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(AdventureMenu::SavefilePath(slot)).parent_path(), ignored);
+        std::filesystem::create_directories(std::filesystem::path(AdventureMenu::SavefilePath(slot)).parent_path(),
+                                            ignored);
         FILE* file = fopen(AdventureMenu::SavefilePath(slot).c_str(), "wb");
         ASSERT_NE(file, nullptr) << AdventureMenu::SavefilePath(slot);
         fwrite(bytes.data(), 1, bytes.size(), file);

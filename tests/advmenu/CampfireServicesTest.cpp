@@ -73,17 +73,29 @@ struct Service
 std::vector<Service> Services()
 {
     return {
-        {"chat", {kUp}, kDown, "Party Resolve Script",
+        {"chat",
+         {kUp},
+         kDown,
+         "Party Resolve Script",
          "AM_SetProperty('Chat Member', 'Wanderer', 'Talk.lua', 'None')\n",
          [](const AdventureMenu* m) { return m->GetChatVars().mOpen; }},
-        {"costumes", {kDown, kLeft}, kRight, "Costume Resolve Script",
+        {"costumes",
+         {kDown, kLeft},
+         kRight,
+         "Costume Resolve Script",
          "AM_SetProperty('Register Costume Heading', 'Walker', 'Walker', 'Wanderer', 'None')\n"
          "AM_SetProperty('Register Costume Entry', 'Walker', 'Coat', 'None', 'Coat.lua')\n",
          [](const AdventureMenu* m) { return m->GetCostumeVars().mIsOpen; }},
-        {"warp", {kRight}, kLeft, "Warp Resolve Script",
+        {"warp",
+         {kRight},
+         kLeft,
+         "Warp Resolve Script",
          "AM_SetProperty('Register Warp Destination', 'Meadow', 'Pond', 'East', 'MeadowMap', 'None', 40, 50)\n",
          [](const AdventureMenu* m) { return m->GetWarpVars().mOpen; }},
-        {"relive", {kUp, kRight}, kLeft, "Relive Resolve Script",
+        {"relive",
+         {kUp, kRight},
+         kLeft,
+         "Relive Resolve Script",
          "AM_SetProperty('Register Relive Script', 'First Night', 'Night.lua', 'None')\n",
          [](const AdventureMenu* m) { return m->GetReliveVars().mIsOpen; }},
     };
@@ -198,9 +210,8 @@ TEST_F(CampfireServicesTest, LeavingCampfireModeClosesTheOpenService)
 TEST_F(CampfireServicesTest, EnteringCampfireModeRefillsTheListsFromTheirScripts)
 {
     mLevel->SetName("Meadow");
-    SetProperty("Party Resolve Script",
-                Script("Party.lua", "AM_SetProperty('Chat Member', 'A', 'a.lua', 'x')\n"
-                                    "AM_SetProperty('Chat Member', 'B', 'b.lua', 'x')\n"));
+    SetProperty("Party Resolve Script", Script("Party.lua", "AM_SetProperty('Chat Member', 'A', 'a.lua', 'x')\n"
+                                                            "AM_SetProperty('Chat Member', 'B', 'b.lua', 'x')\n"));
     SetProperty("Warp Resolve Script",
                 Script("Warp.lua", "AM_SetProperty('Register Warp Destination', LM_GetScriptArgument(0), 'Fire', "
                                    "'T', 'Map', 'None', 0, 0)\n"));
@@ -347,8 +358,9 @@ class ShopGemTabTest : public CampfireServicesTest
 protected:
     void OpenShop(bool gemcutting)
     {
-        const std::string stock = Script("Stock.lua", std::string("AM_SetShopProperty('Set Sell Flag', true)\n") +
-                                                          (gemcutting ? "AM_SetShopProperty('Allow Gemcutting')\n" : ""));
+        const std::string stock =
+            Script("Stock.lua", std::string("AM_SetShopProperty('Set Sell Flag', true)\n") +
+                                    (gemcutting ? "AM_SetShopProperty('Allow Gemcutting')\n" : ""));
         Lua("AM_SetShopProperty('Show', 'Stall', '" + stock + "', '" + Script("Closed.lua", "") + "')");
         for(int i = 0; i < 63; i++) Tick();
         ASSERT_TRUE(mMenu->IsShopOpen());

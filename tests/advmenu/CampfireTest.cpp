@@ -140,9 +140,9 @@ TEST_F(CampfireTest, GridMovesOnlyToNeighbours)
         int cursor;
     };
     const Case cases[] = {
-        {{kUp}, 1},           {{kDown}, 2},          {{kLeft}, 5},         {{kRight}, 6},
-        {{kDown, kRight}, 2}, {{kRight, kDown}, 6},  {{kUp, kLeft}, 4},    {{kUp, kRight}, 7},
-        {{kDown, kLeft}, 3},  {{kUp, kUp}, 1},       {{kLeft, kLeft}, 5},  {{kLeft, kDown}, 3},
+        {{kUp}, 1},           {{kDown}, 2},         {{kLeft}, 5},        {{kRight}, 6},
+        {{kDown, kRight}, 2}, {{kRight, kDown}, 6}, {{kUp, kLeft}, 4},   {{kUp, kRight}, 7},
+        {{kDown, kLeft}, 3},  {{kUp, kUp}, 1},      {{kLeft, kLeft}, 5}, {{kLeft, kDown}, 3},
     };
     for(const Case& c : cases)
     {
@@ -264,12 +264,9 @@ TEST(SaveDateSortKey, LaterStampsHaveLargerKeys)
         const char* later;
     };
     const Case cases[] = {
-        {"2025-12-31 23:59", "2026-01-01 00:00"},
-        {"2025-12-01 00:00", "2026-01-31 00:00"},
-        {"2026-01-31 12:00", "2026-02-01 00:00"},
-        {"2026-03-04 10:15", "2026-03-04 10:16"},
-        {"12/31/25 23:59:59", "01/01/26 00:00:00"},
-        {"02/28/26 10:00:00", "02/28/26 10:00:01"},
+        {"2025-12-31 23:59", "2026-01-01 00:00"},     {"2025-12-01 00:00", "2026-01-31 00:00"},
+        {"2026-01-31 12:00", "2026-02-01 00:00"},     {"2026-03-04 10:15", "2026-03-04 10:16"},
+        {"12/31/25 23:59:59", "01/01/26 00:00:00"},   {"02/28/26 10:00:00", "02/28/26 10:00:01"},
         {"2026-06-01 08:00:05", "06/01/26 08:00:06"},
     };
     for(const Case& c : cases)

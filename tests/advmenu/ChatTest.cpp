@@ -19,8 +19,8 @@ protected:
     void Members(int count)
     {
         for(int i = 0; i < count; i++)
-            Lua("AM_SetProperty(\"Chat Member\", \"M" + std::to_string(i) + "\", \"" +
-                mLua->Dir().File("Chat.lua") + "\", \"Root/Images/AdventureUI/CampfireMenu/Portrait\")");
+            Lua("AM_SetProperty(\"Chat Member\", \"M" + std::to_string(i) + "\", \"" + mLua->Dir().File("Chat.lua") +
+                "\", \"Root/Images/AdventureUI/CampfireMenu/Portrait\")");
     }
 
     const AdvMenuChatVars& Chat() { return mMenu->GetChatVars(); }

@@ -29,11 +29,15 @@ protected:
         for(int i = 0; i < 3; i++)
         {
             const std::string name = "Member" + std::to_string(i);
-            Lua("AdvCombat_SetProperty(\"Register Party Member\", \"" + name + "\")\n"
-                "  AdvCombatEntity_SetProperty(\"Statistic\", 0, 0, " + std::to_string(maxima[i]) + ")\n"
+            Lua("AdvCombat_SetProperty(\"Register Party Member\", \"" + name +
+                "\")\n"
+                "  AdvCombatEntity_SetProperty(\"Statistic\", 0, 0, " +
+                std::to_string(maxima[i]) +
+                ")\n"
                 "  AdvCombatEntity_SetProperty(\"Recompute Stats\")\n"
                 "DL_PopActiveObject()\n"
-                "AdvCombat_SetProperty(\"Party Slot\", " + std::to_string(i) + ", \"" + name + "\")\n");
+                "AdvCombat_SetProperty(\"Party Slot\", " +
+                std::to_string(i) + ", \"" + name + "\")\n");
         }
         ASSERT_EQ(Combat()->GetActivePartyCount(), 3);
     }

@@ -39,8 +39,10 @@ protected:
         for(int i = 0; i < 2; i++)
         {
             const std::string name = "Member" + std::to_string(i);
-            ASSERT_TRUE(mLua->Run("AdvCombat_SetProperty(\"Register Party Member\", \"" + name + "\")\n"
-                                  "AdvCombat_SetProperty(\"Party Slot\", " + std::to_string(i) + ", \"" + name + "\")\n"))
+            ASSERT_TRUE(mLua->Run("AdvCombat_SetProperty(\"Register Party Member\", \"" + name +
+                                  "\")\n"
+                                  "AdvCombat_SetProperty(\"Party Slot\", " +
+                                  std::to_string(i) + ", \"" + name + "\")\n"))
                 << mLua->LastError();
         }
         mMember = AdvCombat::Fetch()->GetActiveMemberI(0);

@@ -38,21 +38,26 @@ protected:
         DataLibrary::Fetch()->AddPath("Root/Images/AdventureUI/Forms/");
         // The party script lists the names in gzParty; the form script
         // records whom it was asked about and lists gzForms[name].
-        mLua->Dir().Write("Party.lua", "giPartyRuns = (giPartyRuns or 0) + 1\n"
-                                       "for i, sName in ipairs(gzParty or {}) do\n"
-                                       "    AM_SetFormProperty(\"Add Party Member\", sName, \"Root/Images/AdventureUI/Forms/\" .. sName)\n"
-                                       "end\n");
+        mLua->Dir().Write(
+            "Party.lua",
+            "giPartyRuns = (giPartyRuns or 0) + 1\n"
+            "for i, sName in ipairs(gzParty or {}) do\n"
+            "    AM_SetFormProperty(\"Add Party Member\", sName, \"Root/Images/AdventureUI/Forms/\" .. sName)\n"
+            "end\n");
         mLua->Dir().Write("Forms.lua", "gsAskedAbout = LM_GetScriptArgument(0)\n"
                                        "for i, zForm in ipairs((gzForms or {})[gsAskedAbout] or {}) do\n"
-                                       "    AM_SetFormProperty(\"Add Form\", zForm[1], zForm[2], zForm[3], \"Root/Images/AdventureUI/Forms/\" .. zForm[1])\n"
+                                       "    AM_SetFormProperty(\"Add Form\", zForm[1], zForm[2], zForm[3], "
+                                       "\"Root/Images/AdventureUI/Forms/\" .. zForm[1])\n"
                                        "end\n");
         mLua->Dir().Write("Become.lua", "gsBecame = \"Fox\"\n");
     }
 
     void SetScripts()
     {
-        Lua("AM_SetFormProperty(\"Form Party Resolve Script\", \"" + mLua->Dir().File("Party.lua") + "\")\n"
-            "AM_SetFormProperty(\"Form Resolve Script\", \"" + mLua->Dir().File("Forms.lua") + "\")");
+        Lua("AM_SetFormProperty(\"Form Party Resolve Script\", \"" + mLua->Dir().File("Party.lua") +
+            "\")\n"
+            "AM_SetFormProperty(\"Form Resolve Script\", \"" +
+            mLua->Dir().File("Forms.lua") + "\")");
     }
 
     // Mira has two forms, Oren none; Fox's script is Become.lua.
@@ -60,7 +65,9 @@ protected:
     {
         SetScripts();
         Lua("gzParty = {\"Mira\", \"Oren\"}\n"
-            "gzForms = {Mira = {{\"Fox\", \"" + mLua->Dir().File("Become.lua") + "\", \"HLT|UX1|ATP|DX2|\"},\n"
+            "gzForms = {Mira = {{\"Fox\", \"" +
+            mLua->Dir().File("Become.lua") +
+            "\", \"HLT|UX1|ATP|DX2|\"},\n"
             "                   {\"Owl\", \"Owl.lua\", \"INI|UX2|\"}}}");
     }
 
@@ -78,9 +85,19 @@ protected:
 TEST_F(FormsTest, CodesAreFoundByTheirFirstThreeLettersInAnyCase)
 {
     const std::pair<const char*, int> cases[] = {
-        {"HLT", HLT}, {"hlt", HLT}, {"AtP", ATP}, {"BNE", BNE}, {"UX2", UX2}, {"NTR|", NTR}, {"sls-and-more", SLS},
+        {"HLT", HLT},
+        {"hlt", HLT},
+        {"AtP", ATP},
+        {"BNE", BNE},
+        {"UX2", UX2},
+        {"NTR|", NTR},
+        {"sls-and-more", SLS},
         // The table's last two codes are never reached, and partial codes match nothing.
-        {"UX3", -1}, {"RAR", -1}, {"HL", -1}, {"", -1}, {"XYZ", -1},
+        {"UX3", -1},
+        {"RAR", -1},
+        {"HL", -1},
+        {"", -1},
+        {"XYZ", -1},
     };
     for(const auto& c : cases) EXPECT_EQ(AdventureMenu::GetIconIndex(c.first), c.second) << c.first;
     EXPECT_EQ(AdventureMenu::GetIconIndex(nullptr), -1);
@@ -96,12 +113,12 @@ TEST_F(FormsTest, StatisticsTextsSetTheIndicatorOfEachNamedCode)
     const Case cases[] = {
         {"HLT|UX1|ATP|DX2|", {{HLT, UX1}, {ATP, DX2}}},
         {"hlt ux1 atp dx2 ", {{HLT, UX1}, {ATP, DX2}}},
-        {"HLT|UX1|ATP|DX2", {{HLT, UX1}, {ATP, DX2}}},     // a last group of seven still counts
-        {"HLT|UX1|ATP|DX", {{HLT, UX1}}},                  // a shorter one is ignored
-        {"XYZ|UX1|EVD|DX1|", {{EVD, DX1}}},                // an unknown code has no effect
-        {"HLT|QQQ|", {}},                                  // nor an unknown value
-        {"HLT|UX3|", {}},                                  // nor one past the reachable codes
-        {"SLS|NTR|SLS|UX2|", {{SLS, UX2}}},                // a later group wins
+        {"HLT|UX1|ATP|DX2", {{HLT, UX1}, {ATP, DX2}}}, // a last group of seven still counts
+        {"HLT|UX1|ATP|DX", {{HLT, UX1}}},              // a shorter one is ignored
+        {"XYZ|UX1|EVD|DX1|", {{EVD, DX1}}},            // an unknown code has no effect
+        {"HLT|QQQ|", {}},                              // nor an unknown value
+        {"HLT|UX3|", {}},                              // nor one past the reachable codes
+        {"SLS|NTR|SLS|UX2|", {{SLS, UX2}}},            // a later group wins
         {"", {}},
     };
     for(const Case& c : cases)
@@ -134,14 +151,16 @@ TEST_F(FormsTest, TheBaseFormKeepsCodesALaterTextDoesNotName)
 
 TEST_F(FormsTest, RegistrationsWithAMissingTextKeepNothing)
 {
-    mLua->Dir().Write("Register.lua", "AM_SetFormProperty(\"Add Form\", nil, \"s.lua\", \"HLT|UX1|\", \"p\")\n"
-                                      "AM_SetFormProperty(\"Add Form\", \"A\", nil, \"HLT|UX1|\", \"p\")\n"
-                                      "AM_SetFormProperty(\"Add Form\", \"A\", \"s.lua\", nil, \"p\")\n"
-                                      "AM_SetFormProperty(\"Add Form\", \"A\", \"s.lua\", \"HLT|UX1|\", nil)\n"
-                                      "AM_SetFormProperty(\"Add Form\", \"Kept\", \"s.lua\", \"\", \"Root/Images/AdventureUI/Forms/None\")\n"
-                                      "AM_SetFormProperty(\"Add Party Member\", nil, \"p\")\n"
-                                      "AM_SetFormProperty(\"Add Party Member\", \"B\", nil)\n"
-                                      "AM_SetFormProperty(\"Add Party Member\", \"Mira\", \"Root/Images/AdventureUI/Forms/Mira\")\n");
+    mLua->Dir().Write(
+        "Register.lua",
+        "AM_SetFormProperty(\"Add Form\", nil, \"s.lua\", \"HLT|UX1|\", \"p\")\n"
+        "AM_SetFormProperty(\"Add Form\", \"A\", nil, \"HLT|UX1|\", \"p\")\n"
+        "AM_SetFormProperty(\"Add Form\", \"A\", \"s.lua\", nil, \"p\")\n"
+        "AM_SetFormProperty(\"Add Form\", \"A\", \"s.lua\", \"HLT|UX1|\", nil)\n"
+        "AM_SetFormProperty(\"Add Form\", \"Kept\", \"s.lua\", \"\", \"Root/Images/AdventureUI/Forms/None\")\n"
+        "AM_SetFormProperty(\"Add Party Member\", nil, \"p\")\n"
+        "AM_SetFormProperty(\"Add Party Member\", \"B\", nil)\n"
+        "AM_SetFormProperty(\"Add Party Member\", \"Mira\", \"Root/Images/AdventureUI/Forms/Mira\")\n");
     AmberBitmap* picture = quilltest::RegisterBlankImage("Root/Images/AdventureUI/Forms/Mira", 20, 20);
     mLua->RunFile(mLua->Dir().File("Register.lua"));
     ASSERT_EQ(Forms().mForms.size(), 1u);

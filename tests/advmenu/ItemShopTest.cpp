@@ -62,10 +62,7 @@ gxItems = {
 class ItemShopTest : public menutest::MenuFixture
 {
 protected:
-    void KeepStatics(quilltest::Managers& m) override
-    {
-        m.Preserve(AdventureItem::xItemUniqueIDCounter);
-    }
+    void KeepStatics(quilltest::Managers& m) override { m.Preserve(AdventureItem::xItemUniqueIDCounter); }
     void SetUp() override
     {
         MenuFixture::SetUp();
@@ -132,7 +129,7 @@ TEST_F(ItemShopTest, BuyingAndSellingMoveThePlatinaAndTheItems)
     struct Case
     {
         const char* what;
-        const char* held;  // items the party holds first, one per run of the item script
+        const char* held; // items the party holds first, one per run of the item script
         int platina;
         const char* stock; // the stock script's body
         std::vector<std::vector<int>> ticks;
@@ -142,31 +139,105 @@ TEST_F(ItemShopTest, BuyingAndSellingMoveThePlatinaAndTheItems)
         int subModeAfter;
     };
     const std::vector<Case> cases = {
-        {"an exact price leaves nothing; the last limited piece returns to the tabs", "", 100,
-         "AM_SetShopProperty('Add Item', 'Sword')", {A, A, A}, 0, {"Sword x1"}, {}, 0},
-        {"an unlimited item stays in the stock and stacks in the bag", "", 25,
-         "AM_SetShopProperty('Add Item', 'Potion', true)", {A, A, A, A, A}, 5, {"Potion x2"}, {"Potion x1"}, 1},
-        {"an unaffordable item asks nothing and costs nothing", "", 20,
-         "AM_SetShopProperty('Add Item', 'Ether')", {A, A, A}, 20, {}, {"Ether x1"}, 1},
-        {"the second row is bought", "", 200,
-         "AM_SetShopProperty('Add Item', 'Potion')\nAM_SetShopProperty('Add Item', 'Sword')", {A, D, A, A}, 100,
-         {"Sword x1"}, {"Potion x1"}, 1},
-        {"a stack of five sells for one price, whole", "Potion Potion Potion Potion Potion", 0,
-         "AM_SetShopProperty('Set Sell Flag', true)", {R, A, A, A}, 10, {}, {"Potion x5"}, 0},
-        {"a sold stack is bought back whole", "Potion Potion Potion", 0,
-         "AM_SetShopProperty('Set Sell Flag', true)", {R, A, A, A, {kLeft}, A, A, A}, 0, {"Potion x3"},
-         {}, 0},
-        {"a key item is not sold", "Letter", 0, "AM_SetShopProperty('Set Sell Flag', true)", {R, A, A, A}, 0,
-         {"Letter x1"}, {}, 2},
-        {"a unique item the party holds is not offered", "Crown", 0,
-         "AM_SetShopProperty('Add Item', 'Crown')\nAM_SetShopProperty('Add Item', 'Potion')", {}, 0, {"Crown x1"},
-         {"Potion x1"}, 0},
-        {"stocking a stackable item leaves the party's stack alone", "Potion Potion Potion", 0,
-         "AM_SetShopProperty('Add Item', 'Potion')", {}, 0, {"Potion x3"}, {"Potion x1"}, 0},
-        {"an item without a value costs nothing", "", 7, "AM_SetShopProperty('Add Item', 'Relic')", {A, A, A}, 7,
-         {"Relic x1"}, {}, 0},
-        {"an item without a value sells for nothing", "Relic", 7, "AM_SetShopProperty('Set Sell Flag', true)",
-         {R, A, A, A}, 7, {}, {"Relic x1"}, 0},
+        {"an exact price leaves nothing; the last limited piece returns to the tabs",
+         "",
+         100,
+         "AM_SetShopProperty('Add Item', 'Sword')",
+         {A, A, A},
+         0,
+         {"Sword x1"},
+         {},
+         0},
+        {"an unlimited item stays in the stock and stacks in the bag",
+         "",
+         25,
+         "AM_SetShopProperty('Add Item', 'Potion', true)",
+         {A, A, A, A, A},
+         5,
+         {"Potion x2"},
+         {"Potion x1"},
+         1},
+        {"an unaffordable item asks nothing and costs nothing",
+         "",
+         20,
+         "AM_SetShopProperty('Add Item', 'Ether')",
+         {A, A, A},
+         20,
+         {},
+         {"Ether x1"},
+         1},
+        {"the second row is bought",
+         "",
+         200,
+         "AM_SetShopProperty('Add Item', 'Potion')\nAM_SetShopProperty('Add Item', 'Sword')",
+         {A, D, A, A},
+         100,
+         {"Sword x1"},
+         {"Potion x1"},
+         1},
+        {"a stack of five sells for one price, whole",
+         "Potion Potion Potion Potion Potion",
+         0,
+         "AM_SetShopProperty('Set Sell Flag', true)",
+         {R, A, A, A},
+         10,
+         {},
+         {"Potion x5"},
+         0},
+        {"a sold stack is bought back whole",
+         "Potion Potion Potion",
+         0,
+         "AM_SetShopProperty('Set Sell Flag', true)",
+         {R, A, A, A, {kLeft}, A, A, A},
+         0,
+         {"Potion x3"},
+         {},
+         0},
+        {"a key item is not sold",
+         "Letter",
+         0,
+         "AM_SetShopProperty('Set Sell Flag', true)",
+         {R, A, A, A},
+         0,
+         {"Letter x1"},
+         {},
+         2},
+        {"a unique item the party holds is not offered",
+         "Crown",
+         0,
+         "AM_SetShopProperty('Add Item', 'Crown')\nAM_SetShopProperty('Add Item', 'Potion')",
+         {},
+         0,
+         {"Crown x1"},
+         {"Potion x1"},
+         0},
+        {"stocking a stackable item leaves the party's stack alone",
+         "Potion Potion Potion",
+         0,
+         "AM_SetShopProperty('Add Item', 'Potion')",
+         {},
+         0,
+         {"Potion x3"},
+         {"Potion x1"},
+         0},
+        {"an item without a value costs nothing",
+         "",
+         7,
+         "AM_SetShopProperty('Add Item', 'Relic')",
+         {A, A, A},
+         7,
+         {"Relic x1"},
+         {},
+         0},
+        {"an item without a value sells for nothing",
+         "Relic",
+         7,
+         "AM_SetShopProperty('Set Sell Flag', true)",
+         {R, A, A, A},
+         7,
+         {},
+         {"Relic x1"},
+         0},
     };
     for(const Case& c : cases)
     {
@@ -290,8 +361,10 @@ TEST_F(ItemShopTest, TheDoctorBagCursorWalksTheParty)
     for(int i = 0; i < 3; i++)
     {
         const std::string name = "Member" + std::to_string(i);
-        Lua("AdvCombat_SetProperty(\"Register Party Member\", \"" + name + "\")\n"
-            "AdvCombat_SetProperty(\"Party Slot\", " + std::to_string(i) + ", \"" + name + "\")\n");
+        Lua("AdvCombat_SetProperty(\"Register Party Member\", \"" + name +
+            "\")\n"
+            "AdvCombat_SetProperty(\"Party Slot\", " +
+            std::to_string(i) + ", \"" + name + "\")\n");
     }
     struct Case
     {
@@ -382,7 +455,8 @@ TEST_F(ItemShopTest, DescriptionLinesSplitToTheVendorWidth)
 {
     DataLibrary::Fetch()->AddPath("Root/Images/GUI/System/");
     AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/System/ShopTestSheet", 256, 64);
-    AmberFont* font = quilltest::RegisterFixedWidthFont(mLua->Dir(), sheet, "Shop Test Font", 10, {"Adventure Menu Main"});
+    AmberFont* font =
+        quilltest::RegisterFixedWidthFont(mLua->Dir(), sheet, "Shop Test Font", 10, {"Adventure Menu Main"});
     ASSERT_NE(font, nullptr);
     std::string text;
     for(int i = 0; i < 60; i++) text += (i ? " " : "") + std::string("word") + std::to_string(i);

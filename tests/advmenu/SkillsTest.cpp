@@ -90,8 +90,7 @@ TEST_F(SkillsScreenTest, UnlockingPaysFromTheJobFirstThenFromTheLeader)
         {80, 10, true, 20, 10}, // the job alone
         {60, 0, true, 0, 0},    // exactly the job's
         {0, 60, true, 0, 0},    // exactly the leader's
-        {10, 20, false, 10, 20},
-        {59, 0, false, 59, 0},
+        {10, 20, false, 10, 20}, {59, 0, false, 59, 0},
     };
     for(const Case& c : cases)
     {
@@ -133,8 +132,8 @@ TEST_F(SkillsScreenTest, OnlyCustomizableSlotsTakeOrLoseAbilities)
         int column, row;
         bool custom;
     };
-    const std::vector<Slot> slots = {{0, 0, false}, {2, 0, false}, {9, 0, false}, {0, 1, false}, {5, 1, false},
-                                     {6, 1, true},  {9, 1, true},  {0, 2, true},  {9, 2, true},  {-1, 2, false},
+    const std::vector<Slot> slots = {{0, 0, false},  {2, 0, false}, {9, 0, false}, {0, 1, false}, {5, 1, false},
+                                     {6, 1, true},   {9, 1, true},  {0, 2, true},  {9, 2, true},  {-1, 2, false},
                                      {10, 2, false}, {3, 3, false}, {3, -1, false}};
     for(const Slot& s : slots)
         EXPECT_EQ(AdvMenuSkillVars::IsCustomizableSlot(s.column, s.row), s.custom) << s.column << "," << s.row;
@@ -248,8 +247,8 @@ TEST_F(SkillsScreenTest, TheListsScrollAndStopAtTheirEnds)
         int cursor, first, count, expected;
     };
     const std::vector<Scroll> table = {
-        {10, 0, 20, 0}, {11, 0, 20, 1}, {19, 5, 20, 6}, {3, 5, 20, 0}, {6, 5, 20, 3}, {8, 5, 20, 5},
-        {12, 0, 13, 0}, // fewer rows than are shown never scroll
+        {10, 0, 20, 0}, {11, 0, 20, 1}, {19, 5, 20, 6}, {3, 5, 20, 0},
+        {6, 5, 20, 3},  {8, 5, 20, 5},  {12, 0, 13, 0}, // fewer rows than are shown never scroll
     };
     for(const Scroll& t : table)
         EXPECT_EQ(AdvMenuSkillVars::ScrollFor(t.cursor, t.first, t.count), t.expected)
@@ -338,9 +337,10 @@ using ReliveListTest = SkillsScreenTest;
 TEST_F(ReliveListTest, EachCampfireRefillsTheListFromItsScript)
 {
     const std::string script = ::testing::TempDir() + "relive_resolve.lua";
-    std::ofstream(script) << "AM_SetProperty(\"Register Relive Script\", \"First Night\", \"Scenes/Night.lua\", \"Null\")\n"
-                             "AM_SetProperty(\"Register Relive Script\", \"Harbour\", \"Scenes/Harbour.lua\", \"Null\")\n"
-                             "AM_SetProperty(\"Register Relive Script\", \"Nameless\", nil, \"Null\")\n";
+    std::ofstream(script)
+        << "AM_SetProperty(\"Register Relive Script\", \"First Night\", \"Scenes/Night.lua\", \"Null\")\n"
+           "AM_SetProperty(\"Register Relive Script\", \"Harbour\", \"Scenes/Harbour.lua\", \"Null\")\n"
+           "AM_SetProperty(\"Register Relive Script\", \"Nameless\", nil, \"Null\")\n";
     ASSERT_TRUE(mLua->Run("AM_SetProperty(\"Relive Resolve Script\", \"" + script + "\")")) << mLua->LastError();
     for(int visit = 0; visit < 2; visit++)
     {

@@ -162,10 +162,17 @@ TEST_F(AllegroDisplay, EntryPointsIconAndKeyNames)
         std::string mName;
     };
     const Case cases[] = {
-        {1, al_keycode_to_name(1)}, {84, al_keycode_to_name(84)}, {63, al_keycode_to_name(63)},
-        {60, "Tilde"},              {74, "Slash"},                {86, "Slash"},
-        {88, "Minus"},              {89, "Plus"},                 {90, "Backspace"},
-        {91, "Enter"},              {71, "Backslash"},
+        {1, al_keycode_to_name(1)},
+        {84, al_keycode_to_name(84)},
+        {63, al_keycode_to_name(63)},
+        {60, "Tilde"},
+        {74, "Slash"},
+        {86, "Slash"},
+        {88, "Minus"},
+        {89, "Plus"},
+        {90, "Backspace"},
+        {91, "Enter"},
+        {71, "Backslash"},
     };
     for(const Case& c : cases)
         EXPECT_EQ(std::string(Platform().GetKeyName(allegrokeys::EngineKey(c.mAllegroKey))), c.mName) << c.mAllegroKey;
@@ -197,7 +204,11 @@ TEST_F(AllegroDisplay, EventTableDrivesTheControls)
         {"keypad enter", {Key(ALLEGRO_EVENT_KEY_DOWN, 91)}, "Enter", true, true, false},
         {"right button", {Button(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 2)}, "MouseRgt", true, true, false},
         {"right button up", {Button(ALLEGRO_EVENT_MOUSE_BUTTON_UP, 2)}, "MouseRgt", false, false, true},
-        {"middle button is not the right one", {Button(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 3)}, "MouseRgt", false, false,
+        {"middle button is not the right one",
+         {Button(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 3)},
+         "MouseRgt",
+         false,
+         false,
          false},
         {"joystick button 3", {Button(ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN, 0)}, "Activate", false, false, false},
         {"F9 recompiles", {Key(ALLEGRO_EVENT_KEY_DOWN, 55)}, "RecompileShaders", true, true, false},
@@ -241,10 +252,10 @@ TEST_F(AllegroDisplay, KeyPressesTypeByTheProgramsCharacterTable)
 {
     OpenWindow();
     const int kLShift = 215, k1 = 28, kPad1 = 38, kSpace = 75, kBackspace = 63, kA = 1, kB = 2, kC = 3;
-    for(ALLEGRO_EVENT event : {Key(ALLEGRO_EVENT_KEY_DOWN, kLShift), Key(ALLEGRO_EVENT_KEY_DOWN, k1),
-                               Key(ALLEGRO_EVENT_KEY_UP, k1), Key(ALLEGRO_EVENT_KEY_DOWN, kPad1),
-                               Key(ALLEGRO_EVENT_KEY_UP, kLShift), Key(ALLEGRO_EVENT_KEY_DOWN, k1),
-                               Key(ALLEGRO_EVENT_KEY_DOWN, kSpace), Key(ALLEGRO_EVENT_KEY_DOWN, kBackspace)})
+    for(ALLEGRO_EVENT event :
+        {Key(ALLEGRO_EVENT_KEY_DOWN, kLShift), Key(ALLEGRO_EVENT_KEY_DOWN, k1), Key(ALLEGRO_EVENT_KEY_UP, k1),
+         Key(ALLEGRO_EVENT_KEY_DOWN, kPad1), Key(ALLEGRO_EVENT_KEY_UP, kLShift), Key(ALLEGRO_EVENT_KEY_DOWN, k1),
+         Key(ALLEGRO_EVENT_KEY_DOWN, kSpace), Key(ALLEGRO_EVENT_KEY_DOWN, kBackspace)})
         Handle(event);
     std::string typed;
     for(int c = mControls->PopKeyboardInputBuffer(); c; c = mControls->PopKeyboardInputBuffer())
@@ -566,8 +577,8 @@ TEST_F(AllegroDisplay, TheBufferBlockingOptionsReachTheDisplaysRequest)
                 {false, false, true, true},   {true, true, true, true},    {false, false, false, true}};
     for(const Row& row : rows)
     {
-        SCOPED_TRACE(::testing::Message() << "depth " << row.mDepth << " stencil " << row.mStencil << " double "
-                                          << row.mDouble);
+        SCOPED_TRACE(::testing::Message()
+                     << "depth " << row.mDepth << " stencil " << row.mStencil << " double " << row.mDouble);
         if(row.mDefineDouble && !options->GetOption("BlockDoubleBuffering"))
             options->AddOption("BlockDoubleBuffering", &xBlockDoubleBuffering, OPTION_TYPE_BOOL, "Config_Engine.lua");
         options->SetOptionB("BlockDepthBuffer", row.mDepth);

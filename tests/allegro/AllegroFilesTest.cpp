@@ -45,8 +45,8 @@ protected:
 // A 3x2 picture whose every byte differs, with a see-through and a
 // half-see-through pixel: premultiplied or reordered channels show.
 const uint8_t cxPicture[3 * 2 * 4] = {
-    255, 0,   0,   255, 0,  200, 0,  255, 0,  0,  255, 0,   //
-    10,  20,  30,  128, 40, 50,  60, 70,  90, 80, 70,  200, //
+    255, 0,  0,  255, 0,  200, 0,  255, 0,  0,  255, 0,   //
+    10,  20, 30, 128, 40, 50,  60, 70,  90, 80, 70,  200, //
 };
 
 struct Listed
@@ -125,10 +125,8 @@ TEST_F(AllegroFiles, AnImageThatCannotBeLoadedGivesAnErrorLineAndNothing)
         free(pixels);
         EXPECT_EQ(width, 0);
         EXPECT_EQ(height, 0);
-        if(c.mPrints)
-            EXPECT_NE(printed.find("Unable to load image " + *c.mPath), std::string::npos) << printed;
-        else
-            EXPECT_EQ(printed, "");
+        if(c.mPrints) EXPECT_NE(printed.find("Unable to load image " + *c.mPath), std::string::npos) << printed;
+        else EXPECT_EQ(printed, "");
     }
 
     // Without the Allegro layer (the SDL programs) nothing is loaded by path.

@@ -50,11 +50,11 @@ TEST(AllegroKeys, KeyCodesReachTheEngineCodes)
     };
     // Engine codes are the shared control manager's (the SDL programs').
     const Case cases[] = {
-        {1, 4},    {26, 29},  {27, 39},  {28, 30},   {36, 38},  {37, 98},  {38, 89},  {46, 97},  {47, 58},
-        {58, 69},  {59, 41},  {60, 53},  {63, 42},   {64, 43},  {67, 40},  {71, 100}, {75, 44},  {77, 76},
-        {80, 75},  {81, 78},  {82, 80},  {83, 79},   {84, 82},  {85, 81},  {86, 84},  {90, 99},  {91, 88},
-        {215, 225}, {216, 229}, {217, 224}, {218, 228}, {219, 226}, {220, 230}, {226, 57},
-        {0, -1},   {128, -1}, {200, -1}, {227, -1},  {-1, -1},
+        {1, 4},     {26, 29},  {27, 39}, {28, 30},   {36, 38},   {37, 98},   {38, 89},   {46, 97},
+        {47, 58},   {58, 69},  {59, 41}, {60, 53},   {63, 42},   {64, 43},   {67, 40},   {71, 100},
+        {75, 44},   {77, 76},  {80, 75}, {81, 78},   {82, 80},   {83, 79},   {84, 82},   {85, 81},
+        {86, 84},   {90, 99},  {91, 88}, {215, 225}, {216, 229}, {217, 224}, {218, 228}, {219, 226},
+        {220, 230}, {226, 57}, {0, -1},  {128, -1},  {200, -1},  {227, -1},  {-1, -1},
     };
     for(const Case& c : cases)
     {
@@ -87,13 +87,39 @@ TEST(AllegroKeys, TypedCharacters)
         int mPlain, mShifted;
     };
     const Case cases[] = {
-        {1, 'a', 'A'},   {26, 'z', 'Z'},  {27, '0', ')'},  {28, '1', '!'},  {29, '2', '@'},  {36, '9', '('},
-        {59, 253, 253},  {60, '`', '~'},  {61, '-', '_'},  {62, '=', '+'},  {63, 255, 255},  {65, '[', '{'},
-        {66, ']', '}'},  {67, 254, 254},  {68, ';', ':'},  {69, '\'', '"'}, {70, '\\', '|'}, {72, ',', '<'},
-        {73, '.', '>'},  {74, '/', '?'},  {75, ' ', ' '},
+        {1, 'a', 'A'},
+        {26, 'z', 'Z'},
+        {27, '0', ')'},
+        {28, '1', '!'},
+        {29, '2', '@'},
+        {36, '9', '('},
+        {59, 253, 253},
+        {60, '`', '~'},
+        {61, '-', '_'},
+        {62, '=', '+'},
+        {63, 255, 255},
+        {65, '[', '{'},
+        {66, ']', '}'},
+        {67, 254, 254},
+        {68, ';', ':'},
+        {69, '\'', '"'},
+        {70, '\\', '|'},
+        {72, ',', '<'},
+        {73, '.', '>'},
+        {74, '/', '?'},
+        {75, ' ', ' '},
         // The keypad, the function keys, Tab and the modifiers type nothing.
-        {37, 0, 0},      {38, 0, 0},      {86, 0, 0},      {91, 0, 0},      {47, 0, 0},      {64, 0, 0},
-        {71, 0, 0},      {215, 0, 0},     {0, 0, 0},       {-3, 0, 0},      {300, 0, 0},
+        {37, 0, 0},
+        {38, 0, 0},
+        {86, 0, 0},
+        {91, 0, 0},
+        {47, 0, 0},
+        {64, 0, 0},
+        {71, 0, 0},
+        {215, 0, 0},
+        {0, 0, 0},
+        {-3, 0, 0},
+        {300, 0, 0},
     };
     for(const Case& c : cases)
     {
@@ -132,16 +158,27 @@ TEST_F(AllegroKeyTable, DefaultBindingsInEngineCodes)
         int mKeyPri, mKeySec, mMousePri;
     };
     const Case cases[] = {
-        {"Up", 82, 26, -1},           {"Left", 80, 4, -1},          {"UpLevel", 20, 75, -1},
-        {"Enter", 40, 88, -1},        {"Shift", 225, 229, -1},      {"Ctrl", 224, 228, -1},
+        {"Up", 82, 26, -1},
+        {"Left", 80, 4, -1},
+        {"UpLevel", 20, 75, -1},
+        {"Enter", 40, 88, -1},
+        {"Shift", 225, 229, -1},
+        {"Ctrl", 224, 228, -1},
         // This program's own: Backspace also deletes, F4 saves level data.
-        {"Delete", 76, 42, -1},       {"Save Level Data", 61, -1, -1},
+        {"Delete", 76, 42, -1},
+        {"Save Level Data", 61, -1, -1},
         // Controls only this program has.
-        {"WalkSpeedDn", 18, -1, -1},  {"WalkSpeedUp", 19, -1, -1},  {"FrameSpeedUp", 14, -1, -1},
-        {"FrameSpeedDn", 15, -1, -1}, {"RecompileShaders", 66, -1, -1},
-        {"ToggleFullscreen", 68, 69, -1}, {"Key_0", 39, -1, -1},    {"OpenDebug", 12, -1, -1},
+        {"WalkSpeedDn", 18, -1, -1},
+        {"WalkSpeedUp", 19, -1, -1},
+        {"FrameSpeedUp", 14, -1, -1},
+        {"FrameSpeedDn", 15, -1, -1},
+        {"RecompileShaders", 66, -1, -1},
+        {"ToggleFullscreen", 68, 69, -1},
+        {"Key_0", 39, -1, -1},
+        {"OpenDebug", 12, -1, -1},
         // Allegro's right button is the engine's button 3.
-        {"MouseLft", -1, -1, 1},      {"MouseRgt", -1, -1, 3},
+        {"MouseLft", -1, -1, 1},
+        {"MouseRgt", -1, -1, 3},
     };
     for(const Case& c : cases)
     {
@@ -189,7 +226,7 @@ TEST(AllegroKeys, JoystickAxesNumberFlatAcrossSticks)
     {
         int mStick, mAxis, mFlat;
     };
-    const Case cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 2}, {1, 1, 3}, {2, 0, 4},
+    const Case cases[] = {{0, 0, 0},  {0, 1, 1},  {1, 0, 2},   {1, 1, 3},  {2, 0, 4},
                           {2, 1, -1}, {3, 0, -1}, {-1, 0, -1}, {0, -1, -1}};
     for(const Case& c : cases)
         EXPECT_EQ(FlatAxisIndex(axes, 3, c.mStick, c.mAxis), c.mFlat) << c.mStick << "," << c.mAxis;
@@ -234,5 +271,6 @@ TEST(AllegroKeys, ListedDisplayModes)
         bool mListed;
     };
     const Case cases[] = {{23, 60, true}, {23, 59, false}, {23, 0, false}, {25, 60, false}, {17, 60, false}};
-    for(const Case& c : cases) EXPECT_EQ(IsListedDisplayMode(c.mFormat, c.mRate), c.mListed) << c.mFormat << "@" << c.mRate;
+    for(const Case& c : cases)
+        EXPECT_EQ(IsListedDisplayMode(c.mFormat, c.mRate), c.mListed) << c.mFormat << "@" << c.mRate;
 }

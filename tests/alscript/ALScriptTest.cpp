@@ -101,8 +101,8 @@ protected:
 
     void SetGameFolder()
     {
-        ASSERT_TRUE(mLua.Run("VM_SetVar(\"Root/Paths/System/Startup/sAdventurePath\", \"S\", \"" + mLua.Dir().Path() +
-                             "\")"))
+        ASSERT_TRUE(
+            mLua.Run("VM_SetVar(\"Root/Paths/System/Startup/sAdventurePath\", \"S\", \"" + mLua.Dir().Path() + "\")"))
             << mLua.LastError();
     }
 
@@ -179,14 +179,19 @@ TEST_F(ALScriptTest, MisuseReportsTheMatchingErrorAndRaisesNothing)
         {"AL_GetProperty('Name')", false, "AL_GetProperty: Failed, rActiveObject was wrong type"},
         // A first-table name with a wrong count needs a level, so it reports the type error.
         {"AL_SetProperty('Root Path')", false, "AL_SetProperty: Failed, rActiveObject was wrong type"},
-        {"AL_SetProperty('Open Door', 'A', 'B')", true, "AL_SetProperty: Failed, cannot resolve Open Door with 3 args."},
-        {"AL_GetProperty('Nothing Like This')", true, "AL_GetProperty: Failed, cannot resolve Nothing Like This with 1 args."},
+        {"AL_SetProperty('Open Door', 'A', 'B')", true,
+         "AL_SetProperty: Failed, cannot resolve Open Door with 3 args."},
+        {"AL_GetProperty('Nothing Like This')", true,
+         "AL_GetProperty: Failed, cannot resolve Nothing Like This with 1 args."},
         {"AL_BeginTransitionTo('Map')", true, "AL_BeginTransitionTo: Failed, invalid argument list."},
         {"AL_BeginTransitionTo('Map', 'Null')", false, "AL_BeginTransitionTo: Failed, rActiveObject was wrong type"},
         {"AL_RemoveObject('Door')", true, "AL_RemoveObject: Failed, invalid argument list."},
-        {"AL_CreateObject('Trigger', 'T', 0, 0, 16, 16)", true, "AL_CreateObject: Failed, cannot resolve Trigger with 6 args."},
-        {"AL_CreateObject('Path Node', 'P', 0, 0)", true, "AL_CreateObject: Failed, cannot resolve Path Node with 4 args."},
-        {"AL_CreateObject('Examinable', 'E', 0, 0, 1, 1)", false, "AL_CreateObject: Failed, rActiveObject was wrong type"},
+        {"AL_CreateObject('Trigger', 'T', 0, 0, 16, 16)", true,
+         "AL_CreateObject: Failed, cannot resolve Trigger with 6 args."},
+        {"AL_CreateObject('Path Node', 'P', 0, 0)", true,
+         "AL_CreateObject: Failed, cannot resolve Path Node with 4 args."},
+        {"AL_CreateObject('Examinable', 'E', 0, 0, 1, 1)", false,
+         "AL_CreateObject: Failed, rActiveObject was wrong type"},
         {"AL_PulseIgnore()", false, ""},
         {"AL_PulseIgnore('Pulse')", false, ""},
     };
@@ -241,7 +246,8 @@ TEST_F(ALScriptTest, PropertyFunctionsReportEachMisuseExactly)
         {kLevel, "AL_GetProperty(3)", "AL_GetProperty: Failed, cannot resolve 3 with 1 args. No Script.\n"},
         {kLevel, "AL_GetProperty('Exit Exists')",
          "AL_GetProperty: Failed, cannot resolve Exit Exists with 1 args. No Script.\n"},
-        {kLevel, "AL_SetProperty('Root Path')", "AL_SetProperty: Failed, cannot resolve Root Path with 1 args. No Script.\n"},
+        {kLevel, "AL_SetProperty('Root Path')",
+         "AL_SetProperty: Failed, cannot resolve Root Path with 1 args. No Script.\n"},
         {kLevel, "AL_SetProperty('Activate Fade', 1)",
          "AL_SetProperty: Failed, cannot resolve Activate Fade with 2 args. No Script.\n"},
     };
@@ -482,9 +488,14 @@ TEST_F(ALScriptTest, MapNamesThatLeadOutOfMapsAreRefused)
     };
     const char* const upward = "leads outside the Maps folder";
     const std::vector<Case> cases = {
-        {"../MapB", upward},       {"Maps/../MapB", upward},  {"Inner/../MapB", upward},
-        {"..", upward},            {"..\\Outside", upward},   {"/tmp/x", upward},
-        {mLua.Dir().File("Maps/MapB"), upward},                {"", upward},
+        {"../MapB", upward},
+        {"Maps/../MapB", upward},
+        {"Inner/../MapB", upward},
+        {"..", upward},
+        {"..\\Outside", upward},
+        {"/tmp/x", upward},
+        {mLua.Dir().File("Maps/MapB"), upward},
+        {"", upward},
         {"Linked", "map folder \"Linked\" lies outside the Maps folder"},
         {"FileLink", "map folder \"FileLink\" lies outside the Maps folder"},
     };
@@ -581,8 +592,8 @@ TEST_F(ALScriptTest, TriggersRunTheScriptForEachZoneTheActorTouches)
     };
     const std::vector<Case> cases = {
         {10.0f, 10.0f, "", "Room=1.0;", false},
-        {56.0f, 10.0f, "", "Room=1.0;Edge=0.0;", false},    // inside one, touching the other's edge
-        {56.0f, 10.0f, "Room", "Room=1.0;", true},          // a handled run stops the checks
+        {56.0f, 10.0f, "", "Room=1.0;Edge=0.0;", false}, // inside one, touching the other's edge
+        {56.0f, 10.0f, "Room", "Room=1.0;", true},       // a handled run stops the checks
         {64.0f, 10.0f, "", "Room=0.0;Edge=1.0;", false},
         {200.0f, 200.0f, "", "", false},
     };

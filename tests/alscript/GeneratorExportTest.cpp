@@ -35,8 +35,8 @@ TEST_F(GeneratorTest, ExportGivesALevelWhoseCollisionMatchesTheTiles)
 
         AmberLinkedList* layers = level->GetLayerList();
         ASSERT_EQ(layers->GetListSize(), 8);
-        const float depths[8] = {-1.0f, -0.999999f, -0.999998f, -0.49993f, -0.499929f, -0.49981f, -0.499809f,
-                                 -0.000001f};
+        const float depths[8] = {-1.0f,      -0.999999f, -0.999998f, -0.49993f,
+                                 -0.499929f, -0.49981f,  -0.499809f, -0.000001f};
         for(int i = 0; i < 8; i++)
         {
             TileLayer* layer = static_cast<TileLayer*>(layers->GetElementByName(("Layer" + std::to_string(i)).c_str()));

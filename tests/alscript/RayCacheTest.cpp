@@ -47,10 +47,10 @@ struct Ray
 };
 
 const std::vector<Ray> kRays = {
-    {8.0f, 40.0f, 150.0f, 40.0f},  // into the wall from the left
-    {150.0f, 20.0f, 8.0f, 20.0f},  // from the right
+    {8.0f, 40.0f, 150.0f, 40.0f},   // into the wall from the left
+    {150.0f, 20.0f, 8.0f, 20.0f},   // from the right
     {8.0f, 150.0f, 150.0f, 150.0f}, // below the wall: free
-    {20.0f, 20.0f, 40.0f, 60.0f},  // short of the wall
+    {20.0f, 20.0f, 40.0f, 60.0f},   // short of the wall
 };
 
 class RayCacheTest : public ::testing::Test

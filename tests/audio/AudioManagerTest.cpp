@@ -76,9 +76,13 @@ protected:
     // Registers "A" and "B" (constant-level music streams) and "Ping" (a sound).
     void RegisterBasics()
     {
-        Run("AudioManager_Register('A', 'AsMusic', 'AsStream', '" + mDc + "')"
-            "AudioManager_Register('B', 'AsMusic', 'AsStream', '" + mDc + "')"
-            "AudioManager_Register('Ping', 'AsSound', 'AsSample', '" + mRamp + "')");
+        Run("AudioManager_Register('A', 'AsMusic', 'AsStream', '" + mDc +
+            "')"
+            "AudioManager_Register('B', 'AsMusic', 'AsStream', '" +
+            mDc +
+            "')"
+            "AudioManager_Register('Ping', 'AsSound', 'AsSample', '" +
+            mRamp + "')");
     }
 
     std::unique_ptr<quilltest::LuaTestState> mLua;
@@ -90,8 +94,11 @@ protected:
 
 TEST_F(ManagerTest, RegistrationThroughLua)
 {
-    Run("AudioManager_Register('Theme', 'AsMusic', 'AsStream', '" + mRamp + "', 0.25, 0.75)"
-        "AudioManager_Register('Step', 'AsSound', 'AsSample', '" + mRamp + "')"
+    Run("AudioManager_Register('Theme', 'AsMusic', 'AsStream', '" + mRamp +
+        "', 0.25, 0.75)"
+        "AudioManager_Register('Step', 'AsSound', 'AsSample', '" +
+        mRamp +
+        "')"
         "AudioManager_Register('Hit', 'AsRandomSound', 3, '')");
     AudioPackage* theme = mManager->GetMusicPack("Theme");
     ASSERT_NE(theme, nullptr);
@@ -106,7 +113,8 @@ TEST_F(ManagerTest, RegistrationThroughLua)
     EXPECT_FALSE(mManager->MusicExists("theme")); // names are case-sensitive
 
     // A taken name keeps the old package and leaves AudioPackage_ acting on nothing.
-    Run("AudioManager_Register('Step', 'AsSound', 'AsSample', '" + mDc + "')"
+    Run("AudioManager_Register('Step', 'AsSound', 'AsSample', '" + mDc +
+        "')"
         "AudioPackage_SetLocalVolume(0.1)");
     EXPECT_EQ(mManager->GetSoundPack("Step"), step);
     EXPECT_EQ(mManager->GetLastPackage(), nullptr);
@@ -235,8 +243,11 @@ TEST_F(ManagerTest, SoundsAtSoundVolume)
     std::vector<float> out = Render(200);
     EXPECT_FLOAT_EQ(out[100 * 2], 100.0f / 65536.0f * 0.5f);
 
-    Run("AudioManager_Register('Beep0', 'AsSound', 'AsSample', '" + mDc + "')"
-        "AudioManager_Register('Beep1', 'AsSound', 'AsSample', '" + mDc + "')"
+    Run("AudioManager_Register('Beep0', 'AsSound', 'AsSample', '" + mDc +
+        "')"
+        "AudioManager_Register('Beep1', 'AsSound', 'AsSample', '" +
+        mDc +
+        "')"
         "AudioManager_Register('Beep', 'AsRandomSound', 2, '')");
     srand(7);
     mManager->PlayRandomSound("Beep");

@@ -68,8 +68,13 @@ void SeekToUser(Mixer& mixer, Handle, Handle channel, void* user)
 
 TEST(MixerConversions, TicksBytesAndSeconds)
 {
-    struct Case { int ticks; int ms; };
-    for(Case c : std::vector<Case>{{0, 0}, {1, 16}, {3, 50}, {7, 116}, {60, 1000}, {90, 1500}, {120, 2000}, {121, 2016}})
+    struct Case
+    {
+        int ticks;
+        int ms;
+    };
+    for(Case c :
+        std::vector<Case>{{0, 0}, {1, 16}, {3, 50}, {7, 116}, {60, 1000}, {90, 1500}, {120, 2000}, {121, 2016}})
         EXPECT_EQ(MillisecondsForTicks(c.ticks), c.ms) << c.ticks;
     EXPECT_EQ(SecondsToBytes(1.0), 176400);
     EXPECT_EQ(SecondsToBytes(0.25), 44100);
@@ -112,7 +117,8 @@ TEST_F(MixerTest, ToneAtVolume)
     mMixer.Play(stream, true);
     out = RenderFrames(frames, 1024);
     for(long i = 0; i < frames; i++)
-        ASSERT_FLOAT_EQ(out[i * 2], 0.8f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * i / 44100.0)) * 0.25f) << i;
+        ASSERT_FLOAT_EQ(out[i * 2], 0.8f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * i / 44100.0)) * 0.25f)
+            << i;
     EXPECT_EQ(mMixer.GetPosition(stream), frames * kBytesPerFrame);
 }
 
@@ -120,7 +126,14 @@ TEST_F(MixerTest, ToneAtVolume)
 // a sample and as a stream; other rates and mono are converted.
 TEST_F(MixerTest, DecodesEveryFormat)
 {
-    struct Case { const char* name; int format; int rate; int channels; double lengthTolerance; };
+    struct Case
+    {
+        const char* name;
+        int format;
+        int rate;
+        int channels;
+        double lengthTolerance;
+    };
     std::vector<Case> cases = {
         {"pcm16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 0.001},
         {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 2, 0.001},
@@ -137,7 +150,8 @@ TEST_F(MixerTest, DecodesEveryFormat)
 
         Handle sample = mMixer.LoadSample(path.c_str());
         ASSERT_NE(sample, 0u);
-        EXPECT_NEAR(static_cast<double>(mMixer.GetLength(sample) / kBytesPerFrame), 44100.0, 44100.0 * c.lengthTolerance);
+        EXPECT_NEAR(static_cast<double>(mMixer.GetLength(sample) / kBytesPerFrame), 44100.0,
+                    44100.0 * c.lengthTolerance);
         Handle voice = mMixer.SampleVoice(sample);
         mMixer.Play(voice, true);
         std::vector<float> out = RenderFrames(22050);

@@ -216,7 +216,8 @@ TEST(PackageLua, ActOnLastPackage)
     quilltest::StderrCapture capture;
     EXPECT_TRUE(lua.Run("AudioPackage_SetLocalVolume(1, 2) AudioPackage_ActivateLoop(0.5)"));
     std::string printed = capture.Take();
-    EXPECT_NE(printed.find("AudioPackage_SetLocalVolume: Failed, invalid argument list."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("AudioPackage_SetLocalVolume: Failed, invalid argument list."), std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("AudioPackage_ActivateLoop: Failed, invalid argument list."), std::string::npos) << printed;
     EXPECT_FLOAT_EQ(package.GetVolume(), 0.25f);
 

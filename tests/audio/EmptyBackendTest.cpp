@@ -33,7 +33,11 @@ TEST(EmptyAudioBackend, EveryCallAnswersAsAbsent)
     };
     const std::vector<Case> cases = {
         {"OpenDevice", [&] { return !audio.OpenDevice(); }},
-        {"CloseDevice", [&] { audio.CloseDevice(); return true; }},
+        {"CloseDevice",
+         [&] {
+             audio.CloseDevice();
+             return true;
+         }},
         {"LoadSample", [&] { return audio.LoadSample("Blip.wav", 5) == 0; }},
         {"OpenStream", [&] { return audio.OpenStream("Title.ogg") == 0; }},
         {"Free", [&] { return !audio.Free(1); }},

@@ -144,22 +144,66 @@ TEST_F(BACKEND_SUITE, FadesScaleWithTheVolume)
         bool fadePointsOnly = false; // a volume change scaling a running fade
     };
     const std::vector<Case> cases = {
-        {"fade in over 60 ticks", [](AudioPackage& p) { p.Play(); p.FadeIn(60); }, 70,
-         {{0, 0.0f}, {22050, 0.5f}, {44100, 1.0f}, {50000, 1.0f}}, true},
-        {"fade in under a global volume", [](AudioPackage& p) { p.SetGlobalVolume(0.5f); p.Play(); p.FadeIn(60); }, 70,
-         {{22050, 0.25f}, {50000, 0.5f}}, true},
+        {"fade in over 60 ticks",
+         [](AudioPackage& p) {
+             p.Play();
+             p.FadeIn(60);
+         },
+         70,
+         {{0, 0.0f}, {22050, 0.5f}, {44100, 1.0f}, {50000, 1.0f}},
+         true},
+        {"fade in under a global volume",
+         [](AudioPackage& p) {
+             p.SetGlobalVolume(0.5f);
+             p.Play();
+             p.FadeIn(60);
+         },
+         70,
+         {{22050, 0.25f}, {50000, 0.5f}},
+         true},
         {"global volume changed during the fade in",
-         [](AudioPackage& p) { p.Play(); p.FadeIn(60); p.SetGlobalVolume(0.5f); }, 70,
-         {{22050, 0.25f}, {50000, 0.5f}}, true, true},
-        {"fade out to stop", [](AudioPackage& p) { p.Play(); p.FadeOutToStop(60); }, 70,
-         {{0, 1.0f}, {22050, 0.5f}, {44090, 0.0f}, {50000, 0.0f}}, false},
-        {"fade out at half volume", [](AudioPackage& p) { p.Play(); p.SetVolume(0.5f); p.FadeOut(60); }, 70,
-         {{0, 0.5f}, {22050, 0.25f}, {50000, 0.0f}}, true},
-        {"slide down to a quarter", [](AudioPackage& p) { p.Play(); p.SlideVolume(0.25f, 60); }, 70,
-         {{0, 1.0f}, {22050, 0.625f}, {50000, 0.25f}}, true},
+         [](AudioPackage& p) {
+             p.Play();
+             p.FadeIn(60);
+             p.SetGlobalVolume(0.5f);
+         },
+         70,
+         {{22050, 0.25f}, {50000, 0.5f}},
+         true,
+         true},
+        {"fade out to stop",
+         [](AudioPackage& p) {
+             p.Play();
+             p.FadeOutToStop(60);
+         },
+         70,
+         {{0, 1.0f}, {22050, 0.5f}, {44090, 0.0f}, {50000, 0.0f}},
+         false},
+        {"fade out at half volume",
+         [](AudioPackage& p) {
+             p.Play();
+             p.SetVolume(0.5f);
+             p.FadeOut(60);
+         },
+         70,
+         {{0, 0.5f}, {22050, 0.25f}, {50000, 0.0f}},
+         true},
+        {"slide down to a quarter",
+         [](AudioPackage& p) {
+             p.Play();
+             p.SlideVolume(0.25f, 60);
+         },
+         70,
+         {{0, 1.0f}, {22050, 0.625f}, {50000, 0.25f}},
+         true},
         {"slide to silence over 60 ticks is heard to its end",
-         [](AudioPackage& p) { p.Play(); p.SlideVolume(0.0f, 60); }, 70,
-         {{0, 1.0f}, {22050, 0.5f}, {39690, 0.1f}, {50000, 0.0f}}, true},
+         [](AudioPackage& p) {
+             p.Play();
+             p.SlideVolume(0.0f, 60);
+         },
+         70,
+         {{0, 1.0f}, {22050, 0.5f}, {39690, 0.1f}, {50000, 0.0f}},
+         true},
     };
     for(const Case& c : cases)
     {

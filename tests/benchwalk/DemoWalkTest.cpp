@@ -26,9 +26,9 @@ struct SplitRoom
     std::string Write(const std::string& path) const
     {
         const std::vector<Vertex> vertices = {{0, 0}, {512, 0}, {1024, 0}, {1024, 512}, {512, 512}, {0, 512}};
-        const std::vector<Linedef> lines = {{0, 1, 1, 0, 0, 0, -1}, {1, 2, 1, 0, 0, 1, -1}, {2, 3, 1, 0, 0, 2, -1},
-                                            {3, 4, 1, 0, 0, 3, -1}, {4, 5, 1, 0, 0, 4, -1}, {5, 0, 1, 0, 0, 5, -1},
-                                            {1, 4, 4, lineSpecial, 0, 6, 7}};
+        const std::vector<Linedef> lines = {
+            {0, 1, 1, 0, 0, 0, -1}, {1, 2, 1, 0, 0, 1, -1}, {2, 3, 1, 0, 0, 2, -1},         {3, 4, 1, 0, 0, 3, -1},
+            {4, 5, 1, 0, 0, 4, -1}, {5, 0, 1, 0, 0, 5, -1}, {1, 4, 4, lineSpecial, 0, 6, 7}};
         const std::vector<Sidedef> sides = {{0, 0, "-", "-", "WALL", 0}, {0, 0, "-", "-", "WALL", 1},
                                             {0, 0, "-", "-", "WALL", 1}, {0, 0, "-", "-", "WALL", 1},
                                             {0, 0, "-", "-", "WALL", 0}, {0, 0, "-", "-", "WALL", 0},
@@ -169,8 +169,8 @@ TEST(PortFigures, CountTheFramesAfterTheSkippedOnes)
 {
     // Swap stamps (CPU ms, wall ms): frames 1 and 2 are slow (skipped), then
     // 2 ms of CPU and 3 ms of wall a frame with one frame of 10 ms wall.
-    const std::vector<std::pair<double, double>> stamps = {{100, 200}, {150, 300}, {152, 303}, {154, 306},
-                                                           {156, 316}, {158, 319}};
+    const std::vector<std::pair<double, double>> stamps = {{100, 200}, {150, 300}, {152, 303},
+                                                           {154, 306}, {156, 316}, {158, 319}};
     const portpeer::Figures figures = portpeer::FromStamps(stamps, 1);
     EXPECT_EQ(figures.frames, 4);
     EXPECT_DOUBLE_EQ(figures.cpuMs, 2.0);

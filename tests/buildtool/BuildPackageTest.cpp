@@ -295,8 +295,11 @@ TEST_F(BuildTool, IconEditorGetsItsArgumentsWithoutAShell)
         std::string mEditor;
         bool mDone;
     };
-    for(const Case& c : std::vector<Case>{{"", false}, {"/bin/true", true}, {"/bin/false", false},
-                                          {"/no/such/editor", false}, {"/bin/true; touch pwned", false}})
+    for(const Case& c : std::vector<Case>{{"", false},
+                                          {"/bin/true", true},
+                                          {"/bin/false", false},
+                                          {"/no/such/editor", false},
+                                          {"/bin/true; touch pwned", false}})
     {
         SCOPED_TRACE(c.mEditor);
         BuildPackage::xResourceEditorPath = c.mEditor;
@@ -375,13 +378,14 @@ protected:
 
 TEST_F(BuildScripts, ScanRunsBuildScriptsOnlyWithTheDebugOption)
 {
-    mLua.Dir().Write("BuildFiles/Build Scripts/Release.lua", "if(BP_Exists(\"Release\") == false) then\n"
-                                                             "  BP_Create(\"Release\")\n"
-                                                             "  BP_SetProperty(\"Build Directory\", \"Dist/\")\n"
-                                                             "  BP_SetProperty(\"Register Command\", \"copy file\", \"a\", \"b\")\n"
-                                                             "  DL_PopActiveObject()\n"
-                                                             "end\n"
-                                                             "iScans = (iScans or 0) + 1\n");
+    mLua.Dir().Write("BuildFiles/Build Scripts/Release.lua",
+                     "if(BP_Exists(\"Release\") == false) then\n"
+                     "  BP_Create(\"Release\")\n"
+                     "  BP_SetProperty(\"Build Directory\", \"Dist/\")\n"
+                     "  BP_SetProperty(\"Register Command\", \"copy file\", \"a\", \"b\")\n"
+                     "  DL_PopActiveObject()\n"
+                     "end\n"
+                     "iScans = (iScans or 0) + 1\n");
     mLua.Dir().Write("BuildFiles/Build Scripts/Notes.txt", "iScans = 100");
     mLua.Dir().Write("BuildFiles/Build Scripts/More/Extra.LUA", "iExtra = (iExtra or 0) + 1");
 
@@ -463,8 +467,7 @@ TEST_F(BuildScripts, EveryCommandRegistersItsStep)
     EXPECT_EQ(package->GetCommandForm(), cxBuildFormUnix);
     AmberLinkedList* steps = package->GetInstructionList();
     ASSERT_EQ(steps->GetListSize(), 7);
-    for(int i = 0; i < 7; i++)
-        EXPECT_EQ(static_cast<BuildPackageInstruction*>(steps->GetElementBySlot(i))->mKind, i);
+    for(int i = 0; i < 7; i++) EXPECT_EQ(static_cast<BuildPackageInstruction*>(steps->GetElementBySlot(i))->mKind, i);
     EXPECT_STREQ(static_cast<BuildPackageInstruction*>(steps->GetElementBySlot(2))->mPathA, "a\\b");
 }
 }

@@ -38,9 +38,12 @@ TEST(ModReport, GapsBelowTheHighestNumberOfEveryName)
         {"Gold1000000\nGold2\n", "Namespace: Gold\n Empty group: 1 to 1\n"},
         {"Gem7\n42\n", "Namespace: Gem\n Empty group: 0 to 6\n Empty group: 8 to 41\n"},
         {"Gem0\nGem\nGem3\n", "Namespace: Gem\n Empty group: 1 to 2\n"},
-        {"A2\nB1\na4\n", "Namespace: A\n Empty group: 0 to 1\n Empty group: 3 to 3\nNamespace: B\n Empty group: 0 to 0\n"},
+        {"A2\nB1\na4\n",
+         "Namespace: A\n Empty group: 0 to 1\n Empty group: 3 to 3\nNamespace: B\n Empty group: 0 to 0\n"},
         {"Item999999\n", nullptr},
-        {"Item2x9\nItem4-1\nItem\xc3\xa9" "9\n", "Namespace: Item\n Empty group: 0 to 1\n Empty group: 3 to 3\n"},
+        {"Item2x9\nItem4-1\nItem\xc3\xa9"
+         "9\n",
+         "Namespace: Item\n Empty group: 0 to 1\n Empty group: 3 to 3\n"},
         {"Item3\r\nItem1\r\n", "Namespace: Item\n Empty group: 0 to 0\n Empty group: 2 to 2\n"},
         {"", ""},
     };
@@ -48,18 +51,16 @@ TEST(ModReport, GapsBelowTheHighestNumberOfEveryName)
     {
         SCOPED_TRACE(c.mList);
         std::string report = ReportOf(c.mList);
-        if(c.mReport)
-            EXPECT_EQ(report, c.mReport);
-        else
-            EXPECT_EQ(report, "Namespace: Item\n Empty group: 0 to 999998\n");
+        if(c.mReport) EXPECT_EQ(report, c.mReport);
+        else EXPECT_EQ(report, "Namespace: Item\n Empty group: 0 to 999998\n");
     }
     // Over-long parts are skipped, not cut into another name or number.
     ModParser parser;
     std::istringstream in("Item2\n" + longName + "5\nItem" + longNumber + "\n" + std::string(31, 'M') + "1\n");
     parser.Read(in);
     EXPECT_EQ(parser.GetSkippedLines(), 2);
-    EXPECT_EQ(parser.Report(), "Namespace: Item\n Empty group: 0 to 1\nNamespace: " + std::string(31, 'M') +
-                                   "\n Empty group: 0 to 0\n");
+    EXPECT_EQ(parser.Report(),
+              "Namespace: Item\n Empty group: 0 to 1\nNamespace: " + std::string(31, 'M') + "\n Empty group: 0 to 0\n");
 }
 
 TEST(ModReport, ParseFileWritesTheReportOnlyWhenBothFilesOpen)
@@ -111,7 +112,8 @@ TEST(ScriptChecker, WarningsOfOneScript)
         {"-- fine\nfnDialogue([[ok]]) x = [[\"]]\n", " Warning: Non-escaped quote found on line 2.\n"},
         {"x = [[\nfnDialogue(\"q)\n]]\n", " Warning: Non-escaped quote found on line 2.\n"},
         {"t = a[b[c]]]\n", " Warning: Three R-brackets found on line 1.\n"},
-        {"\n\nt = ]]]]\n", " Warning: Three R-brackets found on line 3.\n Warning: Three R-brackets found on line 3.\n"},
+        {"\n\nt = ]]]]\n",
+         " Warning: Three R-brackets found on line 3.\n Warning: Three R-brackets found on line 3.\n"},
         {"ok\r\nx = 1 \xe2\x80\x94 2\r\n]]]\n", " Warning: Non-ASCII character at line 2 column 7.\n"},
         {"a\rb]]]\r\n", " Warning: Three R-brackets found on line 2.\n"},
         {"ffnDialogue([[\"]])\n", ""},
@@ -140,7 +142,8 @@ TEST(ScriptChecker, ChecksEveryScriptUnderTheFolder)
     EXPECT_EQ(hunter.Execute(), 4);
     std::string printed = capture.Take();
     EXPECT_NE(printed.find("Script.LUA\n Warning: Non-escaped quote found on line 1.\n"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Notes.lua.bak\n Warning: Three R-brackets found on line 1.\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Notes.lua.bak\n Warning: Three R-brackets found on line 1.\n"), std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("x.lua\n Warning: Non-ASCII character at line 1 column 1.\n"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("readme.txt\n Warning"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("clean.lua\n Warning"), std::string::npos) << printed;

@@ -125,7 +125,8 @@ TEST_F(CameraTest, MisuseTable)
         {"Camera_SetProperty('Polygon')", set + "Polygon with 1 args\n", 0},
         {"Camera_SetProperty('polygon', 3, 0, 0, 1, 0, 1, 1)", set + "polygon with 8 args\n", 0},
         {"Camera_SetProperty('Polygon', 2)", "Camera_SetProperty:  Polygon must have at least 3 sides.\n", 0},
-        {"Camera_SetProperty('Polygon', 4, 0, 0)", "Camera_SetProperty:  Not enough arguments passed for 4 points.\n", 0},
+        {"Camera_SetProperty('Polygon', 4, 0, 0)", "Camera_SetProperty:  Not enough arguments passed for 4 points.\n",
+         0},
         {"Camera_SetProperty('PolygonMode', true)", "", 0},
         {"Camera_CallFunc()", "Camera_CallFunc:  Failed, invalid argument list\n", 0},
         {"Camera_CallFunc(nil)", call + "NULL with 1 args\n", 0},
@@ -261,8 +262,7 @@ TEST_F(CameraTest, ClearedCameraReadsLikeANewOneWithTheClearedStepBudget)
         {"view", view, true},
         {"zones", [](AmberCamera2D& c) { return std::to_string(c.GetZoneCount()); }, true},
         {"polygons", [](AmberCamera2D& c) { return std::to_string(c.GetPolygons()->GetListSize()); }, true}};
-    const std::vector<Row> kept = {
-        {"locking", [](AmberCamera2D& c) { return AnswerOf(c.GetLockingState()); }, true}};
+    const std::vector<Row> kept = {{"locking", [](AmberCamera2D& c) { return AnswerOf(c.GetLockingState()); }, true}};
 
     AmberCamera2D expected, used;
     expected.SetMaxMovesPerTick(0);

@@ -41,8 +41,8 @@ TEST_F(ApplicationTest, TextsChangeTheTargetOrAreRefusedWithTheirErrorLine)
     {
         const char* text;
         int startHP;
-        int hp;      // health afterwards
-        int texts;   // floating texts made
+        int hp;            // health afterwards
+        int texts;         // floating texts made
         const char* error; // part of the printed line, or "" for none
     };
     const std::vector<Case> cases = {
@@ -78,7 +78,9 @@ TEST_F(ApplicationTest, TextsChangeTheTargetOrAreRefusedWithTheirErrorLine)
         std::string printed = capture.Take();
         EXPECT_EQ(mSlime->GetHealth(), c.hp);
         EXPECT_EQ(Combat()->GetCombatTexts()->GetListSize(), c.texts);
-        if(*c.error) EXPECT_NE(printed.find(std::string("AdvCombat:HandleApplication - Error, ") + c.error), std::string::npos) << printed;
+        if(*c.error)
+            EXPECT_NE(printed.find(std::string("AdvCombat:HandleApplication - Error, ") + c.error), std::string::npos)
+                << printed;
         else EXPECT_EQ(printed.find("Error"), std::string::npos) << printed;
     }
 }
@@ -188,10 +190,9 @@ TEST_F(ApplicationTest, AnEffectIsCreatedRunAndApplied)
     std::string script = WriteScript("effect.lua", R"(
 table.insert(gxLog, "FX:" .. LM_GetNumOfArgs() .. ":" .. LM_GetScriptArgument(0, "N") .. ":" .. LM_GetScriptArgument(1, "N"))
 )");
-    Combat()->HandleApplication(0, mSlime->GetID(),
-                                ("Effect|" + script + "|Severity:2.5|Originator:" + std::to_string(mHero->GetID()) +
-                                 "|Odd:1")
-                                    .c_str());
+    Combat()->HandleApplication(
+        0, mSlime->GetID(),
+        ("Effect|" + script + "|Severity:2.5|Originator:" + std::to_string(mHero->GetID()) + "|Odd:1").c_str());
     ASSERT_EQ(Combat()->GetEffectList()->GetListSize(), 1);
     AdvCombatEffect* effect = static_cast<AdvCombatEffect*>(Combat()->GetEffectList()->GetElementBySlot(0));
     EXPECT_TRUE(effect->IsIDOnTargetList(mSlime->GetID()));

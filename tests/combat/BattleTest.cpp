@@ -212,7 +212,8 @@ TEST_F(BattleTest, AReinforcementJoinsAndOnlyThenTakesPart)
     Strings batCalls = LogOf("AI:Bat:");
     ASSERT_FALSE(batCalls.empty());
     Strings all = Log();
-    auto firstBat = std::find_if(all.begin(), all.end(), [](const std::string& e) { return e.rfind("AI:Bat:", 0) == 0; });
+    auto firstBat =
+        std::find_if(all.begin(), all.end(), [](const std::string& e) { return e.rfind("AI:Bat:", 0) == 0; });
     auto arrival = std::find(all.begin(), all.end(), "ACT:Hero");
     ASSERT_NE(arrival, all.end());
     // Every bat call comes after the hero's turn-1 action.

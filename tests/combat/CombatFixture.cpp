@@ -25,10 +25,7 @@ void CombatTest::SetUp()
     ClearLog();
 }
 
-void CombatTest::TearDown()
-{
-    mLua.reset();
-}
+void CombatTest::TearDown() { mLua.reset(); }
 
 AdvCombat* CombatTest::Combat() { return AdvCombat::Fetch(); }
 
@@ -93,8 +90,9 @@ AdvCombatEntity* CombatTest::AddPartyMember(const std::string& name, int hp, int
                                             const std::string& response)
 {
     int slot = Combat()->GetActivePartyCount();
-    Lua("AdvCombat_SetProperty(\"Register Party Member\", \"" + name + "\")\n" + StatsSource(hp, initiative, ai, response) +
-        "AdvCombat_SetProperty(\"Party Slot\", " + std::to_string(slot) + ", \"" + name + "\")\n");
+    Lua("AdvCombat_SetProperty(\"Register Party Member\", \"" + name + "\")\n" +
+        StatsSource(hp, initiative, ai, response) + "AdvCombat_SetProperty(\"Party Slot\", " + std::to_string(slot) +
+        ", \"" + name + "\")\n");
     return Combat()->GetRosterMemberS(name.c_str());
 }
 

@@ -41,8 +41,10 @@ TEST_F(CombatLuaTest, MisuseIsReportedAndReturnsNothing)
         {"gxR = AdvCombat_GetProperty(5)", "AdvCombat_GetProperty: Failed, invalid argument list."},
         {"gxR = AdvCombat_GetProperty('Current Turn', 1)",
          "AdvCombat_GetProperty: Failed, cannot resolve Current Turn with 2 args."},
-        {"AdvCombat_SetProperty('Activate', true)", "AdvCombat_SetProperty: Failed, cannot resolve Activate with 2 args."},
-        {"AdvCombat_SetProperty('No Such Thing')", "AdvCombat_SetProperty: Failed, cannot resolve No Such Thing with 1 args."},
+        {"AdvCombat_SetProperty('Activate', true)",
+         "AdvCombat_SetProperty: Failed, cannot resolve Activate with 2 args."},
+        {"AdvCombat_SetProperty('No Such Thing')",
+         "AdvCombat_SetProperty: Failed, cannot resolve No Such Thing with 1 args."},
     };
     for(const Case& c : cases)
     {
@@ -277,7 +279,8 @@ TEST_F(CombatLuaTest, EveryKindOfMisuseIsReportedExactly)
         {"AdvCombat_GetProperty('current TURN')", "", 1},
         {"AdvCombat_GetProperty('Current Turn', 1)",
          "AdvCombat_GetProperty: Failed, cannot resolve Current Turn with 2 args. No Script.\n", 0},
-        {"AdvCombat_GetProperty('Nope')", "AdvCombat_GetProperty: Failed, cannot resolve Nope with 1 args. No Script.\n", 0},
+        {"AdvCombat_GetProperty('Nope')",
+         "AdvCombat_GetProperty: Failed, cannot resolve Nope with 1 args. No Script.\n", 0},
         {"AdvCombat_SetProperty('Tourist Mode')",
          "AdvCombat_SetProperty: Failed, cannot resolve Tourist Mode with 1 args. No Script.\n", 0},
         {"AdvCombat_SetProperty('tourist mode', false)", "", 0},

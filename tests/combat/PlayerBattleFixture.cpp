@@ -86,7 +86,8 @@ bool PlayerBattleTest::RunUntilPlayerTurn(int limit)
 {
     for(int tick = 0; tick < limit; tick++)
     {
-        if(Combat()->IsPlayerInControl() && !Combat()->IsAnyoneMoving() && Combat()->GetEventQueue()->GetListSize() == 0)
+        if(Combat()->IsPlayerInControl() && !Combat()->IsAnyoneMoving() &&
+           Combat()->GetEventQueue()->GetListSize() == 0)
             return true;
         Idle(1);
     }

@@ -70,14 +70,14 @@ TEST_F(PlayerControlsTest, CursorWrapsOverTheTenByThreeGridAndTheHighlightFollow
         int mColumn, mRow;
     };
     const Step steps[] = {
-        {{kLeft}, 9, 0},          {{kRight}, 0, 0},        {{kUp}, 0, 2},          {{kDown}, 0, 0},
-        {{kLeft}, 9, 0},          {{kUp}, 9, 2},           {{kRight, kDown}, 0, 0}, {{kLeft, kUp}, 9, 2},
-        {{kLeft, kRight}, 9, 2},  {{kUp, kDown}, 9, 2},    {{kDown}, 9, 0},        {{kLeft}, 8, 0},
+        {{kLeft}, 9, 0},         {{kRight}, 0, 0},     {{kUp}, 0, 2},           {{kDown}, 0, 0},
+        {{kLeft}, 9, 0},         {{kUp}, 9, 2},        {{kRight, kDown}, 0, 0}, {{kLeft, kUp}, 9, 2},
+        {{kLeft, kRight}, 9, 2}, {{kUp, kDown}, 9, 2}, {{kDown}, 9, 0},         {{kLeft}, 8, 0},
     };
     for(const Step& step : steps)
     {
-        const std::string where = "after a press to (" + std::to_string(step.mColumn) + ", " +
-                                  std::to_string(step.mRow) + ")";
+        const std::string where =
+            "after a press to (" + std::to_string(step.mColumn) + ", " + std::to_string(step.mRow) + ")";
         Press(step.mKeys);
         ExpectCursor(step.mColumn, step.mRow, where);
         // Even opposite keys that cancel out restart the highlight's ease.

@@ -32,10 +32,7 @@ protected:
 
     // The named box, or null.
     AdvCombatPrediction* Box(const std::string& name) { return Combat()->GetPredictionBox(name.c_str()); }
-    std::string BoxName(int cluster)
-    {
-        return "Box" + std::to_string(Combat()->GetTargetClusterI(cluster)->mID);
-    }
+    std::string BoxName(int cluster) { return "Box" + std::to_string(Combat()->GetTargetClusterI(cluster)->mID); }
 };
 }
 
@@ -69,7 +66,8 @@ TEST_F(PredictionTest, BoxesAreSizedToTheirWidestLineAndTheirLineCount)
         if(c.mImageLine >= 0)
         {
             Combat()->SetPredictionBoxStringImagesTotal(c.mWhat, c.mImageLine, 1);
-            Combat()->SetPredictionBoxStringImage(c.mWhat, c.mImageLine, 0, 2.0f, "Root/Images/AdventureUI/Combat/Icon");
+            Combat()->SetPredictionBoxStringImage(c.mWhat, c.mImageLine, 0, 2.0f,
+                                                  "Root/Images/AdventureUI/Combat/Icon");
         }
         Combat()->RunPredictionBoxCalculations();
         AdvCombatPrediction* box = Box(c.mWhat);
@@ -159,7 +157,8 @@ TEST_F(PredictionTest, BoxesFadeOverFiveTicksAndClearedOnesGoOnceFaded)
     }
     // Hidden without a clear: fades to 0 and stays listed.
     a->SetShowing(false);
-    for(int expected : {4, 3, 2, 1, 0, 0}) {
+    for(int expected : {4, 3, 2, 1, 0, 0})
+    {
         Combat()->UpdatePredictionBoxes();
         EXPECT_EQ(a->GetVisibilityTimer(), expected);
     }

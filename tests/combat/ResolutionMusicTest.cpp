@@ -180,8 +180,7 @@ TEST_F(ResolutionMusicTest, TheBattleTrackStopsAndTheFieldMusicComesBackAfterEve
             EXPECT_EQ(playing, mField);
             EXPECT_NEAR(mField->GetPosition(), 1.5f, 0.05f);
         }
-        else
-            EXPECT_EQ(playing, nullptr);
+        else EXPECT_EQ(playing, nullptr);
         if(c.mField == Field::Layered || c.mField == Field::LayeredMax)
         {
             EXPECT_TRUE(mRise->IsPlaying());

@@ -162,8 +162,8 @@ TEST_F(ResolutionTest, DropsArePaidInOrderThroughTheItemScriptAndListedOnce)
     BeatenEnemies({0, 0});
     mEnemies[0]->AddRewardItem("Potion");
     mEnemies[1]->AddRewardItem("Ether");
-    AdventureLevel::xItemListPath =
-        InitializeString("%s", WriteScript("items.lua", "table.insert(gxLog, 'ITEM:' .. LM_GetScriptArgument(0))\n").c_str());
+    AdventureLevel::xItemListPath = InitializeString(
+        "%s", WriteScript("items.lua", "table.insert(gxLog, 'ITEM:' .. LM_GetScriptArgument(0))\n").c_str());
     ToTally();
     ASSERT_EQ(Combat()->GetVictoryDrops()->GetListSize(), 2);
     int firstTick = 0, secondTick = 0;

@@ -44,8 +44,8 @@ const Rgb kFoeGreen{0, 255, 0};
 
 AmberBitmap* MakeSolid(int w, int h, Rgb c)
 {
-    return quilltest::MakeFlatImage(w, h, static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b),
-                                    true);
+    return quilltest::MakeFlatImage(w, h, static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
+                                    static_cast<uint8_t>(c.b), true);
 }
 
 const char* kBattle = R"(
@@ -106,10 +106,7 @@ protected:
         ASSERT_EQ(Combat()->GetCombatPartyCount(), 1);
         ASSERT_EQ(Combat()->GetFightingEnemies()->GetListSize(), 1);
     }
-    void TearDown() override
-    {
-        ShutDownSample(QUILL_COMBAT_OUTPUT_DIR, "screen");
-    }
+    void TearDown() override { ShutDownSample(QUILL_COMBAT_OUTPUT_DIR, "screen"); }
 
     static AdvCombat* Combat() { return AdvCombat::Fetch(); }
     void Ticks(int n)
@@ -131,9 +128,9 @@ protected:
     {
         const Rgb got = At(x, y);
         if(Close(got, want, tolerance)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") got (" << got.r << ", " << got.g << ", "
-                                             << got.b << ") want (" << want.r << ", " << want.g << ", " << want.b
-                                             << ")";
+        return ::testing::AssertionFailure()
+               << "at (" << x << ", " << y << ") got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
+               << want.r << ", " << want.g << ", " << want.b << ")";
     }
     // The rightmost x of a row, from..to, whose pixel is that colour; -1 for none.
     int RightmostOf(const Rgb& colour, float y, int from, int to, int tolerance = 14) const
@@ -296,7 +293,9 @@ TEST_F(ScreenDisplay, ALongTitleWidensItsBoxAboutTheCentreAndScriptTextsStayText
 TEST_F(ScreenDisplay, ADefeatShowsOnePieceEveryFifteenTicksThenFadesToBlack)
 {
     const Rgb kShard{150, 24, 30};
-    auto shardCentre = [](int i) { return std::pair<float, float>(263.0f + 140.0f * i + 60.0f, 390.0f + (i % 2) * 20.0f); };
+    auto shardCentre = [](int i) {
+        return std::pair<float, float>(263.0f + 140.0f * i + 60.0f, 390.0f + (i % 2) * 20.0f);
+    };
     Ticks(20);
     Combat()->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_DEFEAT);
     Ticks(45);

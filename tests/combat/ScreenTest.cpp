@@ -64,12 +64,20 @@ TEST(ScreenLayout, TheTitleFadesInOverTenTicksAndOutOverItsLastTen)
         int tick, duration;
         float alpha;
     } cases[] = {
-        {0, 120, 0.0f}, {5, 120, 0.75f}, {9, 120, 0.99f}, {10, 120, 1.0f},  {109, 120, 1.0f},
-        {110, 120, 1.0f}, {115, 120, 0.75f}, {119, 120, 0.19f},
+        {0, 120, 0.0f},
+        {5, 120, 0.75f},
+        {9, 120, 0.99f},
+        {10, 120, 1.0f},
+        {109, 120, 1.0f},
+        {110, 120, 1.0f},
+        {115, 120, 0.75f},
+        {119, 120, 0.19f},
         // A title of ten ticks or less only fades in.
-        {5, 8, 0.75f}, {9, 8, 0.99f},
+        {5, 8, 0.75f},
+        {9, 8, 0.99f},
     };
-    for(const Case& c : cases) EXPECT_NEAR(TitleAlpha(c.tick, c.duration), c.alpha, 1e-4f) << c.tick << "/" << c.duration;
+    for(const Case& c : cases)
+        EXPECT_NEAR(TitleAlpha(c.tick, c.duration), c.alpha, 1e-4f) << c.tick << "/" << c.duration;
 }
 
 TEST(ScreenLayout, SlidesAndDropsRunFromTheirFullDistanceToNone)

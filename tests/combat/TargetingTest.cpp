@@ -70,7 +70,8 @@ TEST_F(TargetingTest, MacrosBuildClustersForTheRightSide)
         Combat()->ClearTargetClusters();
         Combat()->PopulateTargetsByCode(c.macro, callers[c.caller]);
         EXPECT_EQ(Names(), c.displayNames);
-        for(size_t i = 0; i < c.sizes.size() && i < Names().size(); i++) EXPECT_EQ(Size(static_cast<int>(i)), c.sizes[i]);
+        for(size_t i = 0; i < c.sizes.size() && i < Names().size(); i++)
+            EXPECT_EQ(Size(static_cast<int>(i)), c.sizes[i]);
     }
 }
 

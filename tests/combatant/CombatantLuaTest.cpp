@@ -162,14 +162,19 @@ TEST_F(CombatantLuaTest, MisuseIsReported)
          "AdvCombatEntity_GetProperty: Failed, invalid argument list."},
         {"setter without arguments", "AdvCombatEntity_SetProperty()",
          "AdvCombatEntity_SetProperty: Failed, invalid argument list."},
-        {"getter without an active object", "DL_PushActiveEntity() AdvCombatEntity_GetProperty('Health') DL_PopActiveEntity()",
+        {"getter without an active object",
+         "DL_PushActiveEntity() AdvCombatEntity_GetProperty('Health') DL_PopActiveEntity()",
          "AdvCombatEntity_GetProperty: Failed, rActiveObject was wrong type, or NULL."},
-        {"setter without an active object", "DL_PushActiveEntity() AdvCombatEntity_SetProperty('Health', 4) DL_PopActiveEntity()",
+        {"setter without an active object",
+         "DL_PushActiveEntity() AdvCombatEntity_SetProperty('Health', 4) DL_PopActiveEntity()",
          "AdvCombatEntity_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
         {"setter on an object of another type",
-         "AdvCombatEntity_SetProperty('Create Job', 'Fencer') AdvCombatEntity_SetProperty('Health', 4) DL_PopActiveEntity()",
+         "AdvCombatEntity_SetProperty('Create Job', 'Fencer') AdvCombatEntity_SetProperty('Health', 4) "
+         "DL_PopActiveEntity()",
          "AdvCombatEntity_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
-        {"static dummy needs no active object", "DL_PushActiveEntity() assert(AdvCombatEntity_GetProperty('Static Dummy', 1, 2) == 0) DL_PopActiveEntity()", ""},
+        {"static dummy needs no active object",
+         "DL_PushActiveEntity() assert(AdvCombatEntity_GetProperty('Static Dummy', 1, 2) == 0) DL_PopActiveEntity()",
+         ""},
         {"position with three arguments", "AdvCombatEntity_GetProperty('Position', 1, 2)",
          "AdvCombatEntity_GetProperty: Failed, cannot resolve Position with 3 args."},
         {"unknown getter returns no value", "assert(select('#', AdvCombatEntity_GetProperty('Banana')) == 0)",
@@ -184,10 +189,8 @@ TEST_F(CombatantLuaTest, MisuseIsReported)
     for(const Case& c : cases)
     {
         std::string printed = Run(c.source);
-        if(c.printed[0] == '\0')
-            EXPECT_EQ(printed, "") << c.what;
-        else
-            EXPECT_NE(printed.find(c.printed), std::string::npos) << c.what << ": " << printed;
+        if(c.printed[0] == '\0') EXPECT_EQ(printed, "") << c.what;
+        else EXPECT_NE(printed.find(c.printed), std::string::npos) << c.what << ": " << printed;
     }
     EXPECT_EQ(mEntity->GetHealth(), 1) << "no misuse changed the combatant";
     EXPECT_EQ(DataLibrary::Fetch()->GetActiveObject(), static_cast<void*>(static_cast<RootObject*>(mEntity)));
@@ -371,14 +374,20 @@ TEST_F(CombatantLuaTest, EveryKindOfMisuseIsReportedExactly)
         {mEntity, {"AdvCombatEntity_GetProperty('Nope')", get + "cannot resolve Nope with 1 args. No Script.\n", 0}},
         {mEntity, {"AdvCombatEntity_GetProperty('health')", "", 1}},
         {mEntity, {"AdvCombatEntity_GetProperty('POSITION')", "", 2}},
-        {mEntity, {"AdvCombatEntity_GetProperty('Position', 1, 2)", get + "cannot resolve Position with 3 args. No Script.\n", 0}},
-        {mEntity, {"AdvCombatEntity_SetProperty('Health', 4, 5)", set + "cannot resolve Health with 3 args. No Script.\n", 0}},
+        {mEntity,
+         {"AdvCombatEntity_GetProperty('Position', 1, 2)", get + "cannot resolve Position with 3 args. No Script.\n",
+          0}},
+        {mEntity,
+         {"AdvCombatEntity_SetProperty('Health', 4, 5)", set + "cannot resolve Health with 3 args. No Script.\n", 0}},
         // The experience table's rows need no combatant, but only with their own count.
         {nullptr, {"AdvCombatEntity_SetProperty('max levels', 0)", "", 0}},
         {&job, {"AdvCombatEntity_SetProperty('Check Level Validity')", "", 0}},
         {nullptr, {"AdvCombatEntity_SetProperty('Max Levels')", setType, 0}},
-        {mEntity, {"AdvCombatEntity_SetProperty('Max Levels')", set + "cannot resolve Max Levels with 1 args. No Script.\n", 0}},
-        {mEntity, {"AdvCombatEntity_GetProperty('Max Levels', 0)", get + "cannot resolve Max Levels with 2 args. No Script.\n", 0}},
+        {mEntity,
+         {"AdvCombatEntity_SetProperty('Max Levels')", set + "cannot resolve Max Levels with 1 args. No Script.\n", 0}},
+        {mEntity,
+         {"AdvCombatEntity_GetProperty('Max Levels', 0)", get + "cannot resolve Max Levels with 2 args. No Script.\n",
+          0}},
     };
     for(const Case& c : cases)
     {

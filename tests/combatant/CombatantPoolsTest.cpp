@@ -60,15 +60,34 @@ TEST_F(CombatantPoolsTest, SettersClampToTheFinalMaxima)
     for(const Case& c : cases)
     {
         AdvCombatEntity e;
-        SetMaxima(e, c.pool == Health ? c.maximum : 100, c.pool == Magic ? c.maximum : 100, c.pool == Combo ? c.maximum : 100);
+        SetMaxima(e, c.pool == Health ? c.maximum : 100, c.pool == Magic ? c.maximum : 100,
+                  c.pool == Combo ? c.maximum : 100);
         switch(c.pool)
         {
-            case Health: e.SetHealth(c.value); EXPECT_EQ(e.GetHealth(), c.stored) << c.what; break;
-            case Magic: e.SetMagic(c.value); EXPECT_EQ(e.GetMagic(), c.stored) << c.what; break;
-            case Combo: e.SetComboPoints(c.value); EXPECT_EQ(e.GetComboPoints(), c.stored) << c.what; break;
-            case Adrenaline: e.SetAdrenaline(c.value); EXPECT_EQ(e.GetAdrenaline(), c.stored) << c.what; break;
-            case Shields: e.SetShields(c.value); EXPECT_EQ(e.GetShields(), c.stored) << c.what; break;
-            case Stun: e.SetStun(c.value); EXPECT_EQ(e.GetStun(), c.stored) << c.what; break;
+        case Health:
+            e.SetHealth(c.value);
+            EXPECT_EQ(e.GetHealth(), c.stored) << c.what;
+            break;
+        case Magic:
+            e.SetMagic(c.value);
+            EXPECT_EQ(e.GetMagic(), c.stored) << c.what;
+            break;
+        case Combo:
+            e.SetComboPoints(c.value);
+            EXPECT_EQ(e.GetComboPoints(), c.stored) << c.what;
+            break;
+        case Adrenaline:
+            e.SetAdrenaline(c.value);
+            EXPECT_EQ(e.GetAdrenaline(), c.stored) << c.what;
+            break;
+        case Shields:
+            e.SetShields(c.value);
+            EXPECT_EQ(e.GetShields(), c.stored) << c.what;
+            break;
+        case Stun:
+            e.SetStun(c.value);
+            EXPECT_EQ(e.GetStun(), c.stored) << c.what;
+            break;
         }
     }
 }

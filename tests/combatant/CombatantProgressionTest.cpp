@@ -168,7 +168,8 @@ TEST_F(CombatantProgressionTest, AbilityGridsIgnoreSlotsOutsideTenByThree)
         int column, row;
         bool placed;
     };
-    const std::vector<Case> cases = {{0, 0, true}, {9, 2, true}, {10, 0, false}, {0, 3, false}, {-1, 0, false}, {0, -1, false}};
+    const std::vector<Case> cases = {{0, 0, true},  {9, 2, true},   {10, 0, false},
+                                     {0, 3, false}, {-1, 0, false}, {0, -1, false}};
     for(const Case& c : cases)
     {
         e.SetAbilitySlot(c.column, c.row, "Slash");

@@ -191,11 +191,23 @@ TEST_F(ControlFixture, DefaultControlsInOrder)
         int mKeyPri, mKeySec, mMousePri;
     };
     const std::vector<Binding> bindings = {
-        {"Up", 82, 26, -1},        {"Right", 79, 7, -1},           {"UpLevel", 20, 75, -1},   {"DnLevel", 8, 78, -1},
-        {"Activate", 29, -1, -1},  {"MouseLft", -1, -1, 1},        {"MouseRgt", -1, -1, 3},   {"Shift", 225, 229, -1},
-        {"Enter", 40, 88, -1},     {"Ctrl", 224, 228, -1},         {"ToggleFullscreen", 68, 69, -1},
-        {"GUI|Dn", 81, -1, -1},    {"Key_0", 39, -1, -1},          {"Quick Node", 58, -1, -1},
-        {"OpenDebug", 12, -1, -1}, {"RebuildKerning", 65, -1, -1}, {"LoopForw", 48, -1, -1},
+        {"Up", 82, 26, -1},
+        {"Right", 79, 7, -1},
+        {"UpLevel", 20, 75, -1},
+        {"DnLevel", 8, 78, -1},
+        {"Activate", 29, -1, -1},
+        {"MouseLft", -1, -1, 1},
+        {"MouseRgt", -1, -1, 3},
+        {"Shift", 225, 229, -1},
+        {"Enter", 40, 88, -1},
+        {"Ctrl", 224, 228, -1},
+        {"ToggleFullscreen", 68, 69, -1},
+        {"GUI|Dn", 81, -1, -1},
+        {"Key_0", 39, -1, -1},
+        {"Quick Node", 58, -1, -1},
+        {"OpenDebug", 12, -1, -1},
+        {"RebuildKerning", 65, -1, -1},
+        {"LoopForw", 48, -1, -1},
     };
     for(const Binding& binding : bindings)
     {
@@ -325,10 +337,10 @@ TEST_F(ControlFixture, BlankingDropsWaitingStates)
 TEST_F(ControlFixture, KeyNames)
 {
     const std::vector<std::pair<int, const char*>> names = {
-        {4, "A"},         {29, "Z"},      {40, "Return"}, {44, "Space"},  {53, "Tilde"},   {45, "Minus"},
-        {46, "Equals"},   {47, "LBrace"}, {48, "RBrace"}, {49, "Backslash"}, {51, "Semicolon"}, {52, "Quote"},
-        {54, "Comma"},    {55, "Period"}, {56, "Slash"},  {225, "LShift"}, {229, "RShift"}, {224, "LCtrl"},
-        {228, "RCtrl"},   {511, ""},
+        {4, "A"},          {29, "Z"},       {40, "Return"}, {44, "Space"},  {53, "Tilde"},
+        {45, "Minus"},     {46, "Equals"},  {47, "LBrace"}, {48, "RBrace"}, {49, "Backslash"},
+        {51, "Semicolon"}, {52, "Quote"},   {54, "Comma"},  {55, "Period"}, {56, "Slash"},
+        {225, "LShift"},   {229, "RShift"}, {224, "LCtrl"}, {228, "RCtrl"}, {511, ""},
     };
     for(const auto& entry : names) EXPECT_STREQ(mControls->GetNameOfKeyIndex(entry.first), entry.second) << entry.first;
     EXPECT_EQ(mControls->GetNameOfKeyIndex(-1), nullptr);
@@ -350,10 +362,10 @@ TEST_F(ControlFixture, TypedCharacters)
         int mCharacter;
     };
     const std::vector<Case> cases = {
-        {4, false, 'a'},  {4, true, 'A'},   {29, true, 'Z'},   {30, false, '1'}, {30, true, '!'},  {38, true, '('},
-        {39, false, '0'}, {39, true, ')'},  {53, false, '`'},  {53, true, '~'},  {52, true, '"'},  {49, false, '\\'},
-        {56, true, '?'},  {44, true, ' '},  {40, false, 254},  {42, true, 255},  {41, false, 253}, {82, false, 0},
-        {-1, false, 0},   {512, true, 0},
+        {4, false, 'a'}, {4, true, 'A'},    {29, true, 'Z'}, {30, false, '1'}, {30, true, '!'},
+        {38, true, '('}, {39, false, '0'},  {39, true, ')'}, {53, false, '`'}, {53, true, '~'},
+        {52, true, '"'}, {49, false, '\\'}, {56, true, '?'}, {44, true, ' '},  {40, false, 254},
+        {42, true, 255}, {41, false, 253},  {82, false, 0},  {-1, false, 0},   {512, true, 0},
     };
     for(const Case& c : cases)
         EXPECT_EQ(static_cast<unsigned char>(mControls->GetTypedCharacter(c.mKey, c.mShifted)), c.mCharacter)
@@ -534,10 +546,10 @@ TEST_F(ControlFixture, MousePositionsAreCanvasCoordinates)
         int mWindowW, mWindowH, mX, mY, mCanvasX, mCanvasY;
     };
     const std::vector<Case> cases = {
-        {1366, 768, 100, 200, 100, 200}, // the canvas size
+        {1366, 768, 100, 200, 100, 200},   // the canvas size
         {2732, 1536, 1000, 500, 500, 250}, // twice the canvas
-        {1920, 768, 277, 384, 0, 384},   // wider: bars left and right
-        {1366, 968, 683, 100, 683, 0},   // taller: bars above and below
+        {1920, 768, 277, 384, 0, 384},     // wider: bars left and right
+        {1366, 968, 683, 100, 683, 0},     // taller: bars above and below
         {683, 384, 683, 384, 1366, 768},
     };
     for(const Case& c : cases)
@@ -788,7 +800,7 @@ TEST_F(ControlFixture, ProfilesOfOneNameAndActivationWhileRecording)
     mControls->RegisterProfile("Pad"); // a second of the same name; the first is activated
     mControls->RebindControl("Activate", "JOYBTN2", "NULL");
     mControls->RegisterProfile("Copy");
-    mControls->ActivateProfile("Pad"); // recorded into "Copy", not applied
+    mControls->ActivateProfile("Pad");  // recorded into "Copy", not applied
     mControls->ActivateProfile("Copy"); // its own entries: counted before they grow
     mControls->PopProfileStack();
     EXPECT_EQ(mControls->GetControlState("Activate")->mWatchKeyPri, 29);

@@ -104,10 +104,7 @@ protected:
         mControls->RebindControl("Right", "JOYSTK_0_0_P", "NULL");
         mControls->OverbindControl("Left", false, -1, -1, -100);
     }
-    void TearDown() override
-    {
-        mManagers.reset();
-    }
+    void TearDown() override { mManagers.reset(); }
     void Drain()
     {
         while(Platform().HasPendingEvents())
@@ -127,13 +124,12 @@ TEST_F(SDLEvents, EventsReachTheControls)
 {
     const std::vector<TickCase> ticks = {
         {"key down", {Key(SDL_KEYDOWN, 82)}, {{"Up", 1, 1, 0}, {"GUI|Up", 1, 1, 0}}},
-        {"key repeats are not passed on",
-         {Key(SDL_KEYDOWN, 82, 1), Key(SDL_KEYDOWN, 82, 1)},
-         {{"Up", 1, 0, 0}}},
+        {"key repeats are not passed on", {Key(SDL_KEYDOWN, 82, 1), Key(SDL_KEYDOWN, 82, 1)}, {{"Up", 1, 0, 0}}},
         {"key up", {Key(SDL_KEYUP, 82)}, {{"Up", 0, 0, 1}}},
         {"tap within one tick", {Key(SDL_KEYDOWN, 81), Key(SDL_KEYUP, 81)}, {{"Down", 1, 1, 0}}},
         {"tap released on the next tick", {}, {{"Down", 0, 0, 1}}},
-        {"mouse buttons", {MouseButton(SDL_MOUSEBUTTONDOWN, 1), MouseButton(SDL_MOUSEBUTTONDOWN, 3)},
+        {"mouse buttons",
+         {MouseButton(SDL_MOUSEBUTTONDOWN, 1), MouseButton(SDL_MOUSEBUTTONDOWN, 3)},
          {{"MouseLft", 1, 1, 0}, {"MouseRgt", 1, 1, 0}}},
         {"mouse button up", {MouseButton(SDL_MOUSEBUTTONUP, 3)}, {{"MouseLft", 1, 0, 0}, {"MouseRgt", 0, 0, 1}}},
         {"joystick button", {JoyButton(SDL_JOYBUTTONDOWN, 3)}, {{"Activate", 1, 1, 0}}},

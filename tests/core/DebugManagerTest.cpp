@@ -99,7 +99,8 @@ TEST_F(DebugPrinting, ScriptsSeeTheDebugFamily)
     LuaTestState lua;
     StderrCapture capture;
     std::string longVersion(200, 'v');
-    ASSERT_TRUE(lua.Run("Debug_SetVersion('" + longVersion + "')\n"
+    ASSERT_TRUE(lua.Run("Debug_SetVersion('" + longVersion +
+                        "')\n"
                         "Debug_PushPrint(true, '[Script %s]\\n')\n"
                         "Debug_Print('inside\\n')\n"
                         "Debug_PopPrint('[done]\\n')\n"

@@ -60,7 +60,8 @@ TEST(LinkedList, SlotInsertsLandWhereAsked)
         int slot;
         const char* expected;
     };
-    const std::vector<Case> cases = {{-3, "XABCD"}, {0, "XABCD"}, {1, "AXBCD"}, {2, "ABXCD"}, {4, "ABCDX"}, {9, "ABCDX"}};
+    const std::vector<Case> cases = {{-3, "XABCD"}, {0, "XABCD"}, {1, "AXBCD"},
+                                     {2, "ABXCD"},  {4, "ABCDX"}, {9, "ABCDX"}};
     for(const Case& c : cases)
     {
         AmberLinkedList list(true);
@@ -205,7 +206,8 @@ TEST(LinkedList, CaseInsensitiveLookupButPrefixStaysCaseSensitive)
 TEST(LinkedList, SortingRelinksEveryEntry)
 {
     AmberLinkedList list(true);
-    for(const char* name : {"delta", "alpha", "echo", "charlie", "bravo"}) list.AddElement(name, NewInt(0), &CountingDeleter);
+    for(const char* name : {"delta", "alpha", "echo", "charlie", "bravo"})
+        list.AddElement(name, NewInt(0), &CountingDeleter);
     EXPECT_EQ(list.SortList(false), 5);
     EXPECT_EQ(Names(list), "alphabravocharliedeltaecho");
     list.SortList(true);

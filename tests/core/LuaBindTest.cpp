@@ -50,8 +50,7 @@ const luabind::Family<Counter> kFamily("Test_Property", kRows, luabind::Fetched(
 const luabind::Family<Counter> kStrict("Test_Strict", kRows, luabind::Fetched(&FetchCounter),
                                        luabind::kCaseSensitive | luabind::kStringNameOnly);
 
-const luabind::Family<Counter> kAfter("Test_After", kRows, luabind::Fetched(&FetchCounter),
-                                      luabind::kNameAfterObject);
+const luabind::Family<Counter> kAfter("Test_After", kRows, luabind::Fetched(&FetchCounter), luabind::kNameAfterObject);
 const luabind::Family<Counter> kLate("Test_Late", kRows, luabind::Fetched(&FetchCounter),
                                      luabind::kObjectBeforeName | luabind::kNullName);
 const luabind::Family<Counter> kFirst("Test_First", kRows, luabind::Fetched(&FetchCounter),
@@ -69,7 +68,7 @@ int First(lua_State* L) { return kFirst.Dispatch(L); }
 
 class LuaBindTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         L = luaL_newstate();
@@ -107,11 +106,11 @@ TEST_F(LuaBindTest, RowsMatchNameWithoutCaseAndCount)
         {"Test_Property('value')", "7"},
         {"Test_Property('VALUE')", "7"},
         {"Test_Property('Exact')", "exact"},
-        {"Test_Property('exact')", "nil"},       // its row keeps its case
+        {"Test_Property('exact')", "nil"}, // its row keeps its case
         {"Test_Property('Any')", "1"},
         {"Test_Property('any', 1, 2, 3)", "4"},
         {"Test_Property('Static Dummy', 5)", "0"},
-        {"Test_Property('Free')", "true"},       // static rows never see the object
+        {"Test_Property('Free')", "true"}, // static rows never see the object
     };
     for(const Case& c : cases) EXPECT_EQ(c.mResult, Eval(c.mCall)) << c.mCall;
     EXPECT_EQ(7, gCounter.mValue) << "the first row of one name and count wins";
@@ -161,11 +160,13 @@ TEST_F(LuaBindTest, ErrorsAndStaticRowsWithoutObject)
 TEST_F(LuaBindTest, KeptNamesAnswerAsTheFirstCall)
 {
     const char* const calls[] = {
-        "Test_Property('Value')",   "Test_Property('value')",     "Test_Property('Free')",
-        "Test_Property('Static Dummy', 1)", "Test_Property('Nope')", "Test_Property('Value', 1, 2)",
-        "Test_Property(12)",        "Test_Strict('Value')",       "Test_Strict('5')",
-        "Test_Strict(5)",           "Test_After('Value')",        "Test_Late('Value')",
-        "Test_First('Value')",      "Test_First('Free')",
+        "Test_Property('Value')", "Test_Property('value')",
+        "Test_Property('Free')",  "Test_Property('Static Dummy', 1)",
+        "Test_Property('Nope')",  "Test_Property('Value', 1, 2)",
+        "Test_Property(12)",      "Test_Strict('Value')",
+        "Test_Strict('5')",       "Test_Strict(5)",
+        "Test_After('Value')",    "Test_Late('Value')",
+        "Test_First('Value')",    "Test_First('Free')",
     };
     auto run = [&](const std::string& call) {
         quilltest::StderrCapture capture;
@@ -191,7 +192,8 @@ TEST_F(LuaBindTest, KeptNamesAnswerAsTheFirstCall)
             for(int turn = 0; turn < 2; turn++)
             {
                 std::string got = run(builtIn);
-                for(size_t at; (at = got.find("Test_BuiltIn")) != std::string::npos;) got.replace(at, 12, "Test_Property");
+                for(size_t at; (at = got.find("Test_BuiltIn")) != std::string::npos;)
+                    got.replace(at, 12, "Test_Property");
                 EXPECT_EQ(expected, got) << builtIn << " with object " << have;
             }
         }
@@ -238,12 +240,12 @@ TEST_F(LuaBindTest, ObjectCheckOrderFlags)
         std::string mPrinted;
     };
     const Case cases[] = {
-        {false, "Test_Property", "{}, 1", "Test_Property" + kArgs},  // the name before the object
+        {false, "Test_Property", "{}, 1", "Test_Property" + kArgs}, // the name before the object
         {true, "Test_Property", "{}, 1", "Test_Property" + kArgs},
         {false, "Test_Late", "", "Test_Late" + kArgs},
         {false, "Test_Late", "{}, 1", "Test_Late" + kType},
         {true, "Test_Late", "{}, 1", "Test_Late" + kNull},
-        {false, "Test_Late", "'Free'", ""},                          // static rows still come first
+        {false, "Test_Late", "'Free'", ""}, // static rows still come first
         {false, "Test_First", "", "Test_First" + kType},
         {false, "Test_First", "'Free'", "Test_First" + kType},
         {false, "Test_First", "'Static Dummy'", "Test_First" + kType},
@@ -284,9 +286,19 @@ TEST_F(LuaBindTest, NearestIntReaderRoundsAndClamps)
         const char* mValue;
         int mRead;
     } cases[] = {
-        {"0.999", 1},  {"1.00002", 1},  {"1.5", 2},           {"-1.5", -2},          {"-0.4", 0},
-        {"'2.6'", 3},  {"nil", 0},      {"{}", 0},            {"0/0", 0},            {"1e12", 2147483647},
-        {"-1e12", -2147483647 - 1},     {"2147483646.6", 2147483647}, {"-2147483647.6", -2147483647 - 1},
+        {"0.999", 1},
+        {"1.00002", 1},
+        {"1.5", 2},
+        {"-1.5", -2},
+        {"-0.4", 0},
+        {"'2.6'", 3},
+        {"nil", 0},
+        {"{}", 0},
+        {"0/0", 0},
+        {"1e12", 2147483647},
+        {"-1e12", -2147483647 - 1},
+        {"2147483646.6", 2147483647},
+        {"-2147483647.6", -2147483647 - 1},
     };
     for(const Case& c : cases)
     {
@@ -517,8 +529,8 @@ TEST(LuaBindIndex, ARepeatedTextIsLookedUpAgainWhenItChanged)
         int mArgs;
         int mSlot;
     } steps[] = {
-        {"Speed Value", 1, 1}, {"Speed Value", 1, 1}, {"SPEED VALUE", 1, 2}, {"Speed Value", 1, 1},
-        {"Speed Value", 2, 3}, {"Speed Value", 1, 1}, {"Speed Valve", 1, 4}, {"Speed Valu!", 1, -1},
+        {"Speed Value", 1, 1}, {"Speed Value", 1, 1},  {"SPEED VALUE", 1, 2}, {"Speed Value", 1, 1},
+        {"Speed Value", 2, 3}, {"Speed Value", 1, 1},  {"Speed Valve", 1, 4}, {"Speed Valu!", 1, -1},
         {"speed value", 1, 2}, {"speed value", 3, -1}, {"Speed Value", 1, 1},
     };
     for(const Step& step : steps)
@@ -556,8 +568,8 @@ const luabind::Row<Counter> kKeptRows[] = {
     {"", 1, &luabind::Nothing<Counter>},
 };
 // clang-format on
-const char* const kKeptNames[] = {"Speed Value", "SPEED VALUE", "speed value", "Speed Valve", "Speed Valu!",
-                                  "any count",   "ANY COUNT",   "static dummy", "Unknown Row", "",
+const char* const kKeptNames[] = {"Speed Value",  "SPEED VALUE", "speed value",  "Speed Valve", "Speed Valu!",
+                                  "any count",    "ANY COUNT",   "static dummy", "Unknown Row", "",
                                   "Speed Value ", "Speed"};
 }
 
@@ -583,8 +595,8 @@ TEST(LuaBindKept, KeptAnswersAreThePlainLookups)
                 for(const luabind::FamilyBase* family : {&folded, &exact})
                 {
                     Lookups found = LookUpBoth(L, *family, args);
-                    ASSERT_EQ(found.mPlain, found.mCalled) << family->Function() << " '" << name << "' with " << args
-                                                           << " in round " << round;
+                    ASSERT_EQ(found.mPlain, found.mCalled)
+                        << family->Function() << " '" << name << "' with " << args << " in round " << round;
                     checked++;
                 }
                 lua_settop(L, 0);

@@ -80,7 +80,8 @@ TEST(LuaManager, NestedScriptReplacesTheSharedArgumentList)
 TEST(LuaManager, CallStackNamesTheRunningScripts)
 {
     LuaTestState lua;
-    lua.Dir().Write("Child.lua", "gChild0 = LM_GetCallStack(0)\ngChild1 = LM_GetCallStack(1)\ngChild2 = LM_GetCallStack(2)\n");
+    lua.Dir().Write("Child.lua",
+                    "gChild0 = LM_GetCallStack(0)\ngChild1 = LM_GetCallStack(1)\ngChild2 = LM_GetCallStack(2)\n");
     lua.Dir().Write("Parent.lua", "LM_ExecuteScript('Child.lua')\ngParent0 = LM_GetCallStack(0)\n");
     Lua()->ExecuteLuaFile("Parent.lua");
     EXPECT_EQ(lua.Text("gChild0"), "Child.lua");
@@ -123,7 +124,8 @@ TEST(LuaManager, RunTimeErrorsNameFileLineAndBothStacks)
     std::string printed = capture.Take();
     // The message, where it was raised, the Lua frames that led there, and the
     // engine's stack of running scripts.
-    EXPECT_NE(printed.find("Lua Error during Execution A: Helpers.lua:3: attempt to index local 't'"), std::string::npos)
+    EXPECT_NE(printed.find("Lua Error during Execution A: Helpers.lua:3: attempt to index local 't'"),
+              std::string::npos)
         << printed;
     EXPECT_NE(printed.find("stack traceback:"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Helpers.lua:3: in function 'Explode'"), std::string::npos) << printed;
@@ -140,7 +142,8 @@ TEST(LuaManager, MisusedEngineFunctionsNameTheCallingLine)
     StderrCapture capture;
     Lua()->ExecuteLuaFile("Caller.lua");
     std::string printed = capture.Take();
-    EXPECT_NE(printed.find("LM_NewMacro: Failed, invalid argument list. Caller.lua. [Caller.lua:2]\n"), std::string::npos)
+    EXPECT_NE(printed.find("LM_NewMacro: Failed, invalid argument list. Caller.lua. [Caller.lua:2]\n"),
+              std::string::npos)
         << printed;
 }
 
@@ -178,10 +181,13 @@ TEST(LuaManager, ErrorReportersAndTheSilenceFlag)
     };
     const std::vector<Case> cases = {
         {[] { return LuaArgError("Fn"); }, "Fn: Failed, invalid argument list. No Script.\n", true},
-        {[] { return LuaArgError("Fn", "count", 3); }, "Fn: Failed, invalid argument list. count 3 - No Script.\n", true},
+        {[] { return LuaArgError("Fn", "count", 3); }, "Fn: Failed, invalid argument list. count 3 - No Script.\n",
+         true},
         {[] { return LuaTypeError("Fn"); }, "Fn: Failed, rActiveObject was wrong type, or NULL. No Script\n", true},
-        {[] { return LuaPropertyError("Fn", "Size", 2); }, "Fn: Failed, cannot resolve Size with 2 args. No Script.\n", true},
-        {[] { return LuaPropertyNoMatchError("Fn", "Size"); }, "Fn: Failed, Size does not match any property. No Script.\n", false},
+        {[] { return LuaPropertyError("Fn", "Size", 2); }, "Fn: Failed, cannot resolve Size with 2 args. No Script.\n",
+         true},
+        {[] { return LuaPropertyNoMatchError("Fn", "Size"); },
+         "Fn: Failed, Size does not match any property. No Script.\n", false},
     };
     for(const Case& c : cases)
     {
@@ -206,7 +212,8 @@ TEST(LuaManager, ErrorReportersAndTheSilenceFlag)
     EXPECT_EQ(capture.Take(), "LM_StartTimer: Failed, invalid argument list. Script.lua. [Script.lua:1]\n");
 
     // The pushing forms hand nil back to the script; null names print nothing.
-    ASSERT_TRUE(lua.Run("LM_SetSilenceFlag(true)\nLoadLuaMissing = LM_ExecuteScript('nope.lua')\nLM_SetSilenceFlag(false)"));
+    ASSERT_TRUE(
+        lua.Run("LM_SetSilenceFlag(true)\nLoadLuaMissing = LM_ExecuteScript('nope.lua')\nLM_SetSilenceFlag(false)"));
     EXPECT_FALSE(LuaManager::xFailSilently);
     StderrCapture none;
     LuaArgError(nullptr);
@@ -241,7 +248,8 @@ TEST(LuaManager, StopwatchesStartOnWholeSeconds)
     xClock = 10700;
     ASSERT_TRUE(lua.Run("LM_StartTimer('race')"));
     xClock = 12200;
-    ASSERT_TRUE(lua.Run("gElapsed = LM_CheckTimer('race')\ngFinal = LM_FinishTimer('race')\ngGone = LM_CheckTimer('race')"));
+    ASSERT_TRUE(
+        lua.Run("gElapsed = LM_CheckTimer('race')\ngFinal = LM_FinishTimer('race')\ngGone = LM_CheckTimer('race')"));
     EXPECT_NEAR(lua.Number("gElapsed"), 2.2, 1e-4);
     EXPECT_NEAR(lua.Number("gFinal"), 2.2, 1e-4);
     EXPECT_EQ(lua.Number("gGone"), 0.0);

@@ -89,7 +89,7 @@ TEST(CommandLine, RenderProfilesSetTheFourWadSwitches)
         uint8_t vaos, textures, lightmaps, noAtlas;
     };
     const std::vector<Case> cases = {
-        {"Standard", 0, 1, 0, 0}, {"potato", 0, 1, 0, 1}, {"OnlyLightmap", 0, 0, 1, 1},
+        {"Standard", 0, 1, 0, 0},  {"potato", 0, 1, 0, 1},  {"OnlyLightmap", 0, 0, 1, 1},
         {"FullNoVAO", 0, 1, 0, 0}, {"FULLVAO", 1, 1, 1, 0},
     };
     for(const Case& c : cases)
@@ -138,10 +138,8 @@ TEST(CommandLine, ValueWordsAreAlsoScannedAsSwitches)
             fprintf(stderr, "still on the terminal\n");
             exit(0);
         },
-        ::testing::ExitedWithCode(0), "cannot redirect diagnostics to no/such/folder/log.txt(.|\n)*still on the terminal");
+        ::testing::ExitedWithCode(0),
+        "cannot redirect diagnostics to no/such/folder/log.txt(.|\n)*still on the terminal");
 }
 
-TEST(Registrars, EveryFamilyRegistrarIsCalled)
-{
-    EXPECT_EQ(GetRegistrarCount(), 73);
-}
+TEST(Registrars, EveryFamilyRegistrarIsCalled) { EXPECT_EQ(GetRegistrarCount(), 73); }

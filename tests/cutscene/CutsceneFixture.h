@@ -25,10 +25,7 @@ protected:
         mLua->Installed().Keep(RootEvent::xIsScriptComplete, false);
         Run("tick = 0 log = {}");
     }
-    void TearDown() override
-    {
-        mLua.reset();
-    }
+    void TearDown() override { mLua.reset(); }
 
     bool Run(const std::string& source)
     {
@@ -60,8 +57,8 @@ protected:
     }
     static std::string Timer(const std::string& name, int ticks)
     {
-        return "Cutscene_CreateEvent('" + name + "', 'Timer') TimeEvent_SetProperty('Timer', " +
-               std::to_string(ticks) + ") DL_PopActiveObject() ";
+        return "Cutscene_CreateEvent('" + name + "', 'Timer') TimeEvent_SetProperty('Timer', " + std::to_string(ticks) +
+               ") DL_PopActiveObject() ";
     }
     static std::string Blocker() { return "Cutscene_CreateEvent('Blocker') DL_PopActiveObject() "; }
 

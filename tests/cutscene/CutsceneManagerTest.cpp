@@ -126,7 +126,8 @@ TEST_F(CutsceneTest, ParallelScriptsRerunWhenTheirListIsEmpty)
 {
     mLua->Dir().Write("empty.lua", "empty_runs = (empty_runs or 0) + 1\n");
     mLua->Dir().Write("timed.lua", "timed_runs = (timed_runs or 0) + 1\n" + Timer("Wait", 2));
-    Run("Cutscene_HandleParallel('Create', 'Empty', 'empty.lua') Cutscene_HandleParallel('Create', 'Timed', 'timed.lua')");
+    Run("Cutscene_HandleParallel('Create', 'Empty', 'empty.lua') Cutscene_HandleParallel('Create', 'Timed', "
+        "'timed.lua')");
     EXPECT_EQ(mLua->Number("empty_runs"), 1);
     EXPECT_EQ(mLua->Number("timed_runs"), 1);
     EXPECT_FALSE(mManager->HasAnyEvents()); // the timer went to its pack
@@ -215,7 +216,8 @@ TEST_F(CutsceneTest, ArgumentAndPropertyErrors)
         {"Cutscene_HandleParallel('Bogus', 'P')", ""},
         {"REvent_SetProperty()", "REvent_SetProperty: Failed, invalid argument list."},
         {"REvent_GetProperty()", "REvent_GetProperty: Failed, invalid argument list."},
-        {"REvent_SetProperty('ScriptExec', 'x.lua')", "REvent_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
+        {"REvent_SetProperty('ScriptExec', 'x.lua')",
+         "REvent_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
         {"REvent_DefineData('A', 'N', 1)", "REvent_DefineData: Failed, rActiveObject was wrong type, or NULL."},
         {"REvent_SetProperty('Script Complete')", ""},
         {"Cutscene_CreateEvent('E') REvent_SetProperty('Nope', 1) DL_PopActiveObject()",
@@ -236,10 +238,8 @@ TEST_F(CutsceneTest, ArgumentAndPropertyErrors)
         StderrCapture capture;
         Run(c.mSource);
         std::string printed = capture.Take();
-        if(c.mPrinted[0] == '\0')
-            EXPECT_EQ(printed, "") << c.mSource;
-        else
-            EXPECT_NE(printed.find(c.mPrinted), std::string::npos) << c.mSource << "\nprinted: " << printed;
+        if(c.mPrinted[0] == '\0') EXPECT_EQ(printed, "") << c.mSource;
+        else EXPECT_NE(printed.find(c.mPrinted), std::string::npos) << c.mSource << "\nprinted: " << printed;
         EXPECT_EQ(DataLibrary::Fetch()->GetActiveStackSize(), 0) << c.mSource;
     }
     EXPECT_EQ(mManager->GetRunningPacks()->GetListSize(), 0);

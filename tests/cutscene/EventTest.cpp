@@ -67,13 +67,14 @@ TEST_F(CutsceneTest, EventKindsAndTypeCodes)
 // The event's data list carries state between calls.
 TEST_F(CutsceneTest, ScriptModeCallsAndCompletion)
 {
-    mLua->Dir().Write("steps.lua",
-                      "local a = LM_GetScriptArgument(0, 'N')\n"
-                      "log[#log+1] = tostring(a)\n"
-                      "if a == 0 then REvent_DefineData('Calls', 'N', 0) REvent_SetProperty('Script Complete') return end\n"
-                      "local n = REvent_GetData('Calls', 'N') + 1\n"
-                      "REvent_SetData('Calls', 'N', n)\n"
-                      "if n >= 3 then REvent_SetProperty('Script Complete') end\n");
+    mLua->Dir().Write(
+        "steps.lua",
+        "local a = LM_GetScriptArgument(0, 'N')\n"
+        "log[#log+1] = tostring(a)\n"
+        "if a == 0 then REvent_DefineData('Calls', 'N', 0) REvent_SetProperty('Script Complete') return end\n"
+        "local n = REvent_GetData('Calls', 'N') + 1\n"
+        "REvent_SetData('Calls', 'N', n)\n"
+        "if n >= 3 then REvent_SetProperty('Script Complete') end\n");
     Run("Cutscene_CreateEvent('Steps') REvent_SetProperty('ScriptExec', 'steps.lua')");
     RootEvent* event = Active<RootEvent>();
     ASSERT_NE(event, nullptr);
@@ -138,7 +139,8 @@ TEST_F(CutsceneTest, PropertyFunctionsReportEachMisuseExactly)
         {"REvent_GetProperty", "Timer", nullptr, "'Dummy'", "'dummy', 2", "dummy", 2},
         {"ActorEvent_SetProperty", "Actor", "Timer", "'Move Amount', 1, 2", "'Face', 1, 2, 3", "Face", 4},
         {"ActorEvent_GetProperty", "Actor", "Camera", "'Subject ID'", "'Subject ID', 1", "Subject ID", 2},
-        {"CameraEvent_SetProperty", "Camera", "Actor", "'Max Move Speed', 2", "'Focus Position', 1", "Focus Position", 2},
+        {"CameraEvent_SetProperty", "Camera", "Actor", "'Max Move Speed', 2", "'Focus Position', 1", "Focus Position",
+         2},
         {"CameraEvent_GetProperty", "Camera", "Audio", "'DUMMY'", "'Dummy', 1", "Dummy", 2},
         {"TimeEvent_SetProperty", "Timer", "Audio", "'Timer', 4", "'Timer', 1, 2, 3", "Timer", 4},
         {"TimeEvent_GetProperty", "Timer", "Plain", "'timer max'", "'Timer Max', 1", "Timer Max", 2},
@@ -184,7 +186,8 @@ TEST_F(CutsceneTest, PropertyFunctionsReportEachMisuseExactly)
             SCOPED_TRACE(call);
             std::string source = call;
             const char* kind = c.mActive == kOwn ? f.mKind : (c.mActive == kOther ? f.mOtherKind : nullptr);
-            if(kind) source = std::string("Cutscene_CreateEvent('Probe', '") + kind + "') " + call + " DL_PopActiveObject()";
+            if(kind)
+                source = std::string("Cutscene_CreateEvent('Probe', '") + kind + "') " + call + " DL_PopActiveObject()";
             bool pushed = c.mActive == kOther && !kind;
             if(pushed) DataLibrary::Fetch()->PushActiveEntity(&notAnEvent);
             EXPECT_EQ(mLua->RunPrinting(source), c.mPrinted);
@@ -239,8 +242,10 @@ TEST_F(CutsceneTest, AudioEventPlaysAfterItsDelay)
         AudioPackage* ping = audio->GetSoundPack(name.c_str());
         ASSERT_NE(ping, nullptr);
         ASSERT_FALSE(ping->IsPlaying());
-        Run("Cutscene_CreateEvent('Sfx', 'Audio') AudioEvent_SetProperty('Sound', '" + name + "')"
-            "AudioEvent_SetProperty('Delay', " + std::to_string(c.mDelay) + ") DL_PopActiveObject()");
+        Run("Cutscene_CreateEvent('Sfx', 'Audio') AudioEvent_SetProperty('Sound', '" + name +
+            "')"
+            "AudioEvent_SetProperty('Delay', " +
+            std::to_string(c.mDelay) + ") DL_PopActiveObject()");
         int update = 0;
         while(!ping->IsPlaying() && update < 5)
         {
@@ -296,7 +301,8 @@ TEST_F(CutsceneTest, CameraMovesTowardsItsTarget)
     Run("CameraEvent_SetProperty('Focus Actor ID', 12)");
     EXPECT_EQ(camera->GetFocusMode(), CameraEvent::FOCUS_ACTOR);
     StderrCapture capture;
-    Run("Cutscene_CreateEvent('Cam2', 'Camera') CameraEvent_SetProperty('Focus Actor Name', 'Ghost') DL_PopActiveObject()");
+    Run("Cutscene_CreateEvent('Cam2', 'Camera') CameraEvent_SetProperty('Focus Actor Name', 'Ghost') "
+        "DL_PopActiveObject()");
     EXPECT_EQ(capture.Take(), "CameraEvent:SetFocusActorByName - Error, unable to locate TilemapActor Ghost.\n");
     Run("DL_PopActiveObject()" + Blocker() + Marker("After"));
     Tick();
@@ -316,15 +322,24 @@ TEST_F(CutsceneTest, ActorOrdersAndFacingCodes)
         int mInstruction;
     };
     const std::vector<Case> cases = {
-        {"'Face', -1, 1", 1},      {"'Face', 'Bob'", 1},
-        {"'Teleport To', 3, 4", 2}, {"'Teleport To', 3, 4, 2", 2},
-        {"'Move To', 5, 6", 3},    {"'Move To', 5, 6, 2.5", 3},
-        {"'Move To While Facing', 1, 2, 1, -1", 10}, {"'Move To While Facing', 1, 2, 1, -1, 3", 10},
-        {"'Move Amount', 0, 0", 4}, {"'Stop Moving'", 5},
-        {"'Special Frame', 'Wave'", 6}, {"'Flashwhite'", 7},
-        {"'Flashwhite', 'Hurt'", 7}, {"'Reset Move Timer'", 8},
-        {"'Auto Despawn'", 9},      {"'Merge Party'", 11},
-        {"'Autofold Party'", 12},   {"'Negative Move Timer', 30", 13},
+        {"'Face', -1, 1", 1},
+        {"'Face', 'Bob'", 1},
+        {"'Teleport To', 3, 4", 2},
+        {"'Teleport To', 3, 4, 2", 2},
+        {"'Move To', 5, 6", 3},
+        {"'Move To', 5, 6, 2.5", 3},
+        {"'Move To While Facing', 1, 2, 1, -1", 10},
+        {"'Move To While Facing', 1, 2, 1, -1, 3", 10},
+        {"'Move Amount', 0, 0", 4},
+        {"'Stop Moving'", 5},
+        {"'Special Frame', 'Wave'", 6},
+        {"'Flashwhite'", 7},
+        {"'Flashwhite', 'Hurt'", 7},
+        {"'Reset Move Timer'", 8},
+        {"'Auto Despawn'", 9},
+        {"'Merge Party'", 11},
+        {"'Autofold Party'", 12},
+        {"'Negative Move Timer', 30", 13},
     };
     for(const Case& c : cases)
     {

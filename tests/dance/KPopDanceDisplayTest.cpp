@@ -62,10 +62,7 @@ protected:
         Register("Root/Images/KPopSprites/Dancer/Idle0", FlatImage(48, 48, 255, 0, 0));
         DataLibrary::Fetch()->RegisterFontAlias("Sample Menu", "Dance Score");
     }
-    void TearDown() override
-    {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_DANCE_OUTPUT_DIR, "dance");
-    }
+    void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_DANCE_OUTPUT_DIR, "dance"); }
 
     EngineHarness mEngine{"sample"};
     quilltest::Frame mFrame;
@@ -156,11 +153,11 @@ TEST_F(DanceDisplay, DrawingDropsPassedAndFinishedActionsAndStopsAtTheRightEdge)
     ASSERT_TRUE(game.AreAssetsReady());
     game.CreateDancer("Lead");
     game.CreateDanceMove("Lead", "Idle");
-    game.RegisterInstruction(2, 1);   // 28 ticks behind when drawn: x = 577, still drawn
+    game.RegisterInstruction(2, 1);    // 28 ticks behind when drawn: x = 577, still drawn
     game.RegisterInstruction(-300, 1); // far behind: x < -100, dropped without a penalty
-    game.RegisterInstruction(35, 1);  // pressed on time below, then fades out over 20 ticks
-    game.RegisterInstruction(400, 1); // beyond the right edge: the walk ends here
-    game.RegisterInstruction(20, 1);  // after the edge: never reached
+    game.RegisterInstruction(35, 1);   // pressed on time below, then fades out over 20 ticks
+    game.RegisterInstruction(400, 1);  // beyond the right edge: the walk ends here
+    game.RegisterInstruction(20, 1);   // after the edge: never reached
     game.SetActive(true);
     for(int i = 0; i < 30; i++) game.Update();
     mFrame = quilltest::DrawOnCanvas([&] { game.Render(); });

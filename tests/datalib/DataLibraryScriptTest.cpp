@@ -20,10 +20,7 @@ namespace
 class ScriptTest : public ::testing::Test
 {
 protected:
-    void Expect(const std::string& source)
-    {
-        EXPECT_TRUE(lua.Run(source)) << lua.LastError();
-    }
+    void Expect(const std::string& source) { EXPECT_TRUE(lua.Run(source)) << lua.LastError(); }
     LuaTestState lua;
 };
 
@@ -78,7 +75,8 @@ TEST_F(ScriptTest, ActiveObjectStackAndTypes)
         DL_SetActiveObject("Root/Objects/Test/Test/Level")
         assert(DL_ActiveIsValid() == true)
         assert(DL_GetActiveObjectType() == 2000)
-        assert(RO_GetID() == )" + levelId + R"()
+        assert(RO_GetID() == )" +
+           levelId + R"()
         DL_PushActiveEntity()
         assert(DL_ActiveIsValid() == false)
         DL_SetActiveObject("Root/Objects/Test/Test/Entity")

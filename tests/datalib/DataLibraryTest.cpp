@@ -61,10 +61,10 @@ TEST_F(DataLibraryTest, PathPartsTable)
         const char* expected; // null: no part
     };
     std::vector<Case> cases = {
-        {"Root/A/B/C/D", 0, "A"}, {"Root/A/B/C/D", 1, "B"}, {"Root/A/B/C/D", 2, "C"}, {"Root/A/B/C/D", 3, "D"},
-        {"Root/A/B/C/D", 4, nullptr}, {"Root/A/B/C/D", -1, nullptr}, {"Root/A/", 1, nullptr},
-        {"Root//B/", 0, nullptr}, {"Root//B/", 1, "B"}, {nullptr, 0, nullptr}, {"NoSlash", 0, nullptr},
-        {"Root/A/B/C/D/E/F", 3, "D"},
+        {"Root/A/B/C/D", 0, "A"}, {"Root/A/B/C/D", 1, "B"},     {"Root/A/B/C/D", 2, "C"},
+        {"Root/A/B/C/D", 3, "D"}, {"Root/A/B/C/D", 4, nullptr}, {"Root/A/B/C/D", -1, nullptr},
+        {"Root/A/", 1, nullptr},  {"Root//B/", 0, nullptr},     {"Root//B/", 1, "B"},
+        {nullptr, 0, nullptr},    {"NoSlash", 0, nullptr},      {"Root/A/B/C/D/E/F", 3, "D"},
     };
     for(const Case& c : cases)
     {

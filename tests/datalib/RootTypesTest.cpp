@@ -75,7 +75,9 @@ TEST(TypeCodes, IdsAreUniqueAndIncreasing)
     EXPECT_LT(a.GetID(), b.GetID());
     EXPECT_LT(b.GetID(), c.GetID());
     uint32_t before = Global::GetNextID();
-    { RootObject temporary; }
+    {
+        RootObject temporary;
+    }
     // Destroying an object never gives its id back.
     RootObject d;
     EXPECT_GT(d.GetID(), before);

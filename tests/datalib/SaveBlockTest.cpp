@@ -192,7 +192,8 @@ TEST_F(SaveBlockTest, HostileBlocksChangeNothingOutsideVariables)
 
 TEST_F(SaveBlockTest, BadCountsAndTruncationApplyNothing)
 {
-    std::string good = BlockWriter().Count(2).Number("Root/Variables/A/B/iOne", 1).Text("Root/Variables/A/B/sTwo", "two").Bytes();
+    std::string good =
+        BlockWriter().Count(2).Number("Root/Variables/A/B/iOne", 1).Text("Root/Variables/A/B/sTwo", "two").Bytes();
     struct Case
     {
         const char* label;
@@ -201,7 +202,8 @@ TEST_F(SaveBlockTest, BadCountsAndTruncationApplyNothing)
     std::vector<Case> cases = {
         {"huge count", BlockWriter().Count(0x7fffffff).Number("Root/Variables/A/B/iOne", 1).Bytes()},
         {"negative count", BlockWriter().Count(-1).Number("Root/Variables/A/B/iOne", 1).Bytes()},
-        {"count beyond the records", BlockWriter().Count(3).Number("Root/Variables/A/B/iOne", 1).Text("Root/Variables/A/B/sTwo", "two").Bytes()},
+        {"count beyond the records",
+         BlockWriter().Count(3).Number("Root/Variables/A/B/iOne", 1).Text("Root/Variables/A/B/sTwo", "two").Bytes()},
         {"cut in the count", good.substr(0, 3)},
         {"cut in a path", good.substr(0, 12)},
         {"cut in a float", good.substr(0, 4 + 2 + 23 + 1 + 2)},

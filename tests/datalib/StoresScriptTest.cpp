@@ -135,12 +135,12 @@ TEST(DataLists, ScriptFunctionsOnAnActiveList)
         assert(DataList_GetData("s", "Z") == 0)
     )")) << lua.LastError();
     std::string out = capture.Take();
-    for(const char* line : {"DataList::AddDataEntry:  Failed, strict flag is on and entry fNew does not exist\n",
-                            "DataList_Define:  Failed, cannot resolve type Q\n",
-                            "DataList_Define: n N - Failed, third argument was nil.\n",
-                            "DataList_Define:  Failed, invalid argument list\n",
-                            "DataList_GetData:  Failed, invalid argument list\n",
-                            "DataList_GetData:  Failed, cannot resolve type Z\n"})
+    for(const char* line :
+        {"DataList::AddDataEntry:  Failed, strict flag is on and entry fNew does not exist\n",
+         "DataList_Define:  Failed, cannot resolve type Q\n",
+         "DataList_Define: n N - Failed, third argument was nil.\n",
+         "DataList_Define:  Failed, invalid argument list\n", "DataList_GetData:  Failed, invalid argument list\n",
+         "DataList_GetData:  Failed, cannot resolve type Z\n"})
         EXPECT_NE(out.find(line), std::string::npos) << line;
     EXPECT_EQ(list.GetDataListSize(), 3);
     DataLibrary::Fetch()->PopActiveEntity();

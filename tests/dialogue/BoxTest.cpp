@@ -26,8 +26,8 @@ struct RevealCase
 {
     int mGlyphs;
     Speed mSpeed;
-    int mTicks;       // updates until the page is typed out
-    int mVoiceTicks;  // voice ticks meanwhile
+    int mTicks;      // updates until the page is typed out
+    int mVoiceTicks; // voice ticks meanwhile
 };
 
 class Reveal : public DialogueTest, public ::testing::WithParamInterface<RevealCase>
@@ -82,7 +82,8 @@ TEST_F(DialogueTest, ABoxClearedMidPageTypesTheNextPageLikeANewOne)
     using W = WorldDialogue;
     const std::vector<quilltest::GetterRow<W>> rows = {
         {"text flowing", [](W& b) { return quilltest::AnswerOf(b.HasTextFlowing()); }, true},
-        {"page", [](W& b) {
+        {"page",
+         [](W& b) {
              std::string page;
              for(const DialogueLine& line : b.ResolveActiveDialogueList())
              {
@@ -92,7 +93,8 @@ TEST_F(DialogueTest, ABoxClearedMidPageTypesTheNextPageLikeANewOne)
                              quilltest::AnswerOf(g.mAlpha) + (g.mIsSpooky ? "s" : "") + " ";
              }
              return page;
-         }, true}};
+         },
+         true}};
     auto tick = [this](W& box) {
         mControls->Update(1, 0);
         box.Update();
@@ -146,8 +148,8 @@ TEST_F(DialogueTest, AFlashEndsAtTick315)
     {
         int mTick;
         bool mActive, mSilencing;
-    } marks[] = {{30, true, false}, {31, true, true}, {270, true, true}, {271, true, false}, {314, true, false},
-                 {315, false, false}};
+    } marks[] = {{30, true, false},  {31, true, true},   {270, true, true},
+                 {271, true, false}, {314, true, false}, {315, false, false}};
     int t = 0;
     for(const auto& mark : marks)
     {
@@ -246,8 +248,11 @@ TEST_P(Decisions, AreChosenByTheControls)
     const std::string pick = Recorder("Pick.lua", "gsPicked");
     Lua("gsPicked = ''\nWD_SetProperty('Show')\nWD_SetProperty('Append', 'Which way?')\n"
         "WD_SetProperty('Activate Decisions')\n"
-        "WD_SetProperty('Add Decision', 'North', '" + pick + "', 'north')\n"
-        "WD_SetProperty('Add Decision', 'South', '" + pick + "', 'south')\n");
+        "WD_SetProperty('Add Decision', 'North', '" +
+        pick +
+        "', 'north')\n"
+        "WD_SetProperty('Add Decision', 'South', '" +
+        pick + "', 'south')\n");
     TypeOut();
     for(const std::vector<int>& taps : c.mTaps) Tick(taps);
     EXPECT_EQ(mLua->Text("gsPicked"), c.mChosen);
@@ -280,7 +285,9 @@ TEST_F(DialogueTest, ChoicesAddedBeforeDecisionModeAreDroppedAndThePageClosesAsU
 {
     const std::string pick = Recorder("Pick.lua", "gsPicked");
     Lua("WD_SetProperty('Show') WD_SetProperty('Append', 'Hm')\n"
-        "WD_SetProperty('Add Decision', 'North', '" + pick + "', 'north')\n"
+        "WD_SetProperty('Add Decision', 'North', '" +
+        pick +
+        "', 'north')\n"
         "WD_SetProperty('Activate Decisions')");
     EXPECT_TRUE(mBox->GetDecisions().empty());
     TypeOut();
@@ -294,7 +301,8 @@ TEST_F(DialogueTest, AChoiceWhoseScriptAppendsContinuesThePage)
 {
     mLua->Dir().Write("Reply.lua", "WD_SetProperty('Append', ' Then go ' .. LM_GetScriptArgument(0) .. '.')\n");
     Lua("WD_SetProperty('Show') WD_SetProperty('Append', 'Go?') WD_SetProperty('Activate Decisions')\n"
-        "WD_SetProperty('Add Decision', 'East', '" + mLua->Dir().File("Reply.lua") + "', 'east')");
+        "WD_SetProperty('Add Decision', 'East', '" +
+        mLua->Dir().File("Reply.lua") + "', 'east')");
     TypeOut();
     for(int t = 0; t < 5; t++) Tick();
     Tick({kActivate});
@@ -318,7 +326,8 @@ TEST_F(DialogueTest, TheTextPromptHandsWhatWasTypedToItsScript)
     for(const auto& c : cases)
     {
         Lua("gsEntered = nil\nWD_SetProperty('Show')\nWD_SetProperty('Append', 'Password?')\n"
-            "WD_SetProperty('Activate String Entry', '" + entered + "')");
+            "WD_SetProperty('Activate String Entry', '" +
+            entered + "')");
         ASSERT_TRUE(mBox->IsStringEntryActive());
         StringEntry* widget = mBox->GetStringEntry();
         ASSERT_NE(widget, nullptr);
@@ -328,10 +337,8 @@ TEST_F(DialogueTest, TheTextPromptHandsWhatWasTypedToItsScript)
         Tick();
         EXPECT_TRUE(mBox->IsStringEntryActive()) << "waits for the widget";
         widget->SetString(c.mTyped);
-        if(c.mCancel)
-            Tick({quilltest::keys::kKeyEscape});
-        else
-            widget->SetCompleteFlag(true);
+        if(c.mCancel) Tick({quilltest::keys::kKeyEscape});
+        else widget->SetCompleteFlag(true);
         for(int t = 0; t < 3 && mBox->IsStringEntryActive(); t++) Tick();
         EXPECT_FALSE(mBox->IsStringEntryActive());
         EXPECT_EQ(mLua->Text("gsEntered"), c.mGot) << c.mTyped << (c.mCancel ? " cancelled" : "");

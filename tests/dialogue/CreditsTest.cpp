@@ -110,9 +110,8 @@ TEST_F(CreditsTest, TheDarkeningRampsInOverTicks15To45AndOutOverTheLast30)
         int tick;
         float alpha;
     };
-    const std::vector<Case> cases = {{0, 0.0f},     {15, 0.0f},     {30, 0.5f},  {44, 29.0f / 30.0f},
-                                     {45, 1.0f},    {300, 1.0f},    {570, 1.0f}, {585, 0.5f},
-                                     {599, 1.0f / 30.0f}};
+    const std::vector<Case> cases = {{0, 0.0f},   {15, 0.0f},  {30, 0.5f},  {44, 29.0f / 30.0f}, {45, 1.0f},
+                                     {300, 1.0f}, {570, 1.0f}, {585, 0.5f}, {599, 1.0f / 30.0f}};
     int tick = 0;
     for(const Case& c : cases)
     {
@@ -188,25 +187,26 @@ TEST_F(CreditsTest, MisuseIsReportedAndChangesNothing)
 {
     const std::string noEntry = "WD_SetCreditsProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
     quilltest::ExpectLuaCalls(
-        mLua->L(),
-        {
-            // Outside credits mode no entry is made, so none can be filled.
-            {"WD_SetProperty('Create Credits Pack')", "", 0},
-            {"WD_SetCreditsProperty('Set Text', 'Fin', 0, 1.0, 'Credits Font')", noEntry, 0},
-            {"WD_SetProperty('Activate Credits', 'Root/Images/Credits/Test/Sky')", "", 0},
-            {"WD_SetProperty('Activate Credits')", "WD_SetProperty: Failed, cannot resolve Activate Credits with 1 "
-                                                   "args. No Script.\n", 0},
-            {"WD_SetProperty('Create Credits Pack')", "", 0},
-            {"WD_SetCreditsProperty('Set Position', 1)",
-             "WD_SetCreditsProperty: Failed, cannot resolve Set Position with 2 args. No Script.\n", 0},
-            {"WD_SetCreditsProperty('Nonsense', 1)",
-             "WD_SetCreditsProperty: Failed, cannot resolve Nonsense with 2 args. No Script.\n", 0},
-            {"DL_PopActiveObject()", "", 0},
-            // Another object active: the wrong type.
-            {"DL_PushActiveEntity()", "", 0},
-            {"WD_SetCreditsProperty('Set Position', 1, 2)", noEntry, 0},
-            {"DL_PopActiveObject()", "", 0},
-        });
+        mLua->L(), {
+                       // Outside credits mode no entry is made, so none can be filled.
+                       {"WD_SetProperty('Create Credits Pack')", "", 0},
+                       {"WD_SetCreditsProperty('Set Text', 'Fin', 0, 1.0, 'Credits Font')", noEntry, 0},
+                       {"WD_SetProperty('Activate Credits', 'Root/Images/Credits/Test/Sky')", "", 0},
+                       {"WD_SetProperty('Activate Credits')",
+                        "WD_SetProperty: Failed, cannot resolve Activate Credits with 1 "
+                        "args. No Script.\n",
+                        0},
+                       {"WD_SetProperty('Create Credits Pack')", "", 0},
+                       {"WD_SetCreditsProperty('Set Position', 1)",
+                        "WD_SetCreditsProperty: Failed, cannot resolve Set Position with 2 args. No Script.\n", 0},
+                       {"WD_SetCreditsProperty('Nonsense', 1)",
+                        "WD_SetCreditsProperty: Failed, cannot resolve Nonsense with 2 args. No Script.\n", 0},
+                       {"DL_PopActiveObject()", "", 0},
+                       // Another object active: the wrong type.
+                       {"DL_PushActiveEntity()", "", 0},
+                       {"WD_SetCreditsProperty('Set Position', 1, 2)", noEntry, 0},
+                       {"DL_PopActiveObject()", "", 0},
+                   });
     ASSERT_EQ(mBox->GetCreditsPackCount(), 1);
     EXPECT_FLOAT_EQ(mBox->GetCreditsPack(0)->mX, 0.0f);
 

@@ -28,7 +28,8 @@ TEST_F(DialogueTest, RowsAnswerByNameAndCountAndReportMisuse)
             {"WD_SetProperty('Nonsense', 1)", Unknown("WD_SetProperty", "Nonsense", 2), 0},
             {"WD_SetProperty('Actor In Slot', 1)", Unknown("WD_SetProperty", "Actor In Slot", 2), 0},
             {"WD_SetProperty('Actor In Slot', 1, 'Mira')", "Warning: Actor Mira was not found on the bench.\n", 0},
-            {"WD_SetProperty('Actor In Slot', 1, 'Mira', 'Happy')", "Warning: Actor Mira was not found on the bench.\n", 0},
+            {"WD_SetProperty('Actor In Slot', 1, 'Mira', 'Happy')", "Warning: Actor Mira was not found on the bench.\n",
+             0},
             {"WD_SetProperty('Append')", Unknown("WD_SetProperty", "Append", 1), 0},
             {"WD_SetProperty('Add Decision', 'A', 'B')", Unknown("WD_SetProperty", "Add Decision", 3), 0},
             {"WD_SetProperty('Continuation', 'A')", Unknown("WD_SetProperty", "Continuation", 2), 0},
@@ -107,10 +108,11 @@ TEST_F(DialogueTest, WithoutAMapManagerTheRowsReportNoBox)
     quilltest::Managers without;
     without.Set(&Global::mMapManager, nullptr);
     quilltest::ExpectLuaCalls(
-        mLua->L(), {
-                       {"WD_SetProperty('Show')", "WD_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n", 0},
-                       {"WD_GetProperty('Is Auto Hastening')",
-                        "WD_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n", 0},
-                   });
+        mLua->L(),
+        {
+            {"WD_SetProperty('Show')", "WD_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n", 0},
+            {"WD_GetProperty('Is Auto Hastening')",
+             "WD_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n", 0},
+        });
 }
 } // namespace

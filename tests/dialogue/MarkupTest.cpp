@@ -61,8 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"[SOUND|Menu|Select]Ding[MUSIC|Theme]", true, {"Ding"}, "", "NoLeader", nullptr},
         MarkupCase{"[FOCUS|Oren]Look", true, {"Look"}, "", "Oren", nullptr},
         // Portrait, emotion and background tags type nothing.
-        MarkupCase{"[E|Sad][EMOTION|Mira|Happy][REMCHAR|Oren][REMCHARBYSLOT|2][BACKGROUND|Night]Hi", true, {"Hi"},
-                   "", "NoLeader", nullptr},
+        MarkupCase{"[E|Sad][EMOTION|Mira|Happy][REMCHAR|Oren][REMCHARBYSLOT|2][BACKGROUND|Night]Hi",
+                   true,
+                   {"Hi"},
+                   "",
+                   "NoLeader",
+                   nullptr},
         MarkupCase{"[ADDCHAR|Mira|1|Neutral]Hi", true, {"Hi"}, "", "NoLeader", nullptr},
         MarkupCase{"Old text[CLEAR]Mira: New", true, {"New"}, "Mira", "Mira", nullptr},
         MarkupCase{"   Leading blanks", true, {"Leading blanks"}, "", "NoLeader", nullptr},
@@ -185,9 +189,9 @@ namespace
 // and leaves the append counter where it found it.
 TEST_F(DialogueTest, TextsOfMarkupPiecesNeverTypeMoreThanTheyHold)
 {
-    const char* const pieces[] = {"[BLOCK]",  "[SOFTBLOCK]", "[CLEAR]", "[VOICE|", "]", "|", ":", "::", "Mira: ",
-                                  "[NAME|",   "[ADDCHAR|",   "1",       "\\n",     "\n", " ", "word", "[SPOOKY]",
-                                  "[E|Sad]",  "[EMOTION|",   "[",       "10:30"};
+    const char* const pieces[] = {"[BLOCK]", "[SOFTBLOCK]", "[CLEAR]",  "[VOICE|",   "]",         "|",   ":",
+                                  "::",      "Mira: ",      "[NAME|",   "[ADDCHAR|", "1",         "\\n", "\n",
+                                  " ",       "word",        "[SPOOKY]", "[E|Sad]",   "[EMOTION|", "[",   "10:30"};
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;

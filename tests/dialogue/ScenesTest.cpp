@@ -77,7 +77,8 @@ TEST_F(ScenesTest, ASecondChangeWithinTheFadeRestartsItFromTheFirstNewImage)
 {
     mBox->Show();
     Lua("WD_SetProperty('Activate Scene') WD_SetProperty('Set Scene Fade Time', 20)\n"
-        "WD_SetProperty('Set Scene Image Fast', '" + Path("A") + "')");
+        "WD_SetProperty('Set Scene Image Fast', '" +
+        Path("A") + "')");
     EXPECT_EQ(mBox->GetSceneImage(), Image("A"));
     EXPECT_EQ(mBox->GetSceneCrossFadeTimer(), 20) << "no cross-fade for the fast change";
     Lua("WD_SetProperty('Set Scene Image', '" + Path("B") + "')");
@@ -89,7 +90,8 @@ TEST_F(ScenesTest, ASecondChangeWithinTheFadeRestartsItFromTheFirstNewImage)
     EXPECT_EQ(mBox->GetSceneImage(), Image("C"));
     for(int i = 0; i < 30; i++) Tick();
     EXPECT_EQ(mBox->GetSceneCrossFadeTimer(), 20) << "the cross-fade stops at its length";
-    Lua("WD_SetProperty('Set Scene Fade Time', 0) WD_SetProperty('Set Scene Image', 'Root/Images/Scenes/Test/Nothing')");
+    Lua("WD_SetProperty('Set Scene Fade Time', 0) WD_SetProperty('Set Scene Image', "
+        "'Root/Images/Scenes/Test/Nothing')");
     EXPECT_EQ(mBox->GetSceneFadeLength(), 45) << "lengths below 1 fall back to 45";
     EXPECT_EQ(mBox->GetSceneImage(), nullptr) << "a missing image shows none";
 
@@ -108,7 +110,9 @@ TEST_F(ScenesTest, AWipeKeepsTheFadeLengthAndTheIgnoreOffsetsSetting)
 {
     mBox->Show();
     Lua("WD_SetProperty('Activate Scene') WD_SetProperty('Set Scene Fade Time', 20)\n"
-        "WD_SetProperty('Set Scene Image Fast', '" + Path("A") + "')\n"
+        "WD_SetProperty('Set Scene Image Fast', '" +
+        Path("A") +
+        "')\n"
         "WD_SetProperty('Set Ignore Scene Offsets', true)");
     ASSERT_TRUE(mBox->IsIgnoringSceneOffsets());
     mBox->Wipe();
@@ -122,8 +126,11 @@ TEST_F(ScenesTest, AnAnimationOfFourFramesHoldsItsLastFrame)
 {
     mBox->Show();
     Lua("WD_SetProperty('Activate Scene') WD_SetProperty('Allocate Animation', 4, 10, 0)\n"
-        "for i = 0, 3 do WD_SetProperty('Set Animation Frame', i, '" + Path("F") + "' .. i) end\n"
-        "WD_SetProperty('Set Animation Frame', 4, '" + Path("A") + "')");
+        "for i = 0, 3 do WD_SetProperty('Set Animation Frame', i, '" +
+        Path("F") +
+        "' .. i) end\n"
+        "WD_SetProperty('Set Animation Frame', 4, '" +
+        Path("A") + "')");
     ASSERT_EQ(mBox->GetSceneFrameCount(), 4);
     std::vector<int> shown;
     for(int tick = 0; tick <= 45; tick += 1)
@@ -153,18 +160,17 @@ TEST_F(ScenesTest, SceneRowsTakeTheirCountsAndLimitTheFrames)
                " args. No Script.\n";
     };
     quilltest::ExpectLuaCalls(
-        mLua->L(),
-        {
-            {"WD_SetProperty('Activate Scene', 1)", unknown("Activate Scene", 2), 0},
-            {"WD_SetProperty('Set Scene Offsets', 1)", unknown("Set Scene Offsets", 2), 0},
-            {"WD_SetProperty('Set Scene Image')", unknown("Set Scene Image", 1), 0},
-            {"WD_SetProperty('Allocate Animation', 4, 10)", unknown("Allocate Animation", 3), 0},
-            {"WD_SetProperty('Set Animation Frame', 0)", unknown("Set Animation Frame", 2), 0},
-            {"WD_SetProperty('Set Scene Image', 12)", "", 0},
-            {"WD_SetProperty('Allocate Animation', 100000, 1, 0)",
-             "WD_SetProperty: Error, \"Allocate Animation\" asks for 100000, the limit is 4096.\n", 0},
-            {"WD_SetProperty('Set Scene Offsets', 12, 'x')", "", 0},
-        });
+        mLua->L(), {
+                       {"WD_SetProperty('Activate Scene', 1)", unknown("Activate Scene", 2), 0},
+                       {"WD_SetProperty('Set Scene Offsets', 1)", unknown("Set Scene Offsets", 2), 0},
+                       {"WD_SetProperty('Set Scene Image')", unknown("Set Scene Image", 1), 0},
+                       {"WD_SetProperty('Allocate Animation', 4, 10)", unknown("Allocate Animation", 3), 0},
+                       {"WD_SetProperty('Set Animation Frame', 0)", unknown("Set Animation Frame", 2), 0},
+                       {"WD_SetProperty('Set Scene Image', 12)", "", 0},
+                       {"WD_SetProperty('Allocate Animation', 100000, 1, 0)",
+                        "WD_SetProperty: Error, \"Allocate Animation\" asks for 100000, the limit is 4096.\n", 0},
+                       {"WD_SetProperty('Set Scene Offsets', 12, 'x')", "", 0},
+                   });
     EXPECT_EQ(mBox->GetSceneFrameCount(), 0);
     EXPECT_EQ(mBox->GetSceneImage(), nullptr);
 }

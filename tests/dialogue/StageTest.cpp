@@ -15,8 +15,8 @@ namespace
 {
 std::string PropertyError(const std::string& property, int count)
 {
-    return "DialogueActor_SetProperty: Failed, cannot resolve " + property + " with " +
-           std::to_string(count) + " args. No Script.\n";
+    return "DialogueActor_SetProperty: Failed, cannot resolve " + property + " with " + std::to_string(count) +
+           " args. No Script.\n";
 }
 }
 
@@ -43,11 +43,11 @@ protected:
     // Makes an actor on the bench with the portraits given as emotion=image pairs.
     DialogueActor* Actor(const std::string& name, std::vector<std::pair<std::string, std::string>> portraits)
     {
-        std::string script = "DialogueActor_Create('" + name + "')\nDialogueActor_SetProperty('Add Alias', '" + name +
-                             "')\n";
+        std::string script =
+            "DialogueActor_Create('" + name + "')\nDialogueActor_SetProperty('Add Alias', '" + name + "')\n";
         for(const auto& p : portraits)
-            script += "DialogueActor_SetProperty('Add Emotion', '" + p.first + "', 'Root/Images/Portraits/Test/" + p.second +
-                      "')\n";
+            script += "DialogueActor_SetProperty('Add Emotion', '" + p.first + "', 'Root/Images/Portraits/Test/" +
+                      p.second + "')\n";
         script += "DL_PopActiveObject()\n";
         Lua(script);
         return mBox->GetActor(name.c_str());
@@ -263,7 +263,8 @@ TEST_F(StageTest, ActorRowsAnswerByCountAndReportMisuse)
         mLua->L(),
         {
             {"DialogueActor_Create('Mira')", "", 0},
-            {"DialogueActor_SetProperty()", "DialogueActor_SetProperty: Failed, invalid argument list. No Script.\n", 0},
+            {"DialogueActor_SetProperty()", "DialogueActor_SetProperty: Failed, invalid argument list. No Script.\n",
+             0},
             {"DialogueActor_SetProperty('Add Alias', 'Smith')", "", 0},
             {"DialogueActor_SetProperty('ADD EMOTION', 'Neutral', 'Root/Images/Portraits/Test/MiraNeutral')", "", 0},
             {"DialogueActor_SetProperty('Add Emotion', 'Sad', 'Root/Images/Portraits/Test/MiraSad', true)", "", 0},

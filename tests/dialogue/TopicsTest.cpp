@@ -35,7 +35,8 @@ protected:
         // Each topic script of Mira records its topic and argument.
         for(const char* topic : {"Weather", "Mines", "Goodbye"})
             mLua->Dir().Write(std::string("Topics/Mira/100 ") + topic + ".lua",
-                              std::string("sHeard = '") + topic + "' iArgs = LM_GetNumOfArgs() sArgument = LM_GetScriptArgument(0)\n");
+                              std::string("sHeard = '") + topic +
+                                  "' iArgs = LM_GetNumOfArgs() sArgument = LM_GetScriptArgument(0)\n");
     }
     // The menu as "name:Yes|No" texts.
     std::vector<std::string> Menu()
@@ -145,8 +146,8 @@ TEST_F(TopicsTest, KeysMoveByRowsAndColumnsAndScrollTwelveEntries)
         int cursor, scroll;
     };
     const std::vector<Step> steps = {
-        {kRight, 1, 0}, {kRight, 1, 0}, {kLeft, 0, 0}, {kLeft, 0, 0}, {kUp, 0, 0},   {kDown, 2, 0},
-        {kDown, 4, 0},  {kDown, 6, 2},  {kDown, 8, 2}, {kDown, 10, 2}, {kDown, 10, 2}, {kUp, 8, 2},
+        {kRight, 1, 0}, {kRight, 1, 0}, {kLeft, 0, 0}, {kLeft, 0, 0},    {kUp, 0, 0},    {kDown, 2, 0},
+        {kDown, 4, 0},  {kDown, 6, 2},  {kDown, 8, 2}, {kDown, 10, 2},   {kDown, 10, 2}, {kUp, 8, 2},
         {kUp, 6, 2},    {kUp, 4, 0},    {kUp, 2, 0},   {kCancel, 11, 2},
     };
     for(size_t i = 0; i < steps.size(); i++)
@@ -218,20 +219,22 @@ TEST_F(TopicsTest, LoadingKeepsTheTopicsAndCharactersTheSaveDoesNotList)
 TEST_F(TopicsTest, RowsTakeTheirCountsAndIgnoreTextsThatAreNotStrings)
 {
     quilltest::ExpectLuaCalls(
-        mLua->L(), {
-                       {"WD_SetProperty('Register Topic', 'A', 'Shown')", Unknown("Register Topic", 3), 0},
-                       {"WD_SetProperty('Register Topic For', 'A', 'Mira')", Unknown("Register Topic For", 3), 0},
-                       {"WD_SetProperty('Unlock Topic', 'A')", Unknown("Unlock Topic", 2), 0},
-                       {"WD_SetProperty('Clear Topic Read')", Unknown("Clear Topic Read", 1), 0},
-                       {"WD_SetProperty('Activate Topics After Dialogue')", Unknown("Activate Topics After Dialogue", 1), 0},
-                       {"WD_SetProperty('Register Topic', 12, 'Shown', 1)", "", 0},
-                       {"WD_SetProperty('Register Topic', 'A', {}, 1)", "", 0},
-                       {"WD_SetProperty('Register Topic', 'B', 'Bee', 2)", "", 0},
-                       {"WD_SetProperty('Register Topic For', 'B', 5, 1)", "", 0},
-                       {"WD_SetProperty('Activate Topics After Dialogue', 7)", "", 0},
-                       {"WD_GetProperty('Is Topic Read', 'B')", "", 1},
-                       {"WD_GetProperty('Is Topic Read')", "WD_GetProperty: Failed, cannot resolve Is Topic Read with 1 args. No Script.\n", 0},
-                   });
+        mLua->L(),
+        {
+            {"WD_SetProperty('Register Topic', 'A', 'Shown')", Unknown("Register Topic", 3), 0},
+            {"WD_SetProperty('Register Topic For', 'A', 'Mira')", Unknown("Register Topic For", 3), 0},
+            {"WD_SetProperty('Unlock Topic', 'A')", Unknown("Unlock Topic", 2), 0},
+            {"WD_SetProperty('Clear Topic Read')", Unknown("Clear Topic Read", 1), 0},
+            {"WD_SetProperty('Activate Topics After Dialogue')", Unknown("Activate Topics After Dialogue", 1), 0},
+            {"WD_SetProperty('Register Topic', 12, 'Shown', 1)", "", 0},
+            {"WD_SetProperty('Register Topic', 'A', {}, 1)", "", 0},
+            {"WD_SetProperty('Register Topic', 'B', 'Bee', 2)", "", 0},
+            {"WD_SetProperty('Register Topic For', 'B', 5, 1)", "", 0},
+            {"WD_SetProperty('Activate Topics After Dialogue', 7)", "", 0},
+            {"WD_GetProperty('Is Topic Read', 'B')", "", 1},
+            {"WD_GetProperty('Is Topic Read')",
+             "WD_GetProperty: Failed, cannot resolve Is Topic Read with 1 args. No Script.\n", 0},
+        });
     EXPECT_EQ(mBox->GetTopicsTotal(), 1);
     EXPECT_TRUE(mBox->GetTopic("B")->GetNPCList().empty());
     EXPECT_FALSE(mBox->IsTopicsRequested());

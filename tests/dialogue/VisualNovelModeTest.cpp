@@ -46,15 +46,15 @@ TEST_F(VisualNovelModeTest, FormulasAddAndSubtractWordsAndNumbers)
     };
     const std::vector<Case> cases = {
         {"Middle-HfBody", 578, false},
-        {"Middle - HfBody", 578, false},  // blanks are ignored
-        {"middle+body", 893, false},      // words in any case
-        {"-Body", 0, false},              // a formula may not begin with a sign
+        {"Middle - HfBody", 578, false}, // blanks are ignored
+        {"middle+body", 893, false},     // words in any case
+        {"-Body", 0, false},             // a formula may not begin with a sign
         {"+100", 0, false},
         {"100+20-5", 115, false},
         {"REdge-Body-Body", 946, false},
         {"LEdge", 0, false},
-        {"42px", 42, false},              // a term that begins with a digit counts its number
-        {"Middle+Nobody", 683, true},     // an unknown term counts 0
+        {"42px", 42, false},          // a term that begins with a digit counts its number
+        {"Middle+Nobody", 683, true}, // an unknown term counts 0
         {"Middle+", 683, true},
         {"", 0, true},
     };
@@ -75,7 +75,9 @@ TEST_F(VisualNovelModeTest, FormulasAddAndSubtractWordsAndNumbers)
 TEST_F(VisualNovelModeTest, MotionTagsMoveTheSlotsTickByTick)
 {
     const auto linear = [](int tick) { return 1366.0f * static_cast<float>(tick) / 30.0f; };
-    const auto quadOut = [](int tick) { return 1366.0f * EasingFunction::QuadraticOut(static_cast<float>(tick), 30.0f); };
+    const auto quadOut = [](int tick) {
+        return 1366.0f * EasingFunction::QuadraticOut(static_cast<float>(tick), 30.0f);
+    };
     struct Step
     {
         int ticks; // updates after the previous step
@@ -90,13 +92,21 @@ TEST_F(VisualNovelModeTest, MotionTagsMoveTheSlotsTickByTick)
         std::vector<Step> steps;
     };
     const std::vector<Case> cases = {
-        {"linear over 30 ticks", "[MOVECHAR|0|REdge|Linear]", 0,
+        {"linear over 30 ticks",
+         "[MOVECHAR|0|REdge|Linear]",
+         0,
          {{0, 0.0f, 2}, {1, linear(1), 2}, {14, linear(15), 2}, {14, linear(29), 2}, {1, 1366.0f, 0}, {5, 1366.0f, 0}}},
-        {"slowing towards the end", "[MOVECHAR|1|REdge|QuadOut]", 1,
+        {"slowing towards the end",
+         "[MOVECHAR|1|REdge|QuadOut]",
+         1,
          {{1, quadOut(1), 4}, {9, quadOut(10), 4}, {19, quadOut(29), 4}, {1, 1366.0f, 0}}},
-        {"motion words in any case", "[movechar|4|Middle|quadinout]", 4,
+        {"motion words in any case",
+         "[movechar|4|Middle|quadinout]",
+         4,
          {{15, 683.0f * EasingFunction::QuadraticInOut(15.0f, 30.0f), 5}, {15, 683.0f, 0}}},
-        {"a motion given by number", "[MOVECHAR|3|Body|3]", 3,
+        {"a motion given by number",
+         "[MOVECHAR|3|Body|3]",
+         3,
          {{10, 210.0f * EasingFunction::QuadraticIn(10.0f, 30.0f), 3}, {20, 210.0f, 0}}},
         {"teleport at the next update", "[MOVECHAR|2|Body+50|Teleport]", 2, {{0, 0.0f, 1}, {1, 260.0f, 0}}},
         {"zero ticks take one", "[MOVECHARTIME|5|Middle|QuadIn|0]", 5, {{1, 683.0f, 0}}},

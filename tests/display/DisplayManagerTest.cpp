@@ -63,10 +63,11 @@ TEST(DisplayManager, OpensTheWindowAndFetchesEntryPoints)
     EXPECT_EQ(display->GetAliasCount(), 12);
     // A GLSL compiler message reads "0:5(10): error: ...".
     EXPECT_FALSE(std::regex_search(printed, std::regex(R"(\d+:\d+\(\d+\): error)"))) << printed;
-    for(const char* alias : {"XPaletteSwap", "TilemapActor ColorOutline", "Underwater", "VelvetchimeDialogue ColorInvert",
-                             "VelvetchimeLevel ColorInvert", "AdventureLevel Lighting", "WADFile RenderAtlas",
-                             "WADFile RenderAtlasWhite", "WADFile RenderAtlasZero", "WADFile RenderAtlasLightmap",
-                             "WADFile RenderAtlasLightmapWhite", "WADFile RenderAtlasLightmapZero"})
+    for(const char* alias :
+        {"XPaletteSwap", "TilemapActor ColorOutline", "Underwater", "VelvetchimeDialogue ColorInvert",
+         "VelvetchimeLevel ColorInvert", "AdventureLevel Lighting", "WADFile RenderAtlas", "WADFile RenderAtlasWhite",
+         "WADFile RenderAtlasZero", "WADFile RenderAtlasLightmap", "WADFile RenderAtlasLightmapWhite",
+         "WADFile RenderAtlasLightmapZero"})
     {
         display->ActivateProgram(alias);
         EXPECT_NE(display->mActiveProgram, 0u) << alias;
@@ -184,7 +185,7 @@ TEST(DisplayManager, HardAndSoftLetterboxProjections)
     const bool savedDirect = DisplayManager::xForceDirectAspectRatios;
     DisplayManager::xForceDirectAspectRatios = false;
     const std::vector<HardCase> hard = {
-        {1366, 768, 0, 0, 1366, 768},   {1920, 1080, 0, 0, 1920, 1080}, {1280, 1024, 0, 152, 1280, 720},
+        {1366, 768, 0, 0, 1366, 768},    {1920, 1080, 0, 0, 1920, 1080}, {1280, 1024, 0, 152, 1280, 720},
         {2800, 1600, 0, 12, 2800, 1576}, {1600, 900, 0, 0, 1600, 900},
     };
     for(const HardCase& c : hard)

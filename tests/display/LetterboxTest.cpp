@@ -31,14 +31,14 @@ void SetWindow(int w, int h)
 TEST(Letterbox, FitsTheCanvasIntoEveryWindow)
 {
     const std::vector<LetterboxCase> cases = {
-        {1366, 768, true, 0, 0, 1366, 768, 1366, 768},    // whole-number branch, factor 1
-        {1366, 768, false, 0, 0, 1366, 768, 1366, 768},   // aspect fit, the same ratio
-        {1920, 1080, false, 0, 0, 1920, 1080, 1920, 1080}, // taller branch, offset truncates to 0
-        {1280, 1024, true, 0, 152, 1280, 720, 1280, 720},  // smaller than the canvas: aspect fit
-        {2800, 1600, true, 34, 32, 2732, 1536, 2800, 1600}, // factor 2; global keeps the window
+        {1366, 768, true, 0, 0, 1366, 768, 1366, 768},       // whole-number branch, factor 1
+        {1366, 768, false, 0, 0, 1366, 768, 1366, 768},      // aspect fit, the same ratio
+        {1920, 1080, false, 0, 0, 1920, 1080, 1920, 1080},   // taller branch, offset truncates to 0
+        {1280, 1024, true, 0, 152, 1280, 720, 1280, 720},    // smaller than the canvas: aspect fit
+        {2800, 1600, true, 34, 32, 2732, 1536, 2800, 1600},  // factor 2; global keeps the window
         {2732, 1536, true, 683, 384, 1366, 768, 2732, 1536}, // exactly twice: keeps factor 1, centred
         {1600, 900, false, 0, 0, 1600, 900, 1600, 900},
-        {2000, 768, false, 317, 0, 1366, 768, 1366, 768},  // wider: pillarbox
+        {2000, 768, false, 317, 0, 1366, 768, 1366, 768}, // wider: pillarbox
     };
     for(const LetterboxCase& c : cases)
     {

@@ -20,8 +20,7 @@ class EnemyLevelTest : public EnemyWorld
 {
 protected:
     // A spawn record made the way the map-object reader makes one.
-    SpawnPackage* Record(const char* name, float x, float y, const char* appearance = "Slime",
-                         const char* ignore = "")
+    SpawnPackage* Record(const char* name, float x, float y, const char* appearance = "Slime", const char* ignore = "")
     {
         SetMemoryData(__FILE__, __LINE__);
         auto* record = reinterpret_cast<SpawnPackage*>(quilmemoryalloc(sizeof(SpawnPackage)));
@@ -148,9 +147,9 @@ TEST_F(EnemyLevelTest, EnemyDeathAnswersFromTheListThenFromTheLivingActors)
         const char* name;
         bool dead;
     };
-    const std::vector<Case> cases = {{"Alive", false}, {"alive", false}, {"Listed", true}, {"Never", true}, {nullptr, true}};
-    for(const Case& c : cases)
-        EXPECT_EQ(AdventureLevel::IsEnemyDead(c.name), c.dead) << (c.name ? c.name : "null");
+    const std::vector<Case> cases = {
+        {"Alive", false}, {"alive", false}, {"Listed", true}, {"Never", true}, {nullptr, true}};
+    for(const Case& c : cases) EXPECT_EQ(AdventureLevel::IsEnemyDead(c.name), c.dead) << (c.name ? c.name : "null");
     // Without a level the list still answers.
     mMaps->ReceiveLevel(nullptr);
     mLevel = nullptr;
@@ -267,8 +266,8 @@ TEST_F(EnemyLevelTest, AnActorTouchingAnActiveZoneIsHidden)
         bool hidden;
     };
     const std::vector<Case> cases = {
-        {120.0f, 120.0f, true}, {92.0f, 120.0f, true}, {150.0f, 150.0f, true}, {91.0f, 120.0f, false},
-        {120.0f, 151.0f, false}, {300.0f, 300.0f, false},
+        {120.0f, 120.0f, true}, {92.0f, 120.0f, true},   {150.0f, 150.0f, true},
+        {91.0f, 120.0f, false}, {120.0f, 151.0f, false}, {300.0f, 300.0f, false},
     };
     for(const Case& c : cases)
     {
@@ -294,7 +293,7 @@ TEST_F(EnemyLevelTest, WipingFieldEnemiesKillsEachOnceAndRespawningBringsThemBac
     EXPECT_TRUE(FindEnemy("STD|Forest|Bat")->GetSelfDestruct());
     EXPECT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 2);
     Purge();
-    mLevel->Debug_WipeFieldEnemies();  // already dead: not listed twice
+    mLevel->Debug_WipeFieldEnemies(); // already dead: not listed twice
     EXPECT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 2);
 
     mLevel->Debug_RespawnFieldEnemies();

@@ -85,7 +85,7 @@ TEST_F(EnemyTest, TheAlertStartsAtOneOnSightingAndGrowsByFourUpCloseUntilTheChas
 {
     TilemapActor* enemy = Enemy("Guard", 48.0f, 48.0f);
     TA::ViewAngle(enemy) = 90.0f;
-    PutPlayer(48.0f, 63.0f);  // 15 pixels: below a quarter of the view distance
+    PutPlayer(48.0f, 63.0f); // 15 pixels: below a quarter of the view distance
     Tick(enemy);
     EXPECT_EQ(TA::Alert(enemy), 1);
     EXPECT_FLOAT_EQ(AdventureLevel::xClosestEnemy, 15.0f);
@@ -101,7 +101,7 @@ TEST_F(EnemyTest, TheAlertStartsAtOneOnSightingAndGrowsByFourUpCloseUntilTheChas
     Tick(enemy);
     EXPECT_EQ(TA::Alert(enemy), 45);
     EXPECT_EQ(TA::State(enemy), TilemapActor::TA_AI_CHASE);
-    EXPECT_GT(enemy->GetWorldY(), 48.0f);  // the chase moved it this tick
+    EXPECT_GT(enemy->GetWorldY(), 48.0f); // the chase moved it this tick
     EXPECT_FLOAT_EQ(AdventureLevel::xClosestEnemy, 0.0f);
 }
 
@@ -189,7 +189,7 @@ TEST_F(EnemyTest, AfterGivingUpTheEnemyPausesThenRetracesItsTrailNewestFirst)
     const float chasedX = enemy->GetWorldX(), chasedY = enemy->GetWorldY();
     EXPECT_GT(chasedX, 100.0f);
 
-    PutPlayer(160.0f, 130.0f, 1);  // out of reach
+    PutPlayer(160.0f, 130.0f, 1); // out of reach
     Tick(enemy);
     ASSERT_EQ(TA::State(enemy), TilemapActor::TA_AI_RETURN);
     Tick(enemy, 15);
@@ -228,7 +228,8 @@ TEST_F(EnemyTest, PatrolPathsCountTheirBarsAndDropTextAfterTheLast)
         enemy->ActivatePatrolMode(c.path);
         ASSERT_EQ(TA::NodesTotal(enemy), static_cast<int>(c.nodes.size())) << c.path;
         EXPECT_EQ(TA::Patrolling(enemy), !c.nodes.empty()) << c.path;
-        for(size_t i = 0; i < c.nodes.size(); i++) EXPECT_STREQ(TA::Node(enemy, static_cast<int>(i)), c.nodes[i].c_str());
+        for(size_t i = 0; i < c.nodes.size(); i++)
+            EXPECT_STREQ(TA::Node(enemy, static_cast<int>(i)), c.nodes[i].c_str());
     }
     enemy->ActivatePatrolMode(nullptr);
     EXPECT_FALSE(TA::Patrolling(enemy));
@@ -236,8 +237,8 @@ TEST_F(EnemyTest, PatrolPathsCountTheirBarsAndDropTextAfterTheLast)
 
 TEST_F(EnemyTest, APatrolWalksFromNodeToNodeAndWraps)
 {
-    mLevel->AddPatrolNode("A", 160, 96, 16, 16);  // centre (168, 104)
-    mLevel->AddPatrolNode("B", 96, 160, 16, 16);  // centre (104, 168)
+    mLevel->AddPatrolNode("A", 160, 96, 16, 16); // centre (168, 104)
+    mLevel->AddPatrolNode("B", 96, 160, 16, 16); // centre (104, 168)
     PutPlayer(300.0f, 300.0f, 1);
     TilemapActor* enemy = Enemy("Walker", 100.0f, 100.0f);
     enemy->ActivatePatrolMode("A|B|");
@@ -349,9 +350,9 @@ TEST_F(EnemyTest, ContactStartsABattleAndRegistersTheEnemyAsAWorldReference)
         bool initiative;
     };
     const std::vector<Case> cases = {
-        {0, TilemapActor::TA_AI_ROAM, true},    {0, TilemapActor::TA_AI_LOOKAROUND, true},
+        {0, TilemapActor::TA_AI_ROAM, true},       {0, TilemapActor::TA_AI_LOOKAROUND, true},
         {0, TilemapActor::TA_AI_TURNTONODE, true}, {0, TilemapActor::TA_AI_CHASE, false},
-        {0, TilemapActor::TA_AI_RETURN, false}, {3, TilemapActor::TA_AI_ROAM, false},
+        {0, TilemapActor::TA_AI_RETURN, false},    {3, TilemapActor::TA_AI_ROAM, false},
     };
     AdvCombat* combat = AdvCombat::Fetch();
     ASSERT_NE(combat, nullptr);
@@ -362,7 +363,7 @@ TEST_F(EnemyTest, ContactStartsABattleAndRegistersTheEnemyAsAWorldReference)
         TilemapActor* enemy = Enemy(name.c_str(), 100.0f, 100.0f);
         TA::Alert(enemy) = c.alert;
         TA::State(enemy) = c.state;
-        TA::ViewAngle(enemy) = -90.0f;  // looking away
+        TA::ViewAngle(enemy) = -90.0f; // looking away
         PutPlayer(107.9f, 100.0f);
         combat->Reinitialize();
         Tick(enemy);
@@ -547,7 +548,7 @@ TEST_F(EnemyTest, ADyingEnemySpinsForThirtyTicksAndDoesNothingElse)
     PutPlayer(103.0f, 100.0f);
     enemy->BeginDying();
     Tick(enemy, 40);
-    EXPECT_EQ(TA::Countdown(enemy), 0);  // no battle on contact
+    EXPECT_EQ(TA::Countdown(enemy), 0); // no battle on contact
     EXPECT_FLOAT_EQ(enemy->GetWorldX(), 100.0f);
 }
 

@@ -218,8 +218,8 @@ TEST_F(EntityTest, APlayerResetRenewsItsControlsAndKeepsCommandsButOnAFullReset)
     const Row locked = {"locked", [](PlayerPony& p) { return quilltest::AnswerOf(p.AreControlsLocked()); }, true};
     const Row pressX = {"press x", [](PlayerPony& p) { return std::to_string(p.GetPressX()); }, false};
     const Row pressY = {"press y", [](PlayerPony& p) { return std::to_string(p.GetPressY()); }, false};
-    const Row commands = {
-        "commands", [](PlayerPony& p) { return std::to_string(p.GetContextCommandList()->GetListSize()); }, true};
+    const Row commands = {"commands",
+                          [](PlayerPony& p) { return std::to_string(p.GetContextCommandList()->GetListSize()); }, true};
     struct Case
     {
         const char* pack;
@@ -234,7 +234,6 @@ TEST_F(EntityTest, APlayerResetRenewsItsControlsAndKeepsCommandsButOnAFullReset)
         used.GetContextCommandList()->AddElementAsTail("Talk", new LuaContextOption(), &RootObject::DeleteThis);
         std::vector<Row> renewed = {locked, pressX, pressY}, kept;
         (c.forgetsCommands ? renewed : kept).push_back(commands);
-        quilltest::ExpectResetRenews<PlayerPony>(renewed, kept, used, fresh,
-                                                 [&c](PlayerPony& p) { p.Reset(c.pack); });
+        quilltest::ExpectResetRenews<PlayerPony>(renewed, kept, used, fresh, [&c](PlayerPony& p) { p.Reset(c.pack); });
     }
 }

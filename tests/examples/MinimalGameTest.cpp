@@ -114,10 +114,10 @@ void Blank(const std::string& dir, const std::string& file, const std::string& t
 
 struct MissingThing
 {
-    const char* mFile;   // what the copy loses: a file, or a script line when mLine is set
+    const char* mFile; // what the copy loses: a file, or a script line when mLine is set
     const char* mLine;
-    const char* mNamed;  // what the one warning names
-    const char* mCase;   // the test's name
+    const char* mNamed; // what the one warning names
+    const char* mCase;  // the test's name
 };
 void PrintTo(const MissingThing& thing, std::ostream* out) { *out << thing.mCase; }
 
@@ -139,17 +139,18 @@ TEST_P(MinimalGameWithout, WarnsOnceNamingIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Boot, MinimalGameWithout,
-    ::testing::Values(
-        MissingThing{"Data/UIFont.ttf", nullptr, "Data/UIFont.ttf", "SystemFontFile"},
-        MissingThing{"Data/Scripts/Startup.lua",
-                     "DL_ExtractBitmap(\"CardBorder\", \"Root/Images/GUI/System/CardBorder\")",
-                     "Root/Images/GUI/System/CardBorder", "CardBorder"},
-        MissingThing{"Data/Scripts/Startup.lua", "DL_ExtractBitmap(\"UpArrow\", \"Root/Images/GUI/System/UpArrow\")",
-                     "Root/Images/GUI/System/UpArrow", "UpArrow"},
-        MissingThing{"Data/Scripts/Startup.lua", "DL_ExtractBitmap(\"DnArrow\", \"Root/Images/GUI/System/DnArrow\")",
-                     "Root/Images/GUI/System/DnArrow", "DnArrow"},
-        MissingThing{"Data/Scripts/Fonts/EngineFonts.lua",
-                     "Font_SetProperty(\"Add Alias\", \"Title Font\", \"Flex Menu Main\")", "Flex Menu Main", "MenuFontAlias"}),
+    ::testing::Values(MissingThing{"Data/UIFont.ttf", nullptr, "Data/UIFont.ttf", "SystemFontFile"},
+                      MissingThing{"Data/Scripts/Startup.lua",
+                                   "DL_ExtractBitmap(\"CardBorder\", \"Root/Images/GUI/System/CardBorder\")",
+                                   "Root/Images/GUI/System/CardBorder", "CardBorder"},
+                      MissingThing{"Data/Scripts/Startup.lua",
+                                   "DL_ExtractBitmap(\"UpArrow\", \"Root/Images/GUI/System/UpArrow\")",
+                                   "Root/Images/GUI/System/UpArrow", "UpArrow"},
+                      MissingThing{"Data/Scripts/Startup.lua",
+                                   "DL_ExtractBitmap(\"DnArrow\", \"Root/Images/GUI/System/DnArrow\")",
+                                   "Root/Images/GUI/System/DnArrow", "DnArrow"},
+                      MissingThing{"Data/Scripts/Fonts/EngineFonts.lua",
+                                   "Font_SetProperty(\"Add Alias\", \"Title Font\", \"Flex Menu Main\")",
+                                   "Flex Menu Main", "MenuFontAlias"}),
     [](const ::testing::TestParamInfo<MissingThing>& info) { return std::string(info.param.mCase); });
 }
-

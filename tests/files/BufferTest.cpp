@@ -57,11 +57,8 @@ TEST(AutoBuffer, LengthPrefixedTexts)
         int returned;
     };
     std::vector<Case> cases = {
-        {false, 3, {3, 0}, 5},
-        {true, 3, {3}, 4},
-        {false, 70000, {0xFF, 0xFF}, 2 + 65535},
-        {true, 300, {0xFF}, 1 + 255},
-        {false, 0, {0, 0}, 2},
+        {false, 3, {3, 0}, 5},        {true, 3, {3}, 4},     {false, 70000, {0xFF, 0xFF}, 2 + 65535},
+        {true, 300, {0xFF}, 1 + 255}, {false, 0, {0, 0}, 2},
     };
     for(const Case& c : cases)
     {
@@ -224,9 +221,8 @@ TEST_P(VirtualFileModes, ReadsAnywhereGiveTheFilesBytes)
         int count;
     };
     const std::vector<Step> steps = {
-        {0, 10},          {-1, 20},         {window - 5, 10}, {-1, window},  {10, 3},
-        {window * 2, window + 7}, {-1, 1}, {5, window * 2}, {length - 4, 4}, {window - 1, 2},
-        {window * 3, 123}, {100, 0},
+        {0, 10}, {-1, 20},        {window - 5, 10}, {-1, window},    {10, 3},           {window * 2, window + 7},
+        {-1, 1}, {5, window * 2}, {length - 4, 4},  {window - 1, 2}, {window * 3, 123}, {100, 0},
     };
     int position = 0;
     for(const Step& step : steps)
@@ -297,7 +293,8 @@ TEST(VirtualFile, DriveModeHasNoDataPointer)
     VirtualFile::xUseRAMLoading = saved;
     quilltest::StderrCapture capture;
     EXPECT_EQ(file.GetData(), nullptr);
-    EXPECT_NE(capture.Take().find("Unable to return valid data pointer when in drive-loading mode."), std::string::npos);
+    EXPECT_NE(capture.Take().find("Unable to return valid data pointer when in drive-loading mode."),
+              std::string::npos);
 }
 
 TEST(SafeFileWrite, ReplacesTargetOnlyOnCommit)

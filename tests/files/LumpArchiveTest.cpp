@@ -135,8 +135,8 @@ TEST_P(LumpArchiveModes, SeekLumpEndAnswersWhereTheLumpEnds)
     };
     for(const Case& c : cases)
     {
-        EXPECT_EQ(m.SeekLumpEnd(c.mName, c.mType), c.mEnd) << (c.mName ? c.mName : "null") << " / "
-                                                           << (c.mType ? c.mType : "null");
+        EXPECT_EQ(m.SeekLumpEnd(c.mName, c.mType), c.mEnd)
+            << (c.mName ? c.mName : "null") << " / " << (c.mType ? c.mType : "null");
         if(c.mEnd > 0)
             EXPECT_EQ(static_cast<uint64_t>(m.GetVirtualFile()->GetCurPosition()),
                       m.GetLump(m.BinaryGetLookup(c.mName, 0, 2))->mOffset + 10)
@@ -194,8 +194,8 @@ TEST_P(LumpArchiveModes, LongNamesAreReadInFull)
     {
         char head[16];
         snprintf(head, sizeof(head), "%03i", i);
-        lumps.push_back({std::string(head) + std::string(240, static_cast<char>('a' + i % 26)),
-                         TypeField("IMAGE") + head});
+        lumps.push_back(
+            {std::string(head) + std::string(240, static_cast<char>('a' + i % 26)), TypeField("IMAGE") + head});
     }
     std::string path = dir.File("long.alf");
     ASSERT_TRUE(WriteArchiveWithEngine(path, lumps));

@@ -22,10 +22,10 @@ protected:
         mkdir("Data/Scripts", 0755);
         lua.Dir().Write("Data/Scripts/Main.lua", "gWhere = 'drive'\n");
         lua.Dir().Write("Data/Scripts/Other.lua", "gOther = 'drive'\n");
-        ASSERT_TRUE(WriteArchiveWithEngine(lua.Dir().File("Scripts.alf"),
-                                           {{"Main.lua", ScriptLump("gWhere = 'archive'")},
-                                            {"Broken.lua", ScriptLump("this is not lua (")},
-                                            {"Deep/Inner.lua", ScriptLump("gInner = 7")}}));
+        ASSERT_TRUE(
+            WriteArchiveWithEngine(lua.Dir().File("Scripts.alf"), {{"Main.lua", ScriptLump("gWhere = 'archive'")},
+                                                                   {"Broken.lua", ScriptLump("this is not lua (")},
+                                                                   {"Deep/Inner.lua", ScriptLump("gInner = 7")}}));
     }
     LuaTestState lua;
 };

@@ -96,7 +96,8 @@ TEST_F(SampleTitleMenu, TheTitleFadesInAndDrawsItsPanel)
     // alpha is below zero and nothing of the menu shows.
     mEngine->Tick(30);
     EXPECT_TRUE(menu->IsSorted());
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story", "Text Adventure", "First Person", "Gallery", "Quit"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story",
+                                                 "Text Adventure", "First Person", "Gallery", "Quit"}));
     EXPECT_STREQ(menu->GetHeaderText(0), "Quillmoss Sample");
     EXPECT_FALSE(DrawMenu().any);
     EXPECT_LT(MapManager::xCandidateAlpha, 0.0f);
@@ -144,7 +145,8 @@ TEST_F(SampleTitleMenu, OptionsRebuildTheMenuAndApplyTheirValues)
     EXPECT_EQ(menu->GetButtonS("Menu Look")->GetOptionCursor(), 1);
     menu->GetButtonS("Music Volume")->SetSliderCurrent(20);
     ClickButton("Back");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story", "Text Adventure", "First Person", "Gallery", "Quit"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story",
+                                                 "Text Adventure", "First Person", "Gallery", "Quit"}));
     // Back applied nothing.
     EXPECT_FALSE(FlexMenu::xUseClassicUI);
 
@@ -262,5 +264,6 @@ TEST_F(SampleTitleMenu, LoadGameShowsTheSavesOnTheLoadScreen)
                           "Data/Adventure/../../Saves/File03.alf") != std::string::npos)
         << said;
     EXPECT_STREQ(saves->GetSavegameName(), "Morning");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story", "Text Adventure", "First Person", "Gallery", "Quit"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story",
+                                                 "Text Adventure", "First Person", "Gallery", "Quit"}));
 }

@@ -56,16 +56,15 @@ protected:
 
         Library()->AddPath("Root/Images/GUI/System/");
         AmberBitmap* sheet = AddImage("Root/Images/GUI/System/Sheet", 256, 64);
-        for(const char* path : {"Root/Images/GUI/System/CardBorder", "Root/Images/GUI/System/UpArrow",
-                                "Root/Images/GUI/System/DnArrow"})
+        for(const char* path :
+            {"Root/Images/GUI/System/CardBorder", "Root/Images/GUI/System/UpArrow", "Root/Images/GUI/System/DnArrow"})
             AddImage(path, 24, 24);
         ASSERT_NE(quilltest::RegisterFixedWidthFont(fx.lua.Dir(), sheet, "Test Font", 10, {"Flex Menu Main"}), nullptr);
 
         // The launch script records how it was called.
-        fx.lua.Dir().Write("Games/Adventure/ZLaunch.lua",
-                           "giLaunches = (giLaunches or 0) + 1\n"
-                           "giLaunchArgs = LM_GetNumOfArgs()\n"
-                           "gsLaunchArg = LM_GetScriptArgument(0) or ''\n");
+        fx.lua.Dir().Write("Games/Adventure/ZLaunch.lua", "giLaunches = (giLaunches or 0) + 1\n"
+                                                          "giLaunchArgs = LM_GetNumOfArgs()\n"
+                                                          "gsLaunchArg = LM_GetScriptArgument(0) or ''\n");
     }
 
     DataLibrary* Library() { return DataLibrary::Fetch(); }
@@ -144,7 +143,10 @@ protected:
         return names;
     }
 
-    LoadingPack* Pack(FlexMenu& menu, int slot) { return static_cast<LoadingPack*>(menu.GetSaveList()->GetElementBySlot(slot)); }
+    LoadingPack* Pack(FlexMenu& menu, int slot)
+    {
+        return static_cast<LoadingPack*>(menu.GetSaveList()->GetElementBySlot(slot));
+    }
 
     SaveFixture fx{SaveFixture::Input::Fake};
 };
@@ -193,9 +195,10 @@ TEST_F(FlexMenuLoading, HoverCodesFollowTheScreenAreas)
         int hover;
     };
     const std::vector<Case> cases = {
-        {140, 135, 0},    {1229, 207, 0},      {5, 5, -2},       {72, kFixedFontLineHeight + 24, -2}, {1300, 10, -3},
-        {940, 240, -4},   {940, 690, -5},      {140, 231, 1},    {1000, 345.6f, 1},          {140, 360, 2},
-        {140, 600, 4},    {683, 720, -1},      {136, 300, -1},   {683, 220, -1},
+        {140, 135, 0},     {1229, 207, 0}, {5, 5, -2},     {72, kFixedFontLineHeight + 24, -2},
+        {1300, 10, -3},    {940, 240, -4}, {940, 690, -5}, {140, 231, 1},
+        {1000, 345.6f, 1}, {140, 360, 2},  {140, 600, 4},  {683, 720, -1},
+        {136, 300, -1},    {683, 220, -1},
     };
     for(const Case& c : cases)
     {
@@ -342,9 +345,9 @@ TEST_F(FlexMenuLoading, ARestingPointerLeavesTheKeysAndClicksWorking)
     struct Case
     {
         const char* name;
-        float x, y;            // where the pointer rests before the screen opens
+        float x, y; // where the pointer rests before the screen opens
         std::vector<Input> ticks;
-        const char* loaded;    // the file the launch script gets, or "" for a new game
+        const char* loaded; // the file the launch script gets, or "" for a new game
     };
     Input down, enter, click;
     down.keys = {kKeyDown};
@@ -354,11 +357,17 @@ TEST_F(FlexMenuLoading, ARestingPointerLeavesTheKeysAndClicksWorking)
     const TwoDimensionReal row1 = FlexMenu::GetLoadingRow(1);
     const std::vector<Case> cases = {
         {"pointer on Back, Down and Enter load the first row", 4.0f, 4.0f, {down, enter}, "File09.alf"},
-        {"pointer off every box, Down twice and Enter load the second row", 20.0f, 400.0f, {down, down, enter},
+        {"pointer off every box, Down twice and Enter load the second row",
+         20.0f,
+         400.0f,
+         {down, down, enter},
          "File07.alf"},
         {"pointer on the second row, a click loads it", row1.mLft + 5.0f, row1.mTop + 5.0f, {click}, "File07.alf"},
-        {"pointer on the first row, Down and Enter load the second", row0.mLft + 5.0f, row0.mTop + 5.0f,
-         {down, down, enter}, "File07.alf"},
+        {"pointer on the first row, Down and Enter load the second",
+         row0.mLft + 5.0f,
+         row0.mTop + 5.0f,
+         {down, down, enter},
+         "File07.alf"},
         {"pointer on Back, Enter begins a new game", 4.0f, 4.0f, {enter}, ""},
     };
     double launches = 0.0;
@@ -532,7 +541,7 @@ TEST_F(FlexMenuLoading, PartyPreviewsMatchNamesAndForms)
         AmberBitmap* preview;
     };
     const std::vector<Case> cases = {
-        {"Ruz_Human", ruzHuman}, {"ruz_human", ruzHuman}, {"Ruz-Human", ruzHuman}, {"Tessaly_Bee", tessalyBee},
+        {"Ruz_Human", ruzHuman}, {"ruz_human", ruzHuman}, {"Ruz-Human", ruzHuman},   {"Tessaly_Bee", tessalyBee},
         {"Ruz", nullptr},        {"Ruz_", nullptr},       {"Nobody_Human", nullptr}, {"", nullptr},
     };
     LoadingPack pack;
@@ -540,7 +549,8 @@ TEST_F(FlexMenuLoading, PartyPreviewsMatchNamesAndForms)
     for(size_t i = 0; i < cases.size(); i += 4)
     {
         memset(pack.rPreviewImages, 0, sizeof(pack.rPreviewImages));
-        for(int m = 0; m < 4; m++) snprintf(pack.mPartyEntries[m], sizeof(pack.mPartyEntries[m]), "%s", cases[i + m].entry);
+        for(int m = 0; m < 4; m++)
+            snprintf(pack.mPartyEntries[m], sizeof(pack.mPartyEntries[m]), "%s", cases[i + m].entry);
         menu.CrossloadSaveImages(&pack);
         for(int m = 0; m < 4; m++) EXPECT_EQ(pack.rPreviewImages[m], cases[i + m].preview) << cases[i + m].entry;
     }

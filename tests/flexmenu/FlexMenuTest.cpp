@@ -53,8 +53,8 @@ protected:
 
         Library()->AddPath("Root/Images/GUI/System/");
         mSheet = AddImage("Root/Images/GUI/System/Sheet", 256, 64);
-        for(const char* path : {"Root/Images/GUI/System/CardBorder", "Root/Images/GUI/System/UpArrow",
-                                "Root/Images/GUI/System/DnArrow"})
+        for(const char* path :
+            {"Root/Images/GUI/System/CardBorder", "Root/Images/GUI/System/UpArrow", "Root/Images/GUI/System/DnArrow"})
             AddImage(path, 24, 24);
         ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), mSheet, "Test Font", 10,
                                                     {"Flex Menu Main", "Flex Button Main"}),
@@ -324,8 +324,8 @@ TEST_F(FlexMenuUnit, HoverHighlightsAndKeysMoveTheSlot)
         int key;
         int slot;
     };
-    const std::vector<Step> steps = {{kKeyDown, 2}, {kKeyDown, 2}, {kKeyUp, 1}, {kKeyUp, 0}, {kKeyUp, 0},
-                                     {kKeyEscape, 0}};
+    const std::vector<Step> steps = {{kKeyDown, 2}, {kKeyDown, 2}, {kKeyUp, 1},
+                                     {kKeyUp, 0},   {kKeyUp, 0},   {kKeyEscape, 0}};
     for(const Step& s : steps)
     {
         Tick(menu, {s.key});
@@ -479,9 +479,8 @@ TEST_F(FlexMenuUnit, SavedControlsRunOnceThroughTheSandbox)
     ASSERT_TRUE(mLua.Run("VM_SetVar(\"Root/Paths/System/Startup/sAdventurePath\", \"S\", \"Games/Adventure\")"));
     mLua.Dir().Write("Games/Adventure/Marker.txt", "");
     // The script may only rebind; anything else it tries is not reachable.
-    mLua.Dir().Write("Saves/AdventureControlsSDL.lua",
-                     "CM_Overbind(\"Activate\", false, 20, -2, -2)\n"
-                     "if(Game_Quit) then Game_Quit() end\n");
+    mLua.Dir().Write("Saves/AdventureControlsSDL.lua", "CM_Overbind(\"Activate\", false, 20, -2, -2)\n"
+                                                       "if(Game_Quit) then Game_Quit() end\n");
     {
         FlexMenu first;
         EXPECT_FALSE(FlexMenu::xNeedsToLoadControls);
@@ -722,13 +721,15 @@ TEST_F(FlexMenuUnit, PropertyFunctionsReportEachMisuseExactly)
         {kPlain, "FlexButton_SetProperty('Name', 'X')", kSetType},
         {kNothing, "FlexButton_SetProperty({})", kSetType},
         {kMenu, "FlexButton_GetProperty('Bogus')", kGetType},
-        {kFlexible, "FlexButton_GetProperty({})", "FlexButton_GetProperty: Failed, cannot resolve NULL with 1 args. No Script.\n"},
+        {kFlexible, "FlexButton_GetProperty({})",
+         "FlexButton_GetProperty: Failed, cannot resolve NULL with 1 args. No Script.\n"},
         {kFlexible, "FlexButton_GetProperty('Bogus')",
          "FlexButton_GetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n"},
         {kFlexible, "FlexButton_GetProperty('current slider', 1)",
          "FlexButton_GetProperty: Failed, cannot resolve current slider with 2 args. No Script.\n"},
         // What neither table knows is reported under the function called.
-        {kFlexible, "FlexButton_SetProperty({}, 1)", "FlexButton_SetProperty: Failed, cannot resolve NULL with 2 args. No Script.\n"},
+        {kFlexible, "FlexButton_SetProperty({}, 1)",
+         "FlexButton_SetProperty: Failed, cannot resolve NULL with 2 args. No Script.\n"},
         {kFlexible, "FlexButton_SetProperty('Bogus', 1)",
          "FlexButton_SetProperty: Failed, cannot resolve Bogus with 2 args. No Script.\n"},
         {kFlexible, "FlexButton_SetProperty('Option Text', 1)",
@@ -846,7 +847,8 @@ TEST_F(FlexMenuUnit, RebindingEditsSavesAndRestoresDefaults)
 
     // Rows of the font's line height + 24, the two boxes below the ninth row.
     const float u = kFixedFontLineHeight + 24;
-    for(int i = 0; i < FlexMenu::cxRebindRows; i++) ExpectRect(menu.GetRebindingRow(i), 204.9f, 115.2f + i * u, 887.9f, u);
+    for(int i = 0; i < FlexMenu::cxRebindRows; i++)
+        ExpectRect(menu.GetRebindingRow(i), 204.9f, 115.2f + i * u, 887.9f, u);
     ExpectRect(menu.GetSaveChangesBox(), 204.9f, 115.2f + 10 * u, 443.95f, u);
     ExpectRect(menu.GetDefaultsBox(), 648.85f, 115.2f + 10 * u, 443.95f, u);
     // The codes start as the control manager's.

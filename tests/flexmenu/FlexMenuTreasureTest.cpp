@@ -153,13 +153,13 @@ TEST_F(TreasureReport, TheWordAdvancesKeyByKey)
     };
     const std::vector<Case> cases = {
         {"q", 1, false},
-        {"Q", 1, false},                           // upper case is lowered
-        {"qx", 1, false},                          // a wrong key keeps the progress
-        {"qxu.i", 3, false},                       // no key: nothing changes
-        {"quietmarblehall", 15, false},            // one letter short
-        {"quietmarblehalls", 0, true},             // the whole word
-        {"qu1ietmarbzlehallsz", 0, true},          // other keys in between
-        {"quietmarblehallsq", 1, true},            // after the report the word starts again
+        {"Q", 1, false},                  // upper case is lowered
+        {"qx", 1, false},                 // a wrong key keeps the progress
+        {"qxu.i", 3, false},              // no key: nothing changes
+        {"quietmarblehall", 15, false},   // one letter short
+        {"quietmarblehalls", 0, true},    // the whole word
+        {"qu1ietmarbzlehallsz", 0, true}, // other keys in between
+        {"quietmarblehallsq", 1, true},   // after the report the word starts again
     };
     for(const Case& c : cases)
     {

@@ -133,7 +133,10 @@ protected:
         mEngine->Tick(2);
     }
 
-    void Draw() { mFrame = quilltest::DrawOnCanvas([] { HeadMenu()->Render(); }); }
+    void Draw()
+    {
+        mFrame = quilltest::DrawOnCanvas([] { HeadMenu()->Render(); });
+    }
 
     // Dark (text) pixels in a rectangle given relative to the panel, each
     // canvas unit sampled once.
@@ -172,7 +175,8 @@ TEST_F(SampleClassicLook, TheHeadingStaysAboveTheFirstEntry)
     ASSERT_NE(classic, nullptr);
     float entriesRight = 0.0f;
     for(int i = 0; menu->GetButtonI(i); i++)
-        entriesRight = std::max(entriesRight, first.mLft + classic->GetTextWidth(menu->GetButtonI(i)->GetName()) * 1.5f);
+        entriesRight =
+            std::max(entriesRight, first.mLft + classic->GetTextWidth(menu->GetButtonI(i)->GetName()) * 1.5f);
     // (The description pane, empty until an entry is hovered, begins further right.)
     const float headingRight =
         std::min(11.0f + WidthInMenuFont(menu->GetHeaderText(1)), menu->GetDescriptionBox().mLft - 2.0f);

@@ -215,9 +215,15 @@ TEST_F(FontDraw, DefaultKerningAndItsBounds)
     for(int i = 0; i < 128; i++) EXPECT_FLOAT_EQ(font->GetGlyph(i)->mKerning['A'], font->GetGlyph(i)->mWidth + 2.0f);
 
     // Characters above 127 are skipped when measuring and drawing.
-    EXPECT_EQ(font->GetTextWidth("a\xE9" "b"), font->GetTextWidth("ab"));
+    EXPECT_EQ(font->GetTextWidth("a\xE9"
+                                 "b"),
+              font->GetTextWidth("ab"));
     const Box plain = DrawAndMeasure([&] { font->DrawText(600.0f, 300.0f, 0, "ab"); });
-    const Box high = DrawAndMeasure([&] { font->DrawText(600.0f, 300.0f, 0, "a\xE9\xFF" "b"); });
+    const Box high = DrawAndMeasure([&] {
+        font->DrawText(600.0f, 300.0f, 0,
+                       "a\xE9\xFF"
+                       "b");
+    });
     EXPECT_EQ(high.mLeft, plain.mLeft);
     EXPECT_EQ(high.mRight, plain.mRight);
 
@@ -256,7 +262,8 @@ TEST_F(FontDraw, ImageTokensAndImageMarkers)
     DataLibrary* library = DataLibrary::Fetch();
     std::vector<uint8_t> white(20 * 10 * 4, 255);
     library->AddPath("Root/Images/Test/Fonts/");
-    library->RegisterPointer("Root/Images/Test/Fonts/Key", new AmberBitmap(white.data(), 20, 10), &AmberBitmap::DeleteThis);
+    library->RegisterPointer("Root/Images/Test/Fonts/Key", new AmberBitmap(white.data(), 20, 10),
+                             &AmberBitmap::DeleteThis);
     AmberBitmap* key = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/Test/Fonts/Key"));
     ASSERT_NE(key, nullptr);
     const char* names[] = {"Key"};
@@ -289,8 +296,7 @@ TEST_F(FontDraw, ImageTokensAndImageMarkers)
     text.CrossreferenceImages();
     const float total = text.GetLength(font);
     EXPECT_FLOAT_EQ(total, 2.0f * font->GetTextWidth("HH") + key->GetTrueWidth() + 1);
-    const Box centred =
-        DrawAndMeasure([&] { text.DrawText(x, y, AMFONT_CENTER_X | AMFONT_CENTER_Y, 1.0f, font); });
+    const Box centred = DrawAndMeasure([&] { text.DrawText(x, y, AMFONT_CENTER_X | AMFONT_CENTER_Y, 1.0f, font); });
     ASSERT_FALSE(centred.Empty());
     EXPECT_NEAR(centred.CentreX(), x, 4.0);
     // Glyph side bearings make the lit box a little narrower than measured.
@@ -376,8 +382,10 @@ TEST(FontBoot, AFontFileThatCannotBeReadIsNamedWithWhatTheFontLibrarySaid)
 
         // A script's registration still takes the name, as with any font
         // that opened no face: the font is there and draws nothing.
-        const std::string call = "Font_Register('" + name + "', '" + path + "', 'Null', 20, 0) "
-                                 "gbDamagedExists = Font_GetProperty('Font Exists', '" + name + "')";
+        const std::string call = "Font_Register('" + name + "', '" + path +
+                                 "', 'Null', 20, 0) "
+                                 "gbDamagedExists = Font_GetProperty('Font Exists', '" +
+                                 name + "')";
         quilltest::StderrCapture registering;
         ASSERT_EQ(luaL_dostring(L, call.c_str()), 0);
         EXPECT_NE(registering.Take().find("cannot read the font " + path), std::string::npos);

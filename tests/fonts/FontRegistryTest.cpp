@@ -26,8 +26,11 @@ TEST(FontRegistry, RegisterRunsTheKerningScriptWithTheFontActive)
     LuaTestState lua;
     lua.Dir().Write("Kern.lua", "giKernType = DL_GetActiveObjectType()\ngiKernRuns = (giKernRuns or 0) + 1\n");
     const std::string kern = lua.Dir().File("Kern.lua");
-    ASSERT_TRUE(lua.Run("Font_Register('Menu', 'Missing.ttf', '" + kern + "', 20, 1)\n"
-                        "Font_Register('Menu', 'Missing.ttf', '" + kern + "', 20, 1)\n"
+    ASSERT_TRUE(lua.Run("Font_Register('Menu', 'Missing.ttf', '" + kern +
+                        "', 20, 1)\n"
+                        "Font_Register('Menu', 'Missing.ttf', '" +
+                        kern +
+                        "', 20, 1)\n"
                         "Font_Register('Quiet', 'Missing.ttf', 'null', 20, 1)\n"
                         "assert(Font_GetProperty('Font Exists', 'Menu'))\n"
                         "assert(Font_GetProperty('Font Exists', 'Quiet'))\n"))

@@ -53,7 +53,9 @@ TEST_F(MeasuredFont, WidthScriptSetsTheCells)
     EXPECT_EQ(mFont.GetTextWidth("ab c"), 35);
     EXPECT_EQ(mFont.GetTextHeight(), 12);
     // Codes above 127 are ignored, and a code the script never set is 0 wide.
-    EXPECT_EQ(mFont.GetTextWidth("a\xC3\xA9" "b"), 20);
+    EXPECT_EQ(mFont.GetTextWidth("a\xC3\xA9"
+                                 "b"),
+              20);
     EXPECT_EQ(mFont.GetTextWidth("\x01"), 0);
     // Cells beyond the table are refused.
     mFont.SetBitmapCharacterSizes(300, 0, 0, 1, 1, 99);
@@ -75,7 +77,9 @@ TEST(FixedWidthBitmapFont, MeasuresCellsOfAOneTwentyEighthOfTheSheet)
     EXPECT_EQ(font.GetTextWidth("abc"), 27);
     EXPECT_EQ(font.GetTextHeight(), 1);
     // Characters above 127 have no cell on the sheet and are not counted.
-    EXPECT_EQ(font.GetTextWidth("a\xFF" "c"), 18);
+    EXPECT_EQ(font.GetTextWidth("a\xFF"
+                                "c"),
+              18);
 }
 
 struct WrapCase
@@ -131,8 +135,8 @@ TEST_F(MeasuredFont, WrappingAParagraphAlwaysEnds)
     EXPECT_EQ(position, text.size());
     // A line cut right before a space leaves that space to open the next
     // line, which is then cut at it: an empty line.
-    EXPECT_EQ(lines, (std::vector<std::string>{"a bb", "ccc", "dddd", "", "eeee", "eeee", "eeee", "eeee", "eeee",
-                                               " ff", "g", "h"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a bb", "ccc", "dddd", "", "eeee", "eeee", "eeee", "eeee", "eeee", " ff",
+                                               "g", "h"}));
 }
 
 TEST_F(MeasuredFont, SubdivideWithoutLimitsCopiesAndNullGivesASpace)
@@ -274,11 +278,11 @@ TEST(FontOutline, OneOpaquePixelGetsARingAndSoftCorners)
         uint8_t mRed;
     };
     const std::vector<Expect> cases = {
-        {3, 3, 255, 255},                                        // the glyph pixel itself
-        {2, 3, 255, 0}, {4, 3, 255, 0}, {3, 2, 255, 0}, {3, 4, 255, 0}, // edge neighbours: opaque black
-        {2, 2, 0x40, 0}, {4, 4, 0x40, 0}, {2, 4, 0x40, 0}, {4, 2, 0x40, 0}, // corners: soft black
-        {3, 1, 0, 0}, {1, 3, 0, 0},                               // two away: untouched
-        {0, 0, 0x10, 0},                                          // on the border: never changed
+        {3, 3, 255, 255},                                                    // the glyph pixel itself
+        {2, 3, 255, 0},   {4, 3, 255, 0},  {3, 2, 255, 0},  {3, 4, 255, 0},  // edge neighbours: opaque black
+        {2, 2, 0x40, 0},  {4, 4, 0x40, 0}, {2, 4, 0x40, 0}, {4, 2, 0x40, 0}, // corners: soft black
+        {3, 1, 0, 0},     {1, 3, 0, 0},                                      // two away: untouched
+        {0, 0, 0x10, 0},                                                     // on the border: never changed
     };
     for(const Expect& e : cases)
     {

@@ -180,8 +180,8 @@ void RunLine(Engine& engine, const char* c, const char* end)
 }
 
 // ---- Seeds ----------------------------------------------------------------------------------
-const char* const cxHostileWords[] = {"2147483648", "-2147483648", "4294967296", "1e300", "-1",
-                                      "0", "nan", "\"Root/Images/System/System/WhitePixel\""};
+const char* const cxHostileWords[] = {
+    "2147483648", "-2147483648", "4294967296", "1e300", "-1", "0", "nan", "\"Root/Images/System/System/WhitePixel\""};
 
 // Seed files of at most the calls one input runs.
 void WriteSeeds(const std::string& folder)

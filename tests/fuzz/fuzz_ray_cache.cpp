@@ -22,7 +22,7 @@ std::string ScratchPath()
 void Exercise(RayCollisionEngine& engine)
 {
     if(!engine.IsReady()) return;
-    static const float kRays[][4] = {{0, 0, 100, 100},   {-50, 8, 500, 8},     {8, 8, 8, 8},
+    static const float kRays[][4] = {{0, 0, 100, 100},      {-50, 8, 500, 8},     {8, 8, 8, 8},
                                      {1e30f, 0, -1e30f, 5}, {300, -10, 300, 900}, {16, 16, 0, 0}};
     float x, y;
     for(const auto& r : kRays) engine.GetShortestIntercept(r[0], r[1], r[2], r[3], x, y);

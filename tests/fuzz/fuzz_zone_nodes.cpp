@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if(again.GetNodesTotal() != editor.GetNodesTotal()) abort();
         AmberAutoBuffer second;
         if(!again.WriteToBuffer(&second)) abort();
-        if(second.GetCursor() != first.GetCursor() || memcmp(second.GetRawData(), first.GetRawData(), first.GetCursor()))
+        if(second.GetCursor() != first.GetCursor() ||
+           memcmp(second.GetRawData(), first.GetRawData(), first.GetCursor()))
             abort();
     }
 

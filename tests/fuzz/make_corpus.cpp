@@ -104,7 +104,8 @@ bool WriteMaps(const std::string& dir)
                                                      {"Layer 00", TypeField("LAYERDATA1") + flipped.s},
                                                      {"Layer 01", TypeField("LAYERDATA") + walls.s},
                                                      {"Layer 02", TypeField("LAYERDATA") + things.s},
-                                                     {"Layer 03", TypeField("LAYERDATA") + bare.s}}) && ok;
+                                                     {"Layer 03", TypeField("LAYERDATA") + bare.s}}) &&
+         ok;
     MapBytes props;
     props.Pairs16({{"Name", "Gate"}, {"Depth", "-3"}, {"", ""}});
     ok = WriteBytes(dir + "/properties.bin", props.s) && ok;
@@ -219,7 +220,8 @@ bool WriteWads(const std::string& wadDir, const std::string& textDir)
     ok = WriteBytes(wadDir + "/udmf.wad", text.Build()) && ok;
     ok = WriteBytes(textDir + "/room.txt", room.Textmap()) && ok;
     ok = WriteBytes(textDir + "/comments.txt",
-                    "vertex /* a */ {\nx = 1;\n// y = 2;\n}\nlinedef{\nspecial = 160;\narg0 = 1;\nv1 = 0;\n}\n") && ok;
+                    "vertex /* a */ {\nx = 1;\n// y = 2;\n}\nlinedef{\nspecial = 160;\narg0 = 1;\nv1 = 0;\n}\n") &&
+         ok;
     return ok;
 }
 
@@ -252,7 +254,8 @@ bool WriteZoneNodes(const std::string& dir)
         AmberAutoBuffer buffer;
         ok = editor.WriteToBuffer(&buffer) && ok;
         ok = WriteBytes(dir + "/nodes" + std::to_string(count) + ".dat",
-                        std::string(reinterpret_cast<const char*>(buffer.GetRawData()), buffer.GetCursor())) && ok;
+                        std::string(reinterpret_cast<const char*>(buffer.GetRawData()), buffer.GetCursor())) &&
+             ok;
     }
     return ok;
 }
@@ -270,10 +273,10 @@ int main(int argc, char** argv)
     mkdir(map.c_str(), 0755);
 
     bool ok = WriteArchiveWithEngine(alf + "/empty.alf", {});
-    ok = WriteArchiveWithEngine(alf + "/images.alf",
-                                {{"Icon", TypeField("IMAGE") + std::string(24, '\1')},
-                                 {"AMapInfo", TypeField("MAPINFO") + std::string(1, '\2')},
-                                 {"Layer 00", TypeField("LAYERDATA") + "abcdef"}}) && ok;
+    ok = WriteArchiveWithEngine(alf + "/images.alf", {{"Icon", TypeField("IMAGE") + std::string(24, '\1')},
+                                                      {"AMapInfo", TypeField("MAPINFO") + std::string(1, '\2')},
+                                                      {"Layer 00", TypeField("LAYERDATA") + "abcdef"}}) &&
+         ok;
     ok = WriteMaps(map) && ok;
     std::string floors = root + "/fuzz_text_floor";
     mkdir(floors.c_str(), 0755);
@@ -296,14 +299,17 @@ int main(int argc, char** argv)
     mkdir(zones.c_str(), 0755);
     ok = WriteZoneNodes(zones) && ok;
     ok = WriteArchiveWithEngine(alf + "/scripts.alf",
-                                {{"Main.lua", ScriptLump("x = 1")}, {"Sub/Other.lua", ScriptLump("y = 2")}}) && ok;
+                                {{"Main.lua", ScriptLump("x = 1")}, {"Sub/Other.lua", ScriptLump("y = 2")}}) &&
+         ok;
 
     // A table of every value kind, built node by node.
     PLSObject table;
     table.mIsRoot = true;
     table.SetIdentifierString("gzTextVar");
     table.BecomeTable();
-    auto add = [](PLSObject& parent, PLSObject* child) { parent.mChildren->AddElementAsTail("X", child, &PLSObject::DeleteThis); };
+    auto add = [](PLSObject& parent, PLSObject* child) {
+        parent.mChildren->AddElementAsTail("X", child, &PLSObject::DeleteThis);
+    };
     auto* number = new PLSObject();
     number->SetIdentifierNumeric(1);
     number->BecomeNumeric(2.5f);

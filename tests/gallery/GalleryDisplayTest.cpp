@@ -125,8 +125,8 @@ protected:
     if(std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
        std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
 }
 
 // The picture region: right of the name column, above the text, inside the
@@ -136,7 +136,8 @@ constexpr float kPictureLeft = 300.0f, kPictureTop = 30.0f, kPictureRight = 1340
 
 TEST_F(SampleGallery, TheTitlesGalleryEntryOpensTheGalleryAndCloseReturns)
 {
-    ASSERT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story", "Text Adventure", "First Person", "Gallery", "Quit"}));
+    ASSERT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story",
+                                                      "Text Adventure", "First Person", "Gallery", "Quit"}));
     ClickTitleButton("Gallery");
     MapManager* maps = MapManager::Fetch();
     ASSERT_TRUE(maps->IsShowingGallery());
@@ -197,7 +198,8 @@ TEST_F(SampleGallery, TheTitlesGalleryEntryOpensTheGalleryAndCloseReturns)
     DrawFrame();
     const TwoDimensionReal& panel = Title()->GetPanel();
     EXPECT_TRUE(Near(At(panel.mLft + 1.0f, panel.mYCenter), Rgb{200, 190, 150}, 12));
-    EXPECT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story", "Text Adventure", "First Person", "Gallery", "Quit"}));
+    EXPECT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story",
+                                                      "Text Adventure", "First Person", "Gallery", "Quit"}));
     ClickTitleButton("Quit");
     EXPECT_EQ(Global::Shared()->mQuit, 1);
 }
@@ -215,8 +217,9 @@ TEST_F(SampleGallery, EachNameFitsInsideItsBox)
     // Row 1, "Night Sky": its text's lowest ink (the descender of its y) is
     // drawn, above the next box's top.
     const float rowTop = 23.5f + 27.0f;
-    const Box ink = Extent(26.0f, rowTop + 3.0f, 140.0f, rowTop + 27.0f,
-                           [](const Rgb& c) { return std::min({c.r, c.g, c.b}) > 190; });
+    const Box ink = Extent(26.0f, rowTop + 3.0f, 140.0f, rowTop + 27.0f, [](const Rgb& c) {
+        return std::min({c.r, c.g, c.b}) > 190;
+    });
     ASSERT_FALSE(ink.Empty());
     EXPECT_LT(ink.bottom, rowTop + 27.0f);
     EXPECT_GT(ink.bottom, rowTop + 4.5f + static_cast<float>(font->GetTextHeight()) * 0.75f);

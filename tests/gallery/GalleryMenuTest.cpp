@@ -222,12 +222,10 @@ TEST_F(GalleryUnit, TheNameColumnIsNinetySixWideFromItsLeftEdge)
         int index;
     };
     const std::vector<Case> cases = {
-        {23.5f, 30.0f, 0},  {119.5f, 30.0f, 0}, {23.4f, 30.0f, -1},  {119.6f, 30.0f, -1},
-        {60.0f, -3.4f, 0},  {60.0f, 23.5f, 0},  {60.0f, 50.4f, 0},   {60.0f, 50.5f, 1},
-        {60.0f, -30.4f, -1}, {60.0f, 700.0f, 25},
+        {23.5f, 30.0f, 0}, {119.5f, 30.0f, 0}, {23.4f, 30.0f, -1}, {119.6f, 30.0f, -1}, {60.0f, -3.4f, 0},
+        {60.0f, 23.5f, 0}, {60.0f, 50.4f, 0},  {60.0f, 50.5f, 1},  {60.0f, -30.4f, -1}, {60.0f, 700.0f, 25},
     };
-    for(const Case& c : cases)
-        EXPECT_EQ(gallery->GetIndexAt(c.x, c.y), c.index) << "(" << c.x << ", " << c.y << ")";
+    for(const Case& c : cases) EXPECT_EQ(gallery->GetIndexAt(c.x, c.y), c.index) << "(" << c.x << ", " << c.y << ")";
 }
 
 TEST_F(GalleryUnit, SelectionsBeforeTheFontIsFoundAreCleared)
@@ -301,12 +299,14 @@ TEST_F(GalleryUnit, WrappingCases)
         {"short", "Hello there", {"Hello there"}},
         {"empty", "", {}},
         // 59 characters fit (885 of 887.9), the 60th does not.
-        {"no blank: cut before the character that did not fit", std::string(100, 'x'),
+        {"no blank: cut before the character that did not fit",
+         std::string(100, 'x'),
          {std::string(59, 'x'), std::string(41, 'x')}},
         {"a blank that does not fit starts the next line after it",
-         std::string(59, 'y') + " " + std::string(3, 'z'), {std::string(59, 'y'), "zzz"}},
-        {"the cut drops only the last blank", std::string(20, 'a') + " " + std::string(20, 'b') + " " +
-                                                   std::string(30, 'c'),
+         std::string(59, 'y') + " " + std::string(3, 'z'),
+         {std::string(59, 'y'), "zzz"}},
+        {"the cut drops only the last blank",
+         std::string(20, 'a') + " " + std::string(20, 'b') + " " + std::string(30, 'c'),
          {std::string(20, 'a') + " " + std::string(20, 'b'), std::string(30, 'c')}},
     };
     for(const Case& c : cases)
@@ -353,14 +353,14 @@ TEST(GalleryScale, PicturesFromTheSeventhEntryOnAreFittedToThePictureArea)
         float scale;
     };
     const std::vector<Case> cases = {
-        {2, 400, 300, 1.0f},             // entry 3: own size
-        {5, 1000, 500, 1.0f},            // entry 6: own size, however large
-        {6, 400, 300, 2.048f},           // entry 7: enlarged to the height (819.2 x 614.4)
-        {6, 1000, 500, 0.8879f},         // wider only: to the width
-        {7, 500, 1000, 0.6144f},         // taller only: to the height
-        {6, 2000, 1000, 0.44395f},       // larger both ways: the tighter fit
-        {6, 887.9f, 614.4f, 1.0f},       // exactly the area
-        {6, 100, 200, 3.072f},           // smaller both ways: the tighter fit
+        {2, 400, 300, 1.0f},       // entry 3: own size
+        {5, 1000, 500, 1.0f},      // entry 6: own size, however large
+        {6, 400, 300, 2.048f},     // entry 7: enlarged to the height (819.2 x 614.4)
+        {6, 1000, 500, 0.8879f},   // wider only: to the width
+        {7, 500, 1000, 0.6144f},   // taller only: to the height
+        {6, 2000, 1000, 0.44395f}, // larger both ways: the tighter fit
+        {6, 887.9f, 614.4f, 1.0f}, // exactly the area
+        {6, 100, 200, 3.072f},     // smaller both ways: the tighter fit
     };
     for(const Case& c : cases)
         EXPECT_NEAR(GalleryMenu::ResolveImageScale(c.selection, c.w, c.h), c.scale, 1e-4)

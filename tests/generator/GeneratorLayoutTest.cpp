@@ -381,8 +381,8 @@ TEST_F(GeneratorTest, FloodDistancesStampTheRockAroundButExpandOnlyThroughFloor)
     AdventureLevelGenerator g;
     g.SizeMap(12, 12);
     for(int x = 3; x <= 6; x++) g.GetTile(x, 5)->mSolid = 0; // a corridor
-    g.GetTile(7, 5)->mPitFlag = 1;                            // a pit at its end
-    g.GetTile(8, 5)->mSolid = 0;                              // floor past the pit
+    g.GetTile(7, 5)->mPitFlag = 1;                           // a pit at its end
+    g.GetTile(8, 5)->mSolid = 0;                             // floor past the pit
 
     g.MarkTilesByRange(3, 5, 0);
     int pass = g.GetFloodPass();
@@ -419,10 +419,8 @@ TEST_F(GeneratorTest, FloodFromOutsideTheMapRaisesThePassAndReachesNothing)
     for(const Case& c : cases)
     {
         int before = g.GetFloodPass();
-        if(c.x1 == c.x2 && c.y1 == c.y2)
-            g.MarkTilesByRange(c.x1, c.y1, 0);
-        else
-            g.MarkTilesByRange(c.x1, c.y1, c.x2, c.y2, 0);
+        if(c.x1 == c.x2 && c.y1 == c.y2) g.MarkTilesByRange(c.x1, c.y1, 0);
+        else g.MarkTilesByRange(c.x1, c.y1, c.x2, c.y2, 0);
         EXPECT_EQ(g.GetFloodPass(), before + 1);
         for(int x = 0; x < 12; x++)
             for(int y = 0; y < 12; y++) ASSERT_LT(g.GetTile(x, y)->mStamp, g.GetFloodPass());

@@ -87,12 +87,16 @@ TEST_F(GeneratorLuaTest, MisuseIsReported)
         {true, "AdlevGenerator_SetProperty()", "AdlevGenerator_SetProperty: Failed, invalid argument list."},
         {false, "AdlevGenerator_SetProperty('Texture Path', 'Root/Images/GenLua/Sheets/Atlas')",
          "AdlevGenerator_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
-        {false, "AdlevGenerator_SetProperty('Bogus')", "AdlevGenerator_SetProperty: Failed, rActiveObject was wrong type"},
-        {false, "AdlevGenerator_GetProperty('Bogus')", "AdlevGenerator_GetProperty: Failed, rActiveObject was wrong type"},
-        {false, "AdlevGenerator_GetProperty('Last Seed', 5)", "AdlevGenerator_GetProperty: Failed, rActiveObject was wrong type"},
+        {false, "AdlevGenerator_SetProperty('Bogus')",
+         "AdlevGenerator_SetProperty: Failed, rActiveObject was wrong type"},
+        {false, "AdlevGenerator_GetProperty('Bogus')",
+         "AdlevGenerator_GetProperty: Failed, rActiveObject was wrong type"},
+        {false, "AdlevGenerator_GetProperty('Last Seed', 5)",
+         "AdlevGenerator_GetProperty: Failed, rActiveObject was wrong type"},
         {true, "AdlevGenerator_SetProperty('Wall Grid', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0)",
          "AdlevGenerator_SetProperty: Failed, cannot resolve Wall Grid with 12 args."},
-        {true, "AdlevGenerator_SetProperty('Bogus', 1)", "AdlevGenerator_SetProperty: Failed, cannot resolve Bogus with 2 args."},
+        {true, "AdlevGenerator_SetProperty('Bogus', 1)",
+         "AdlevGenerator_SetProperty: Failed, cannot resolve Bogus with 2 args."},
         {true, "AdlevGenerator_SetProperty('Texture Path')", "cannot resolve Texture Path with 1 args."},
         {true, "assert(select('#', AdlevGenerator_GetProperty('Bogus')) == 0)", ""},
         {true, "AdlevGenerator_SetProperty('Static Dummy', 1, 2)", ""},
@@ -104,10 +108,8 @@ TEST_F(GeneratorLuaTest, MisuseIsReported)
         SCOPED_TRACE(c.source);
         MapManager::Fetch()->ReceiveLevel(c.withGenerator ? new AdventureLevelGenerator() : nullptr);
         std::string printed = RunPrinting(c.source);
-        if(c.printed[0] == '\0')
-            EXPECT_EQ(printed, "");
-        else
-            EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        if(c.printed[0] == '\0') EXPECT_EQ(printed, "");
+        else EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
     }
 }
 
@@ -123,13 +125,19 @@ TEST_F(GeneratorLuaTest, PropertyFunctionsReportEachMisuseExactly)
         kOtherLevel,
         kGenerator
     };
-    const char* const kGetType = "AdlevGenerator_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
-    const char* const kSetType = "AdlevGenerator_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const char* const kGetType =
+        "AdlevGenerator_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const char* const kSetType =
+        "AdlevGenerator_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
     const std::vector<quilltest::ScriptCase> cases = {
-        {kGenerator, "AdlevGenerator_GetProperty()", "AdlevGenerator_GetProperty: Failed, invalid argument list. No Script.\n"},
-        {kNoLevel, "AdlevGenerator_SetProperty()", "AdlevGenerator_SetProperty: Failed, invalid argument list. No Script.\n"},
-        {kGenerator, "AdlevGenerator_GetProperty({})", "AdlevGenerator_GetProperty: Failed, invalid argument list. No Script.\n"},
-        {kNoLevel, "AdlevGenerator_SetProperty(nil, 1)", "AdlevGenerator_SetProperty: Failed, invalid argument list. No Script.\n"},
+        {kGenerator, "AdlevGenerator_GetProperty()",
+         "AdlevGenerator_GetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNoLevel, "AdlevGenerator_SetProperty()",
+         "AdlevGenerator_SetProperty: Failed, invalid argument list. No Script.\n"},
+        {kGenerator, "AdlevGenerator_GetProperty({})",
+         "AdlevGenerator_GetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNoLevel, "AdlevGenerator_SetProperty(nil, 1)",
+         "AdlevGenerator_SetProperty: Failed, invalid argument list. No Script.\n"},
         {kNoLevel, "AdlevGenerator_GetProperty('Bogus')", kGetType},
         {kOtherLevel, "AdlevGenerator_GetProperty('Enemy Spawn Position', 1, 2)", kGetType},
         {kOtherLevel, "AdlevGenerator_SetProperty('Cliff Pos', 0, 8)", kSetType},
@@ -245,8 +253,7 @@ TEST_F(GeneratorLuaTest, CreateConfigureGenerateAndReadBack)
     MapManager::Fetch()->ReceiveLevel(nullptr);
     Run("gAfter = AdlevGenerator_GetProperty('Treasures Total')");
     EXPECT_EQ(mLua->Number("gAfter"), treasureCount);
-    std::string printed =
-        RunPrinting("AdlevGenerator_SetProperty('Texture Path', 'Root/Images/GenLua/Sheets/Atlas')");
+    std::string printed = RunPrinting("AdlevGenerator_SetProperty('Texture Path', 'Root/Images/GenLua/Sheets/Atlas')");
     EXPECT_NE(printed.find("rActiveObject was wrong type"), std::string::npos);
 }
 

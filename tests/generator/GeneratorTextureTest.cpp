@@ -47,7 +47,10 @@ const int cxEnemy[2] = {8, 6};
 
 const int cxCliffCells[19][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {5, 2}, {3, 2},
                                  {5, 0}, {3, 0}, {4, 0}, {5, 1}, {4, 2}, {3, 1}, {6, 0}, {6, 1}, {1, 1}};
-TwoDimensionReal CliffPiece(int i) { return Inset(cxCliffCells[i][0], cxCliffCells[i][1], cxCliff[0] * cw, cxCliff[1] * cw); }
+TwoDimensionReal CliffPiece(int i)
+{
+    return Inset(cxCliffCells[i][0], cxCliffCells[i][1], cxCliff[0] * cw, cxCliff[1] * cw);
+}
 
 // N, NE, E, SE, S, SW, W, NW.
 const int cxEdgeCells[8][2] = {{1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {0, 0}};
@@ -188,12 +191,12 @@ TEST_F(TextureTest, WallTilesTakeThePiecesOfTheirShape)
     const ALGTile* rock = T(3, 3);
     EXPECT_TRUE(rock->HasLayer(3));
     EXPECT_TRUE(SameRect(rock->mUVs[3], Inset(1, 1, 0, 0)));
-    EXPECT_TRUE(SameRect(rock->mUVs[5], Inset(0, 1, 0, 0))); // pattern 3
+    EXPECT_TRUE(SameRect(rock->mUVs[5], Inset(0, 1, 0, 0)));                                   // pattern 3
     EXPECT_TRUE(SameRect(rock->mUVs[7], Inset(1, 0, cxBlackout[0] * cw, cxBlackout[1] * cw))); // blackout 2
 
     // Floor on all eight sides: shape 16; the later fill flag of 1 stands.
     const ALGTile* pillar = T(8, 8);
-    EXPECT_TRUE(SameRect(pillar->mUVs[5], Inset(2, 5, 0, 0)));                                     // pattern 13
+    EXPECT_TRUE(SameRect(pillar->mUVs[5], Inset(2, 5, 0, 0)));                                   // pattern 13
     EXPECT_TRUE(SameRect(pillar->mUVs[7], Inset(4, 0, cxBlackout[0] * cw, cxBlackout[1] * cw))); // blackout 7
     EXPECT_TRUE(pillar->HasLayer(3));
 
@@ -367,7 +370,8 @@ TEST_F(TextureTest, FloorVariantsFollowTheRoll)
     for(int x = 1; x <= 10; x++)
         for(int y = 1; y <= 10; y++)
         {
-            float roll = AdventureLevelGenerator::NormalizeRoll(QuillmossPerlin::xgStatic, x + 0.55f, y + 0.55f, 106.75f);
+            float roll =
+                AdventureLevelGenerator::NormalizeRoll(QuillmossPerlin::xgStatic, x + 0.55f, y + 0.55f, 106.75f);
             int i = std::min(2, static_cast<int>(roll * 3));
             seen[i]++;
             EXPECT_TRUE(SameRect(T(x, y)->mUVs[0],
@@ -433,9 +437,9 @@ TEST_F(TextureTest, DebugColoursFollowTheDistanceBands)
         int d;
         float r, g, b;
     };
-    const Case cases[] = {{0, 1, 1, 1},        {1, 0, 0, 0.525f},  {19, 0, 0, 0.975f},   {20, 0, 0.5f, 0},
-                          {45, 0.625f, 0, 0},  {60, 1, 0, 0.5f},   {99, 1, 1, 0.975f},   {100, 1, 0.5f, 0},
-                          {130, 1, 1.25f, 0}};
+    const Case cases[] = {{0, 1, 1, 1},       {1, 0, 0, 0.525f},  {19, 0, 0, 0.975f},
+                          {20, 0, 0.5f, 0},   {45, 0.625f, 0, 0}, {60, 1, 0, 0.5f},
+                          {99, 1, 1, 0.975f}, {100, 1, 0.5f, 0},  {130, 1, 1.25f, 0}};
     for(const Case& c : cases)
     {
         float r, g, b;

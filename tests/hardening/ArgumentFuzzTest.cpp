@@ -26,9 +26,9 @@
 namespace
 {
 // Lua expressions for the hostile values.
-const char* const kHostile[] = {"2147483647", "-2147483648", "2^31",  "-2^31 - 1", "2^53",   "-1",  "0",
-                                "0/0",        "1/0",         "-1/0",  "1e300",     "nil",    "true", "{}",
-                                "''",         "'Root/Images/System/System/WhitePixel'"};
+const char* const kHostile[] = {
+    "2147483647", "-2147483648", "2^31",  "-2^31 - 1", "2^53", "-1", "0",  "0/0",
+    "1/0",        "-1/0",        "1e300", "nil",       "true", "{}", "''", "'Root/Images/System/System/WhitePixel'"};
 
 // Globals the calls must not reach: they run scripts by a name they are
 // given, end the run, or wait for the user.

@@ -58,8 +58,8 @@ protected:
 // what the engine then holds (a small count set first must still be there).
 struct HostileCount
 {
-    const char* mSetup;  // a sane call first
-    const char* mCall;   // the hostile call
+    const char* mSetup; // a sane call first
+    const char* mCall;  // the hostile call
     const char* mPrinted;
     int (*mHeld)(AdventureLevel* level);
     int mExpected;
@@ -85,11 +85,13 @@ TEST_F(Hardening, CountsAboveTheirLimitsAreRefusedAndChangeNothing)
          [](AdventureLevel*) { return static_cast<int>(AdvCombatEntity::xMaxLevel); }, 5},
         {"", "Steam_AllocateAchievements(1e12)",
          "Steam_AllocateAchievements: Error, \"count\" asks for 2147483647, the limit is 4096.\n", nullptr, 0},
-        {"DL_AddPath('Root/Anims/Test/Hero/') Anim_Create('Root/Anims/Test/Hero/Walk') Anim_SetProperty('TotalFrames', 3)",
+        {"DL_AddPath('Root/Anims/Test/Hero/') Anim_Create('Root/Anims/Test/Hero/Walk') Anim_SetProperty('TotalFrames', "
+         "3)",
          "Anim_SetProperty('TotalFrames', 2^31)",
          "Anim_SetProperty: Error, \"TotalFrames\" asks for 2147483647, the limit is 4096.\n",
          [](AdventureLevel*) {
-             auto* animation = static_cast<AmberAnimation*>(DataLibrary::Fetch()->GetEntry("Root/Anims/Test/Hero/Walk"));
+             auto* animation =
+                 static_cast<AmberAnimation*>(DataLibrary::Fetch()->GetEntry("Root/Anims/Test/Hero/Walk"));
              return animation ? animation->GetTotalFrames() : -1;
          },
          3},
@@ -105,8 +107,9 @@ TEST_F(Hardening, CountsAboveTheirLimitsAreRefusedAndChangeNothing)
         if(c.mHeld) EXPECT_EQ(c.mHeld(mLevel), c.mExpected);
     }
     // The limit itself is allowed, and the slots work.
-    EXPECT_EQ(mLua.RunPrinting("AL_SetProperty('Allocate Backgrounds', 256) AL_SetProperty('Background Alpha', 255, 0.5, 0)"),
-              "");
+    EXPECT_EQ(
+        mLua.RunPrinting("AL_SetProperty('Allocate Backgrounds', 256) AL_SetProperty('Background Alpha', 255, 0.5, 0)"),
+        "");
     ASSERT_EQ(mLevel->GetBackgroundPacksTotal(), limits::kImageLayers);
     EXPECT_FLOAT_EQ(mLevel->GetBackgroundPack(255)->mAlphaCurrent, 0.5f);
 }
@@ -137,7 +140,8 @@ TEST_F(Hardening, ExtremeShakeTicksKeepTheTimerInRange)
     {
         SCOPED_TRACE(ticks);
         level.SetScreenShakePeriodicity(ticks, ticks, ticks);
-        EXPECT_EQ(level.GetScreenShake(), ticks < 0 ? (ticks == INT_MIN ? limits::kShakeTicks : 1) : -limits::kShakeTicks);
+        EXPECT_EQ(level.GetScreenShake(),
+                  ticks < 0 ? (ticks == INT_MIN ? limits::kShakeTicks : 1) : -limits::kShakeTicks);
         level.SetScreenShake(1);
         for(int i = 0; i < 3; i++) level.UpdateScreenShake();
     }

@@ -137,7 +137,8 @@ TEST_F(LevelLifetime, ATextLevelReplacedFromItsOwnCommandFinishesTheCommand)
     // The command handler suspends the level running it and then replaces
     // the suspending one: the level whose command runs is freed afterwards.
     mLua.Dir().Write("Handler.lua", "TL_CreateAndSuspend() TL_Create() giHandled = 1");
-    ASSERT_TRUE(mLua.Run("TL_Create() TL_SetProperty('String Handler Path', '" + mLua.Dir().File("Handler.lua") + "')"));
+    ASSERT_TRUE(
+        mLua.Run("TL_Create() TL_SetProperty('String Handler Path', '" + mLua.Dir().File("Handler.lua") + "')"));
     auto* level = static_cast<TextLevel*>(mMaps->GetActiveLevel());
     ASSERT_NE(level, nullptr);
     level->RunCommand("look");

@@ -59,7 +59,8 @@ TEST(RefusalLines, EveryRefusedFileIsNamedWithWhatWasWrong)
         {"a save cut after its header", "Slot.sav", "QUILv101LOAD", adventure, "has no LOADINFO_ section"},
         {"an empty gallery", "Gallery.bin", "", gallery, "is empty"},
         {"a 16-byte gallery", "Gallery.bin", sixteen, gallery, "is not a gallery file"},
-        {"an oversized gallery", "Gallery.bin", std::string(64 * 1024, 'x'), gallery, "is larger than any gallery file"},
+        {"an oversized gallery", "Gallery.bin", std::string(64 * 1024, 'x'), gallery,
+         "is larger than any gallery file"},
         {"a garbage WAD", "Map.wad", sixteen, wad, "is not a WAD file"},
         {"an empty WAD", "Map.wad", "", wad, "is empty"},
         {"a WAD whose directory lies outside it", "Map.wad", std::string("PWAD\x01\0\0\0\xff\xff\0\0", 12), wad,
@@ -95,8 +96,8 @@ TEST(RefusalLines, AFirstPersonLevelWhoseMapDidNotLoadDoesNotOpen)
     MapManager* maps = managers.Make(&Global::mMapManager);
     managers.Make(&Global::mEntityManager);
     lua.Dir().Write("Garbage.wad", "not a map at all");
-    const std::string printed = lua.RunPrinting("VL_BeginLevelConstruction('" + lua.Dir().File("Garbage.wad") +
-                                                "') VL_FinishConstruction()");
+    const std::string printed =
+        lua.RunPrinting("VL_BeginLevelConstruction('" + lua.Dir().File("Garbage.wad") + "') VL_FinishConstruction()");
     EXPECT_NE(printed.find("Garbage.wad is not a WAD file"), std::string::npos) << printed;
     EXPECT_NE(printed.find("the level does not open"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("in the lookups"), std::string::npos) << "no room is looked up in a map that is not there";

@@ -79,14 +79,26 @@ TEST(ImageRuns, DecodeTable)
 {
     const std::vector<RunCase> cases = {
         // First stored row is the top of the image: texture row height - 1.
-        {"horizontal rows top first", 8, 3, 2, Concat({RunOf(2, 0, {1, 2}), End(), RunOf(1, 2, {3}), End()}),
+        {"horizontal rows top first",
+         8,
+         3,
+         2,
+         Concat({RunOf(2, 0, {1, 2}), End(), RunOf(1, 2, {3}), End()}),
          {0, 0, 3, 1, 2, 0}},
-        {"horizontal data ends early leaves rows clear", 8, 2, 3, Concat({RunOf(2, 0, {7, 8}), End()}),
+        {"horizontal data ends early leaves rows clear",
+         8,
+         2,
+         3,
+         Concat({RunOf(2, 0, {7, 8}), End()}),
          {0, 0, 0, 0, 7, 8}},
         {"horizontal two runs in one row", 8, 4, 1, Concat({RunOf(1, 0, {5}), RunOf(1, 3, {6}), End()}), {5, 0, 0, 6}},
         {"horizontal ends after the last row", 8, 1, 1, Concat({RunOf(1, 0, {9}), End(), RunOf(1, 0, {4})}), {9}},
         // Vertical runs start from the top of a column.
-        {"vertical columns from the left", 9, 2, 3, Concat({RunOf(2, 0, {1, 2}), End(), RunOf(1, 2, {3}), End()}),
+        {"vertical columns from the left",
+         9,
+         2,
+         3,
+         Concat({RunOf(2, 0, {1, 2}), End(), RunOf(1, 2, {3}), End()}),
          {0, 3, 2, 0, 1, 0}},
         {"vertical empty column", 9, 2, 1, Concat({End(), RunOf(1, 0, {4}), End()}), {0, 4}},
     };
@@ -193,8 +205,8 @@ TEST(ImageData, ShortOrHugeDataIsRefused)
     {
         int mKind, mW, mH, mLen;
     };
-    for(Case c : std::vector<Case>{{1, 3, 3, 16}, {7, 5, 5, 3}, {1, 100000, 1, 16}, {1, 0x7FFF, 0x7FFF, 16},
-                                   {8, -4, 2, 16}, {1, 2, 2, 0}})
+    for(Case c : std::vector<Case>{
+            {1, 3, 3, 16}, {7, 5, 5, 3}, {1, 100000, 1, 16}, {1, 0x7FFF, 0x7FFF, 16}, {8, -4, 2, 16}, {1, 2, 2, 0}})
     {
         int w = c.mW, h = c.mH, len = c.mLen;
         EXPECT_EQ(AmberBitmap::GetDataFrom(tiny.data(), w, h, c.mKind, len), nullptr) << c.mKind << " " << c.mW;
@@ -249,7 +261,8 @@ TEST(ImageLumps, ReadsEveryField)
     Bytes hitboxes{2};
     for(int v : {1, -2, 3, 4, 5, 6, 7, -8}) U16(hitboxes, static_cast<unsigned>(v) & 0xFFFF);
     Bytes lump = ImageLump(1, 10, 12, 3, 4, 3, 2, pixels, INT32_MIN, hitboxes);
-    AmberBitmapPrecache* p = AmberLumpManager::ParseImageLump(lump.data(), static_cast<uint32_t>(lump.size()), "Sprite");
+    AmberBitmapPrecache* p =
+        AmberLumpManager::ParseImageLump(lump.data(), static_cast<uint32_t>(lump.size()), "Sprite");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->mKind, 1);
     EXPECT_EQ(p->mTrueWidth, 10);
@@ -309,7 +322,8 @@ TEST(ImageLumps, HostileLumpsAreRefused)
     {
         SCOPED_TRACE(c.mName);
         quilltest::StderrCapture capture;
-        EXPECT_EQ(AmberLumpManager::ParseImageLump(c.mLump.data(), static_cast<uint32_t>(c.mLump.size()), "Bad"), nullptr);
+        EXPECT_EQ(AmberLumpManager::ParseImageLump(c.mLump.data(), static_cast<uint32_t>(c.mLump.size()), "Bad"),
+                  nullptr);
         EXPECT_NE(capture.Take().find("Error, image lump Bad"), std::string::npos);
     }
 }
@@ -320,7 +334,8 @@ TEST(ImageLumps, SidesPastTheLargestTextureTheGLReportedAreRefused)
     const Bytes tall = ImageLump(8, 2, 2, 0, 0, 2, 65, Bytes(2 * 65, 0));
     quilltest::StderrCapture capture;
     EXPECT_EQ(AmberLumpManager::ParseImageLump(tall.data(), static_cast<uint32_t>(tall.size()), "Tall"), nullptr);
-    EXPECT_EQ(capture.Take(), "AmberLumpManager:  Error, image lump Tall is 2x65, larger than the largest texture (64)\n");
+    EXPECT_EQ(capture.Take(),
+              "AmberLumpManager:  Error, image lump Tall is 2x65, larger than the largest texture (64)\n");
     const Bytes fits = ImageLump(8, 2, 2, 0, 0, 2, 64, Bytes(2 * 64, 0));
     AmberBitmapPrecache* p = AmberLumpManager::ParseImageLump(fits.data(), static_cast<uint32_t>(fits.size()), "Fits");
     ASSERT_NE(p, nullptr);

@@ -172,8 +172,8 @@ TEST_F(ImageUpload, KindsSizesAndPadding)
     EXPECT_EQ(raw->GetWidth(), 14);
     EXPECT_EQ(raw->GetTrueWidth(), 10);
     Bytes pixels = TexturePixels(raw->GetGLTextureHandle());
-    EXPECT_EQ(pixels[3], 0);                   // the frame is clear
-    EXPECT_EQ(pixels[(2 * 14 + 2) * 4], 9);    // the image starts at (2, 2)
+    EXPECT_EQ(pixels[3], 0);                // the frame is clear
+    EXPECT_EQ(pixels[(2 * 14 + 2) * 4], 9); // the image starts at (2, 2)
     delete raw;
 
     quilltest::StderrCapture capture;
@@ -205,7 +205,9 @@ TEST_F(ImageUpload, ImagesUploadTheirLumpsPixelsWhereverTheyWereRead)
     const std::vector<Case> cases = {{"A", 16, 16}, {"B", 200, 100}, {"C", 16, 16}, {"D", 200, 100}};
     std::vector<Lump> lumps;
     for(size_t i = 0; i < cases.size(); i++)
-        lumps.push_back({cases[i].name, "IMAGE", ImagePayload(1, cases[i].w, cases[i].h, pattern(cases[i].w, cases[i].h, static_cast<int>(i)))});
+        lumps.push_back(
+            {cases[i].name, "IMAGE",
+             ImagePayload(1, cases[i].w, cases[i].h, pattern(cases[i].w, cases[i].h, static_cast<int>(i)))});
     bool memoryMode = VirtualFile::xUseRAMLoading;
     AmberBitmap::xPadSpriteForEdging = false;
     for(bool inMemory : {false, true})
@@ -253,8 +255,9 @@ TEST_F(ImageUpload, OversizedImagesAreTrimmedWithOneWarning)
     EXPECT_EQ(s.mH, 4);
     Bytes pixels = TexturePixels(first);
     EXPECT_EQ(pixels[(1 * 16 + 15) * 4], 15 * 8 + 1); // the first 16 columns of each row
-    const std::string warning = "==[WARNING]==\n The engine had to trim a bitmap off as it was too large for your OpenGL "
-                                "implementation. Visual bugs may result!\n";
+    const std::string warning =
+        "==[WARNING]==\n The engine had to trim a bitmap off as it was too large for your OpenGL "
+        "implementation. Visual bugs may result!\n";
     size_t at = printed.find(warning);
     EXPECT_NE(at, std::string::npos);
     EXPECT_EQ(printed.find(warning, at + 1), std::string::npos);
@@ -396,7 +399,8 @@ TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
     ASSERT_EQ(luaL_dostring(L, R"(
         DL_AddPath("Root/Images/Test/Set/")
         DL_ExtractDummyBitmap("Root/Images/Test/Set/Slot")
-    )"), LUA_OK);
+    )"),
+              LUA_OK);
     EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Images/Test/Set/Slot"), dummy);
     quilltest::StderrCapture capture;
     ASSERT_EQ(luaL_dostring(L, R"(
@@ -406,7 +410,9 @@ TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
         DL_ExtractBitmap("Red", "Root/Images/Test/Short")
         DL_ReportBitmap("Root/Images/Test/Set/Slot")
         DL_ReportBitmap("Root/Images/Test/Set/None")
-    )"), LUA_OK) << lua_tostring(L, -1);
+    )"),
+              LUA_OK)
+        << lua_tostring(L, -1);
     swapped.Release();
     std::string printed = capture.Take();
     DataLibrary* library = DataLibrary::Fetch();

@@ -44,8 +44,7 @@ std::vector<uint8_t> BottomFirst(const lumpbuild::Image& image)
 {
     std::vector<uint8_t> out(image.mPixels.size());
     size_t row = static_cast<size_t>(image.mWidth) * 4;
-    for(int y = 0; y < image.mHeight; y++)
-        memcpy(&out[y * row], &image.mPixels[(image.mHeight - 1 - y) * row], row);
+    for(int y = 0; y < image.mHeight; y++) memcpy(&out[y * row], &image.mPixels[(image.mHeight - 1 - y) * row], row);
     return out;
 }
 
@@ -68,14 +67,15 @@ TEST(LumpBuild, ImagesOfEveryDecodableKindComeBackPixelForPixel)
     quilltest::ScratchDir dir;
     lumpbuild::Image sprite = Sprite();
     std::string png = dir.File("sprite.png");
-    ASSERT_NE(stbi_write_png(png.c_str(), sprite.mWidth, sprite.mHeight, 4, sprite.mPixels.data(), sprite.mWidth * 4), 0);
+    ASSERT_NE(stbi_write_png(png.c_str(), sprite.mWidth, sprite.mHeight, 4, sprite.mPixels.data(), sprite.mWidth * 4),
+              0);
     dir.Write("colours.txt", "# two source colours\ncolors FF0000 00FF00\npalette Night 000080 102030\n");
     dir.Write("hello.lua", "gHello = 1\n");
     std::string archive = dir.File("out.alf");
-    ASSERT_EQ(RunTool("\"" + archive + "\" image Raw \"" + png + "\" raw image HRuns \"" + png + "\" hruns image VRuns \"" +
-                      png + "\" vruns image Trimmed \"" + png + "\" raw+trim image Mono \"" + png +
-                      "\" mono image Dxt \"" + png + "\" dxt5 palette Pal \"" + dir.File("colours.txt") +
-                      "\" lua Hello \"" + dir.File("hello.lua") + "\""),
+    ASSERT_EQ(RunTool("\"" + archive + "\" image Raw \"" + png + "\" raw image HRuns \"" + png +
+                      "\" hruns image VRuns \"" + png + "\" vruns image Trimmed \"" + png +
+                      "\" raw+trim image Mono \"" + png + "\" mono image Dxt \"" + png + "\" dxt5 palette Pal \"" +
+                      dir.File("colours.txt") + "\" lua Hello \"" + dir.File("hello.lua") + "\""),
               0);
 
     RamMode ram;
@@ -159,7 +159,8 @@ TEST(LumpBuild, CompressedBlocksOfASolidColour)
     for(Case c : std::vector<Case>{{3, 0}, {4, 0}, {5, 8}, {6, 8}})
     {
         std::vector<uint8_t> lump = lumpbuild::EncodeImage(red, c.mKind, false);
-        AmberBitmapPrecache* p = AmberLumpManager::ParseImageLump(lump.data(), static_cast<uint32_t>(lump.size()), "Red");
+        AmberBitmapPrecache* p =
+            AmberLumpManager::ParseImageLump(lump.data(), static_cast<uint32_t>(lump.size()), "Red");
         ASSERT_NE(p, nullptr) << c.mKind;
         ASSERT_EQ(p->mDataLen, c.mKind <= 4 ? 8 : 16);
         // Pure red is exact in 5:6:5, so the block's end point is 0xF800.

@@ -58,7 +58,9 @@ int main(int argc, char** argv)
         ok = WriteCase(base + "_trimmed", 2, lumpbuild::EncodeImage(picture, code, true)) && ok;
     }
     // Raw pixels cut into 4-pixel tiles (the mode's high bits give the tile size).
-    ok = WriteCase(folder + "/image_raw_tiles", 3 << 4, lumpbuild::EncodeImage(picture, lumpbuild::KindFromName("raw"), false)) && ok;
+    ok = WriteCase(folder + "/image_raw_tiles", 3 << 4,
+                   lumpbuild::EncodeImage(picture, lumpbuild::KindFromName("raw"), false)) &&
+         ok;
 
     std::vector<uint8_t> palette;
     std::string error;

@@ -17,18 +17,21 @@ TEST_F(InventoryLuaTest, MisuseIsReportedAndChangesNothing)
     const std::vector<quilltest::LuaCall> calls = {
         {"AdInv_GetProperty()", "AdInv_GetProperty: Failed, invalid argument list. No Script.\n", 0},
         {"AdInv_GetProperty('Bogus')", "AdInv_GetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n", 0},
-        {"AdInv_SetProperty('Add Platina')", "AdInv_SetProperty: Failed, cannot resolve Add Platina with 1 args. No Script.\n", 0},
+        {"AdInv_SetProperty('Add Platina')",
+         "AdInv_SetProperty: Failed, cannot resolve Add Platina with 1 args. No Script.\n", 0},
         {"AdInv_SetProperty()", "AdInv_SetProperty: Failed, invalid argument list. No Script.\n", 0},
         {"AdInv_CreateItem()", "AdInv_CreateItem: Failed, invalid argument list. No Script.\n", 0},
         {"AdInv_PushItem()", "AdInv_PushItem: Failed, invalid argument list. No Script.\n", 0},
-        {"AdItem_SetProperty('Value', 3)", "AdItem_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n", 0},
+        {"AdItem_SetProperty('Value', 3)",
+         "AdItem_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n", 0},
         {"AdItem_GetProperty()", "AdItem_GetProperty: Failed, invalid argument list. No Script.\n", 0},
     };
     quilltest::ExpectLuaCalls(mLua->L(), calls);
     AdventureItem item;
     DataLibrary::Fetch()->PushActiveEntity(&item);
     quilltest::ExpectLuaCalls(mLua->L(),
-                              {{"AdItem_SetProperty('Value')", "AdItem_SetProperty: Failed, cannot resolve Value with 1 args. No Script.\n", 0}});
+                              {{"AdItem_SetProperty('Value')",
+                                "AdItem_SetProperty: Failed, cannot resolve Value with 1 args. No Script.\n", 0}});
     DataLibrary::Fetch()->PopActiveEntity();
     EXPECT_EQ(item.GetValue(), 0);
     EXPECT_EQ(Inventory()->GetPlatina(), 0);

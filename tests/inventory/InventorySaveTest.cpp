@@ -153,8 +153,8 @@ TEST_F(InventorySaveTest, ASaveWithoutTheDetailBlockStillLoads)
     // (two sockets) with three gems linked into it, an item the game no
     // longer has, then the next section's tag.
     std::string bytes = LegacyHead(77, -20, {1, 2, 3, 4, 40000, 65535});
-    const std::pair<const char*, uint32_t> records[] = {{"Potion", 40}, {"Potion", 40}, {"Bronze Sword", 30},
-                                                        {"Opal", 31},   {"Ruby", 32},   {"Ruby", 33},
+    const std::pair<const char*, uint32_t> records[] = {{"Potion", 40},    {"Potion", 40}, {"Bronze Sword", 30},
+                                                        {"Opal", 31},      {"Ruby", 32},   {"Ruby", 33},
                                                         {"Lost Relic", 41}};
     bytes += U32(7);
     for(const auto& record : records) bytes += Text(record.first) + U32(record.second) + std::string(1, '\0');
@@ -201,8 +201,7 @@ TEST_F(InventorySaveTest, HostileSectionsAreRefusedAndChangeNothing)
     const size_t detail = good.find("INVEXTEND_");
     ASSERT_NE(detail, std::string::npos);
     const size_t body = detail + 10 + 8;
-    auto patched = [&](size_t at, const std::string& with)
-    {
+    auto patched = [&](size_t at, const std::string& with) {
         std::string out = good;
         out.replace(at, with.size(), with);
         return out;
@@ -215,7 +214,7 @@ TEST_F(InventorySaveTest, HostileSectionsAreRefusedAndChangeNothing)
     };
     const Case cases[] = {
         {"huge item count", patched(20, U32(0x7fffffff)), "item count 2147483647 does not fit"},
-        {"huge link count", patched(20, U32(0)) .substr(0, 24) + U32(0xffffffff), "gem link count"},
+        {"huge link count", patched(20, U32(0)).substr(0, 24) + U32(0xffffffff), "gem link count"},
         {"item cut short", good.substr(0, 33), "truncated"},
         {"links cut short", LegacyHead(1, 0, {0, 0, 0, 0, 0, 0}) + U32(0) + U32(2) + U32(1) + U32(2) + U32(3),
          "does not fit"},

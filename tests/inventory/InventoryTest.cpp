@@ -23,10 +23,10 @@ struct HeldCase
 struct StackCase
 {
     const char* mLabel;
-    std::vector<HeldCase> mHeld;   // registered first, all named "Potion"
-    HeldCase mArriving;            // then this one, named "POTION"
+    std::vector<HeldCase> mHeld; // registered first, all named "Potion"
+    HeldCase mArriving;          // then this one, named "POTION"
     std::vector<std::string> mAfter;
-    int mCount;                    // GetCountOf("potion") afterwards
+    int mCount; // GetCountOf("potion") afterwards
 };
 
 TEST_F(InventoryTest, RegisteringAddsTheWholeStackToTheFirstMatchingStack)
@@ -61,7 +61,7 @@ TEST_F(InventoryTest, RegisteringAddsTheWholeStackToTheFirstMatchingStack)
 TEST_F(InventoryTest, MergingStacksKeepsEveryUnit)
 {
     // [Potion(3), Rope, Potion(2), Ether, potion(1), Ether(4)] with Potion and Ether stackable.
-    const std::pair<const char*, int> start[] = {{"Potion", 3}, {"Rope", 0}, {"Potion", 2},
+    const std::pair<const char*, int> start[] = {{"Potion", 3}, {"Rope", 0},   {"Potion", 2},
                                                  {"Ether", 1},  {"potion", 1}, {"Ether", 4}};
     for(const auto& entry : start)
     {

@@ -23,8 +23,8 @@ TEST_F(ItemTest, NamesSplitIntoTwoLinesOnlyAtASingleInnerBlank)
     // Each name is given to a fresh item that was first named "Healing Tonic".
     const Case cases[] = {
         {"Healing Tonic", "Healing", "Tonic"},
-        {"Potion", "Potion", "Tonic"},      // no blank: the bottom line is kept
-        {"Ore ", "Ore ", "Tonic"},           // a final blank is not looked at
+        {"Potion", "Potion", "Tonic"}, // no blank: the bottom line is kept
+        {"Ore ", "Ore ", "Tonic"},     // a final blank is not looked at
         {"Old Iron Sword", "Old Iron Sword", nullptr},
         {" Lead", "", "Lead"},
     };

@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -209,8 +210,8 @@ TEST_F(LayeringTest, EachTrackTakesItsCurveAtTheTruncatedIntensity)
         float rise, fall;
     };
     const std::vector<Case> cases = {
-        {0.0f, false, 0.0f, 1.0f},  {42.9f, false, 0.42f, 0.58f}, {100.0f, false, 1.0f, 0.0f},
-        {100.4f, false, 1.0f, 0.0f}, {-3.0f, false, 0.0f, 1.0f},  {42.9f, true, 0.0f, 0.0f},
+        {0.0f, false, 0.0f, 1.0f},   {42.9f, false, 0.42f, 0.58f}, {100.0f, false, 1.0f, 0.0f},
+        {100.4f, false, 1.0f, 0.0f}, {-3.0f, false, 0.0f, 1.0f},   {42.9f, true, 0.0f, 0.0f},
     };
     for(const Case& c : cases)
     {
@@ -244,7 +245,8 @@ TEST_F(LayeringTest, TheRoutingScriptNamesTheTracksAndTheyStartAtTheirQuietVolum
     ResetString(AL::xLayerResolverPath, WriteRouting(R"(
         gRoutedName = LM_GetScriptArgument(0)
         TestLayerTracks("Base", "Drums", "Missing")
-    )").c_str());
+    )")
+                                            .c_str());
     ResetString(AL::xLevelMusic, "Caves");
 
     quilltest::StderrCapture capture;
@@ -295,7 +297,8 @@ TEST_F(LayeringTest, NothingStartsWhenBlockedWithoutAScriptOrWhenTheScriptDeclin
         mLua->Run("gRan = 0");
         AudioManager::xBlockAllAudio = c.blockAll;
         AudioManager::xBlockMusic = c.blockMusic;
-        const std::string path = WriteRouting(c.script ? c.script : "gRan = (gRan or 0) + 1\nTestLayerTracks('Base')\n");
+        const std::string path =
+            WriteRouting(c.script ? c.script : "gRan = (gRan or 0) + 1\nTestLayerTracks('Base')\n");
         if(c.path) ResetString(AL::xLayerResolverPath, path.c_str());
         AL::ActivateMusicLayering();
         EXPECT_EQ(mLua->Number("gRan") > 0, c.ran) << c.what;

@@ -59,10 +59,18 @@ TEST(AdventureLight, EachSetterStoresItsValueAndMarksTheDataForUpload)
     };
     const std::vector<Case> cases = {
         {"Enable", [](AdventureLight& l) { l.Enable(); }, true, [](const AdventureLight& l) { return l.IsEnabled(); }},
-        {"Disable clears dirty too", [](AdventureLight& l) { l.SetRadial(5.0f); l.Disable(); }, false,
-         [](const AdventureLight& l) { return !l.IsEnabled(); }},
-        {"SetRadial", [](AdventureLight& l) { l.SetSquareRadial(2, 2, 1); l.SetRadial(99.0f); }, true,
-         [](const AdventureLight& l) { return l.GetMode() == 0 && l.GetIntensity() == 99.0f; }},
+        {"Disable clears dirty too",
+         [](AdventureLight& l) {
+             l.SetRadial(5.0f);
+             l.Disable();
+         },
+         false, [](const AdventureLight& l) { return !l.IsEnabled(); }},
+        {"SetRadial",
+         [](AdventureLight& l) {
+             l.SetSquareRadial(2, 2, 1);
+             l.SetRadial(99.0f);
+         },
+         true, [](const AdventureLight& l) { return l.GetMode() == 0 && l.GetIntensity() == 99.0f; }},
         {"SetSquareRadial", [](AdventureLight& l) { l.SetSquareRadial(30.0f, 40.0f, 7.0f); }, true,
          [](const AdventureLight& l) {
              return l.GetMode() == 1 && l.GetSquareW() == 30.0f && l.GetSquareH() == 40.0f && l.GetIntensity() == 7.0f;
@@ -75,7 +83,11 @@ TEST(AdventureLight, EachSetterStoresItsValueAndMarksTheDataForUpload)
          [](const AdventureLight& l) { return l.GetAttachedID() == 77u; }},
         {"SetPosition moved", [](AdventureLight& l) { l.SetPosition(3.0f, 4.0f); }, true,
          [](const AdventureLight& l) { return l.GetX() == 3.0f && l.GetY() == 4.0f; }},
-        {"SetPosition unchanged clears dirty", [](AdventureLight& l) { l.SetColor(1, 1, 1, 1); l.SetPosition(0, 0); },
+        {"SetPosition unchanged clears dirty",
+         [](AdventureLight& l) {
+             l.SetColor(1, 1, 1, 1);
+             l.SetPosition(0, 0);
+         },
          false, [](const AdventureLight& l) { return l.GetX() == 0.0f; }},
         {"SetName", [](AdventureLight& l) { l.SetName("Torch"); }, false,
          [](const AdventureLight& l) { return std::string(l.GetName()) == "Torch"; }},
@@ -192,8 +204,8 @@ TEST_F(LightsTest, RegistryOperationsActByNameAndIgnoreMissingNames)
              mLevel->AttachLightToEntity(nullptr, nullptr);
          },
          [&] { return mLevel->GetLightList()->GetListSize() == 2 && Light("Torch")->IsEnabled(); }},
-        {"attach to a missing entity leaves the light free",
-         [&] { mLevel->AttachLightToEntity("Lamp", "Ghost"); }, [&] { return Light("Lamp")->GetAttachedID() == 0u; }},
+        {"attach to a missing entity leaves the light free", [&] { mLevel->AttachLightToEntity("Lamp", "Ghost"); },
+         [&] { return Light("Lamp")->GetAttachedID() == 0u; }},
     };
     for(const Case& c : cases)
     {
@@ -251,16 +263,33 @@ TEST_F(LightsTest, AForcedFrameUploadsEveryLightAndTheFrameUniforms)
         Values values;
     };
     const std::vector<Expect> expected = {
-        {"uShowColorOutline", {0}},  {"uFullbrightEntity", {0}}, {"uIsViewcone", {0}},
-        {"uUseOverrideX", {0}},      {"uUseOverrideY", {0}},     {"uUseMixer", {0}},
-        {"uCameraX", {20.0f}},       {"uCameraY", {10.0f}},      {"uTotalLights", {2}},
-        {"uSkipLight[0]", {0}},      {"uLightType[0]", {0}},     {"uLightPosition[0]", {200.0f, 100.0f, 0.0f, 0.0f}},
-        {"uLightColor[0]", {1.0f, 0.5f, 0.25f, 1.0f}},           {"uLightIntensity[0]", {500.0f}},
-        {"uSkipLight[1]", {0}},      {"uLightType[1]", {1}},     {"uLightPosition[1]", {60.0f, 80.0f, 92.0f, 96.0f}},
+        {"uShowColorOutline", {0}},
+        {"uFullbrightEntity", {0}},
+        {"uIsViewcone", {0}},
+        {"uUseOverrideX", {0}},
+        {"uUseOverrideY", {0}},
+        {"uUseMixer", {0}},
+        {"uCameraX", {20.0f}},
+        {"uCameraY", {10.0f}},
+        {"uTotalLights", {2}},
+        {"uSkipLight[0]", {0}},
+        {"uLightType[0]", {0}},
+        {"uLightPosition[0]", {200.0f, 100.0f, 0.0f, 0.0f}},
+        {"uLightColor[0]", {1.0f, 0.5f, 0.25f, 1.0f}},
+        {"uLightIntensity[0]", {500.0f}},
+        {"uSkipLight[1]", {0}},
+        {"uLightType[1]", {1}},
+        {"uLightPosition[1]", {60.0f, 80.0f, 92.0f, 96.0f}},
         {"uLightIntensity[1]", {900.0f}},
-        {"uAmbientR", {0.3f}},       {"uAmbientG", {0.4f}},      {"uAmbientB", {0.5f}},
-        {"uVirtualCanvasX", {1366}}, {"uVirtualCanvasY", {768}}, {"uViewportOffsetX", {10}},
-        {"uViewportOffsetY", {20}},  {"uViewportSizeX", {1280}}, {"uViewportSizeY", {720}},
+        {"uAmbientR", {0.3f}},
+        {"uAmbientG", {0.4f}},
+        {"uAmbientB", {0.5f}},
+        {"uVirtualCanvasX", {1366}},
+        {"uVirtualCanvasY", {768}},
+        {"uViewportOffsetX", {10}},
+        {"uViewportOffsetY", {20}},
+        {"uViewportSizeX", {1280}},
+        {"uViewportSizeY", {720}},
     };
     for(const Expect& e : expected)
     {

@@ -96,8 +96,8 @@ TEST_F(InterfaceDrawing, BorderCardPiecesAndSizes)
     EXPECT_NEAR(VisualLevel::mBorderSizes[8].mRgt, 1.0f, 1e-6);
 
     // At 24 by 24 the frame covers the whole square.
-    ExpectBox(Draw([&] { VisualLevel::RenderBorderCardOver(mCard, 100, 100, 124, 124, 0x1EF, kGreen); }, 0), 100,
-              100, 124, 124);
+    ExpectBox(Draw([&] { VisualLevel::RenderBorderCardOver(mCard, 100, 100, 124, 124, 0x1EF, kGreen); }, 0), 100, 100,
+              124, 124);
 
     // The frame without its centre leaves the middle empty.
     Draw([&] { VisualLevel::RenderBorderCardOver(mCard, 100, 100, 300, 200, CARD_FRAME, kGreen); }, 0);
@@ -106,8 +106,8 @@ TEST_F(InterfaceDrawing, BorderCardPiecesAndSizes)
     EXPECT_FALSE(Lit(200, 150, 1));
 
     // The centre alone is a flat quad 6 pixels inside the box.
-    ExpectBox(Draw([&] { VisualLevel::RenderBorderCardOver(mCard, 100, 100, 300, 200, CARD_CENTRE, kGreen); }, 1),
-              106, 106, 294, 194);
+    ExpectBox(Draw([&] { VisualLevel::RenderBorderCardOver(mCard, 100, 100, 300, 200, CARD_CENTRE, kGreen); }, 1), 106,
+              106, 294, 194);
     EXPECT_FALSE(Lit(102, 150, 0));
 
     // Nothing for no pieces or no image.

@@ -133,7 +133,10 @@ TEST_F(MapObjectsDisplay, TheScriptFadeDrawsAtItsPassAndLayerThreeBlacksOutPassO
     mLevel->ActivateScriptFade(0, QuillmossColor(0, 0, 0, 1), QuillmossColor(1, 0, 0, 1), 0, false);
     mFrame = quilltest::DrawOnCanvas([&] { mLevel->RenderScriptFade(0); });
     ExpectPixel(mFrame, 683, 384, kRed, "held fade at pass 0");
-    mFrame = quilltest::DrawOnCanvas([&] { mLevel->RenderScriptFade(1); mLevel->RenderScriptFade(2); });
+    mFrame = quilltest::DrawOnCanvas([&] {
+        mLevel->RenderScriptFade(1);
+        mLevel->RenderScriptFade(2);
+    });
     ExpectPixel(mFrame, 683, 384, kBlack, "other passes");
 
     // A running fade shows the colour between its ends.
@@ -142,13 +145,22 @@ TEST_F(MapObjectsDisplay, TheScriptFadeDrawsAtItsPassAndLayerThreeBlacksOutPassO
     mFrame = quilltest::DrawOnCanvas([&] { mLevel->RenderScriptFade(2); });
     ExpectPixel(mFrame, 100, 100, Rgb{0, 0, 128}, "halfway");
     for(int i = 0; i < 6; i++) mLevel->UpdateScriptFade();
-    mFrame = quilltest::DrawOnCanvas([&] { Objects(); mLevel->RenderScriptFade(2); });
+    mFrame = quilltest::DrawOnCanvas([&] {
+        Objects();
+        mLevel->RenderScriptFade(2);
+    });
     ExpectPixel(mFrame, 136, 40, kBlue, "an ended fade draws nothing");
 
     // Layer 3 with a transparent end colour: pass 1 is black, pass 2 shows nothing.
     mLevel->ActivateScriptFade(0, QuillmossColor(0, 0, 0, 0), QuillmossColor(1, 1, 1, 0), 3, false);
-    mFrame = quilltest::DrawOnCanvas([&] { Objects(); mLevel->RenderScriptFade(2); });
+    mFrame = quilltest::DrawOnCanvas([&] {
+        Objects();
+        mLevel->RenderScriptFade(2);
+    });
     ExpectPixel(mFrame, 136, 40, kBlue, "layer 3, pass 2");
-    mFrame = quilltest::DrawOnCanvas([&] { Objects(); mLevel->RenderScriptFade(1); });
+    mFrame = quilltest::DrawOnCanvas([&] {
+        Objects();
+        mLevel->RenderScriptFade(1);
+    });
     ExpectPixel(mFrame, 136, 40, kBlack, "layer 3, pass 1");
 }

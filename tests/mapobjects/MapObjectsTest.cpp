@@ -34,11 +34,12 @@ namespace
 {
 using maplumps::Object;
 
-const char* const kImages[] = {
-    "ChestC", "ChestO", "ChestFC", "ChestFO", "ChestBC", "ChestBO", "ChestFBC", "ChestFBO", "DoorNS", "DoorEW",
-    "DoorNSDungeonC", "DoorNSDungeonO", "DoorNSSilverC", "DoorNSSilverO", "DoorNSSpooky", "DoorEWVorazudC",
-    "DoorNSVorazudWC", "DoorNSVorazudWO", "FireUnlit", "FireLit0", "FireLit1", "CoilUnlit", "CoilLit0", "CoilLit1",
-    "BenchMetal", "BenchWood", "SwitchDn", "SwitchUp", "StairN"};
+const char* const kImages[] = {"ChestC",         "ChestO",          "ChestFC",         "ChestFO",       "ChestBC",
+                               "ChestBO",        "ChestFBC",        "ChestFBO",        "DoorNS",        "DoorEW",
+                               "DoorNSDungeonC", "DoorNSDungeonO",  "DoorNSSilverC",   "DoorNSSilverO", "DoorNSSpooky",
+                               "DoorEWVorazudC", "DoorNSVorazudWC", "DoorNSVorazudWO", "FireUnlit",     "FireLit0",
+                               "FireLit1",       "CoilUnlit",       "CoilLit0",        "CoilLit1",      "BenchMetal",
+                               "BenchWood",      "SwitchDn",        "SwitchUp",        "StairN"};
 
 class MapObjectsTest : public ::testing::Test
 {
@@ -93,11 +94,16 @@ protected:
 
     AmberBitmap* Img(const char* name) { return mImages.at(name); }
 
-    template <typename T> T* Find(AmberLinkedList* list, const char* name)
+    template <typename T>
+    T* Find(AmberLinkedList* list, const char* name)
     {
         return static_cast<T*>(list->GetElementByName(name));
     }
-    template <typename T> T* At(AmberLinkedList* list, int slot) { return static_cast<T*>(list->GetElementBySlot(slot)); }
+    template <typename T>
+    T* At(AmberLinkedList* list, int slot)
+    {
+        return static_cast<T*>(list->GetElementBySlot(slot));
+    }
 
     quilltest::ScratchDir mDir;
     AmberLumpManager mLumps;
@@ -114,19 +120,45 @@ protected:
 std::vector<Object> EveryObject()
 {
     return {
-        {"Box", "Chest", 32, 48, 16, 16, 0,
-         {{"Contents", "CATALYST|skill"}, {"IsFuture", "no"}, {"Depth", "2"}, {"ScriptLocked", ""}, {"Examine", "Look.lua"}}},
+        {"Box",
+         "Chest",
+         32,
+         48,
+         16,
+         16,
+         0,
+         {{"Contents", "CATALYST|skill"},
+          {"IsFuture", "no"},
+          {"Depth", "2"},
+          {"ScriptLocked", ""},
+          {"Examine", "Look.lua"}}},
         {"Crate", "chest", 0, 16, 16, 16, 0, {{"Contents", "catalyst|Luck"}}},
         {"Plain", "Chest", 16, 32, 16, 16, 0, {{"Contents", "Potion"}}},
-        {"Gate", "Door", 64, 64, 16, 16, 0,
-         {{"IsDungeon", ""}, {"IsSilver", ""}, {"Depth", "1"}, {"LevelTransition", "Town"}, {"LevelTransitionExit", "North"}}},
+        {"Gate",
+         "Door",
+         64,
+         64,
+         16,
+         16,
+         0,
+         {{"IsDungeon", ""},
+          {"IsSilver", ""},
+          {"Depth", "1"},
+          {"LevelTransition", "Town"},
+          {"LevelTransitionExit", "North"}}},
         {"Spooky", "Door", 0, 0, 16, 16, 0, {{"IsSpooky", ""}}},
         {"Hatch", "Door", 0, 0, 16, 16, 0, {{"IsSpaceEW", ""}}},
         {"Wide", "Door", 0, 0, 32, 16, 0, {{"IsSpaceWide", ""}, {"ScriptLocked", "0"}}},
         {"Side", "Door", 0, 0, 16, 16, 0, {{"IsEW", ""}}},
         {"Start", "PlayerStart", 48, 80, 16, 16, 0, {}},
         {"Sign", "Examinable", 16, 16, 32, 16, 0, {{"NotNorth", ""}}},
-        {"Portal", "Examinable", 0, 96, 16, 16, 0,
+        {"Portal",
+         "Examinable",
+         0,
+         96,
+         16,
+         16,
+         0,
          {{"TransitionRoom", "Cave"}, {"TransitionLocation", "Post.lua"}, {"TransitionSound", "Snd"}}},
         {"Charge", "Charger", 8, 8, 16, 32, 0, {}},
         {"East", "Exit", 160, 0, 16, 48, 0, {{"ExitDest", "West"}, {"MapDest", "Field"}, {"Depth", "3"}}},
@@ -138,9 +170,23 @@ std::vector<Object> EveryObject()
         {"Wood", "SavePoint", 0, 0, 16, 16, 0, {{"IsBench", ""}}},
         {"Up", "Staircase", 96, 16, 16, 16, 0, {{"StairDest", "Down"}, {"MapDest", "Tower"}, {"Direction", "N"}}},
         {"Alarm", "Trigger", 0, 32, 48, 16, 0, {}},
-        {"Wolf", "Enemy", 32, 32, 16, 16, 0,
-         {{"Party", "Wolves"}, {"Appearance", "WolfSprite"}, {"Scene", "Win"}, {"Ignore", "Bee"}, {"Depth", "1"},
-          {"ignore2", "Wasp"}, {"Toughness", "3"}, {"PatrolPath", "A|B"}, {"Fast", ""}, {"Never Pauses", ""},
+        {"Wolf",
+         "Enemy",
+         32,
+         32,
+         16,
+         16,
+         0,
+         {{"Party", "Wolves"},
+          {"Appearance", "WolfSprite"},
+          {"Scene", "Win"},
+          {"Ignore", "Bee"},
+          {"Depth", "1"},
+          {"ignore2", "Wasp"},
+          {"Toughness", "3"},
+          {"PatrolPath", "A|B"},
+          {"Fast", ""},
+          {"Never Pauses", ""},
           {"Follow", "Leader"}}},
         {"Well", "Location", 8, 8, 16, 16, 0, {}},
         {"Lever", "Switch", 48, 48, 16, 16, 0, {}},
@@ -151,12 +197,31 @@ std::vector<Object> EveryObject()
         {"P1", "PatrolNode", 16, 16, 16, 16, 0, {}},
         {"View", "CameraZone", 0, 0, 192, 96, 0, {}},
         {"Hide", "InvisZone", 16, 0, 32, 16, 0, {}},
-        {"Dim", "Light", 0, 0, 16, 16, 0, {{"Mode", "ambient"}, {"ColRed", "0.2"}, {"ColGreen", "0.3"}, {"ColBlue", "0.4"}}},
+        {"Dim",
+         "Light",
+         0,
+         0,
+         16,
+         16,
+         0,
+         {{"Mode", "ambient"}, {"ColRed", "0.2"}, {"ColGreen", "0.3"}, {"ColBlue", "0.4"}}},
         {"Lamp", "Light", 32, 48, 16, 16, 0, {{"Intensity", "40"}, {"ColRed", "0.5"}}},
         {"Panel", "Light", 64, 0, 32, 16, 0, {{"Mode", "SquareRadial"}, {"ColBlue", "0.25"}}},
-        {"Npc", "Position", 64, 32, 16, 16, 0,
-         {{"Depth", "1"}, {"Facing", "left"}, {"Dialogue", "[MAPDIR]/Talk.lua"}, {"Sprite", "Cat"}, {"EightDir", ""},
-          {"NoClip", ""}, {"AutofireDialogue", ""}, {"AutoWander", ""}}},
+        {"Npc",
+         "Position",
+         64,
+         32,
+         16,
+         16,
+         0,
+         {{"Depth", "1"},
+          {"Facing", "left"},
+          {"Dialogue", "[MAPDIR]/Talk.lua"},
+          {"Sprite", "Cat"},
+          {"EightDir", ""},
+          {"NoClip", ""},
+          {"AutofireDialogue", ""},
+          {"AutoWander", ""}}},
     };
 }
 

@@ -108,7 +108,7 @@ TEST_F(MapManagerTest, ClipQueriesAgainstTheActiveLevel)
     EXPECT_TRUE(Maps()->CanMoveToH(9.9f, 0, 20)); // truncated to column 9
     EXPECT_FALSE(Maps()->CanMoveToH(10, 0, 20));
     EXPECT_TRUE(Maps()->CanMoveToH(10, 5, 5)); // an empty range scans nothing
-    EXPECT_FALSE(Maps()->CanMoveToV(7, 0, 5));  // reaches (3, 7)
+    EXPECT_FALSE(Maps()->CanMoveToV(7, 0, 5)); // reaches (3, 7)
     EXPECT_TRUE(Maps()->CanMoveToV(7, 4, 9));
     EXPECT_TRUE(Maps()->IsTouchingGround(0, 8, 12));
     EXPECT_TRUE(Maps()->GetClipAt(3.7f, 7.2f));

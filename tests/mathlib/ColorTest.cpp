@@ -88,7 +88,7 @@ TEST_F(MixerTest, MixerCallsSendTheColourTheyShould)
 
     std::vector<MixerCall> expected = {
         {0.2f, 0.4f, 0.6f, 0.8f, false}, {0.2f, 0.4f, 0.6f, 0.25f, false}, {3.0f, -1.0f, 0.5f, 2.0f, false},
-        {0.2f, 0.4f, 0.6f, 0.8f, false}, {0.9f, 0.8f, 0.7f, 0.6f, false}, {1.0f, 1.0f, 1.0f, 1.0f, true},
+        {0.2f, 0.4f, 0.6f, 0.8f, false}, {0.9f, 0.8f, 0.7f, 0.6f, false},  {1.0f, 1.0f, 1.0f, 1.0f, true},
     };
     ASSERT_EQ(gCalls.size(), expected.size());
     for(size_t i = 0; i < expected.size(); i++)

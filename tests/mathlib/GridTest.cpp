@@ -94,7 +94,10 @@ TEST(GridHandler, PackagesHoldNeighboursAndPositions)
     };
     // Midpoints (3 + 2) / 2 = 2, so column 1 lies at 100 - 10 and row 1 at 200 - 20.
     std::vector<Expect> expected = {
-        {0, -1, -1, 2, 1, 90, 180}, {4, 1, 2, 7, 6, 100, 200}, {8, 6, 7, -1, -1, 110, 220}, {5, 2, -1, -1, 7, 110, 180},
+        {0, -1, -1, 2, 1, 90, 180},
+        {4, 1, 2, 7, 6, 100, 200},
+        {8, 6, 7, -1, -1, 110, 220},
+        {5, 2, -1, -1, 7, 110, 180},
     };
     for(const Expect& e : expected)
     {

@@ -91,7 +91,7 @@ TEST(HitDetection, PointsInRectangles)
     };
     // Rectangle (0, 0) - (10, 20).
     std::vector<Case> cases = {
-        {5, 5, true, true},    {0, 0, true, false},  {10, 20, true, false}, {10, 5, true, false},
+        {5, 5, true, true},       {0, 0, true, false},      {10, 20, true, false},  {10, 5, true, false},
         {-0.1f, 5, false, false}, {5, 20.1f, false, false}, {11, 21, false, false},
     };
     TwoDimensionReal rect = Make2D({0, 0, 10, 20});
@@ -134,9 +134,9 @@ TEST(HitDetection, RectangleOverlapAndContainment)
         EXPECT_EQ(IsCollisionExclusive(c.a.l, c.a.t, c.a.r, c.a.b, c.b.l, c.b.t, c.b.r, c.b.b), c.exclusive);
         // The ordered rectangles for the integer containment test.
         Rect a = {fminf(c.a.l, c.a.r), fminf(c.a.t, c.a.b), fmaxf(c.a.l, c.a.r), fmaxf(c.a.t, c.a.b)};
-        EXPECT_EQ(IsCollisionStrict((int)a.l, (int)a.t, (int)a.r, (int)a.b, (int)c.b.l, (int)c.b.t, (int)c.b.r,
-                                    (int)c.b.b),
-                  c.strict);
+        EXPECT_EQ(
+            IsCollisionStrict((int)a.l, (int)a.t, (int)a.r, (int)a.b, (int)c.b.l, (int)c.b.t, (int)c.b.r, (int)c.b.b),
+            c.strict);
         EXPECT_EQ(IsCollisionStrict(Make2D(a), Make2D(c.b)), c.strict);
     }
 }
@@ -208,8 +208,8 @@ TEST(HitDetection, RightHandPolygonPointTest)
         float x, y;
         bool inside;
     };
-    std::vector<Case> cases = {{5, 5, true}, {1, 9, true}, {15, 5, false}, {5, -3, false}, {-1, 5, false},
-                               {5, 11, false}};
+    std::vector<Case> cases = {{5, 5, true},   {1, 9, true},   {15, 5, false},
+                               {5, -3, false}, {-1, 5, false}, {5, 11, false}};
     for(const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -259,8 +259,8 @@ TEST(HitDetection, HomeInOnAngle)
         {350, 10, 5, 355}, // across zero upwards
         {10, 350, 5, 5},   // across zero downwards
         {10, 12, 5, 12},   // within one step
-        {100, 50, 5, 95},  {50, 100, 5, 55}, {50, 100, 0, 100}, {50, 100, -1, 100}, {50, 100, 180, 100},
-        {-10, 10, 5, 355}, // current brought into 0..360 first
+        {100, 50, 5, 95},   {50, 100, 5, 55},    {50, 100, 0, 100},
+        {50, 100, -1, 100}, {50, 100, 180, 100}, {-10, 10, 5, 355}, // current brought into 0..360 first
     };
     for(const Case& c : degrees)
     {

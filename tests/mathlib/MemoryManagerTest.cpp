@@ -58,8 +58,8 @@ TEST_F(MemoryManagerTest, EntriesAreDeletedOnlyAtACheckOnceOldEnough)
     struct Case
     {
         const char* name;
-        int ticksBeforeAdd;      // ticks run before the object is handed over
-        int ticksUntilDeleted;   // further ticks until it is gone
+        int ticksBeforeAdd;    // ticks run before the object is handed over
+        int ticksUntilDeleted; // further ticks until it is gone
     };
     std::vector<Case> cases = {
         {"added at timer 0: check at 5, age 5", 0, 5},

@@ -33,7 +33,8 @@ TEST(Segments, ParallelSegmentsOfSomeLengthNeverMeetAtOnePoint)
         {"horizontal inside the side", 40, 128, 50, 128, 32, 128, 96, 128},
         {"horizontal beside the side", 0, 128.001f, 96, 128.001f, 32, 128, 160, 128},
         {"horizontal apart", 0, 140, 96, 140, 32, 128, 160, 128},
-        {"horizontal at huge coordinates", 1.0e6f, 5.0e5f, 1.0e6f + 256, 5.0e5f, 1.0e6f + 128, 5.0e5f, 1.0e6f + 512, 5.0e5f},
+        {"horizontal at huge coordinates", 1.0e6f, 5.0e5f, 1.0e6f + 256, 5.0e5f, 1.0e6f + 128, 5.0e5f, 1.0e6f + 512,
+         5.0e5f},
     };
     for(const Pair& p : pairs)
     {

@@ -70,7 +70,8 @@ TEST(Buttons, SetPropertyOnlyTouchesButtons)
     library->PopActiveEntity();
     std::string printed = capture.Take();
     EXPECT_NE(printed.find("AmberButton_SetProperty: Failed, cannot resolve Priority with 1 args."), std::string::npos);
-    EXPECT_NE(printed.find("AmberButton_SetProperty: Failed, rActiveObject was wrong type, or NULL."), std::string::npos);
+    EXPECT_NE(printed.find("AmberButton_SetProperty: Failed, rActiveObject was wrong type, or NULL."),
+              std::string::npos);
     EXPECT_EQ(printed.find("Static Dummy"), std::string::npos);
 }
 

@@ -71,8 +71,8 @@ TEST(FileSystem, ListingPutsDirectoriesFirstThenSortsByName)
     listing.ScanDirectory(r.c_str());
     std::string err = capture.Take();
 
-    EXPECT_EQ(Paths(listing), (std::vector<std::string>{r + "..", r + "/z", r + "/a.txt", r + "/b.txt", r + "/c.txt",
-                                                         r + "/link"}));
+    EXPECT_EQ(Paths(listing),
+              (std::vector<std::string>{r + "..", r + "/z", r + "/a.txt", r + "/b.txt", r + "/c.txt", r + "/link"}));
     struct Kind
     {
         int index;
@@ -106,13 +106,13 @@ TEST(FileSystem, SortingByLastWriteTimePutsTheNewestFileFirst)
     ScanQuietly(listing, r);
     listing.SortDirectoryByLastAccess();
     // Equal times (b and c, and the two folders) keep name order.
-    EXPECT_EQ(Paths(listing), (std::vector<std::string>{r + "..", r + "/z", r + "/a.txt", r + "/b.txt", r + "/c.txt",
-                                                         r + "/link"}));
+    EXPECT_EQ(Paths(listing),
+              (std::vector<std::string>{r + "..", r + "/z", r + "/a.txt", r + "/b.txt", r + "/c.txt", r + "/link"}));
     SetModificationTime(r + "/c.txt", 4000000);
     ScanQuietly(listing, r);
     listing.SortDirectoryByLastAccess();
-    EXPECT_EQ(Paths(listing), (std::vector<std::string>{r + "..", r + "/z", r + "/c.txt", r + "/a.txt", r + "/b.txt",
-                                                         r + "/link"}));
+    EXPECT_EQ(Paths(listing),
+              (std::vector<std::string>{r + "..", r + "/z", r + "/c.txt", r + "/a.txt", r + "/b.txt", r + "/link"}));
     listing.SortDirectory();
     EXPECT_EQ(listing.GetEntry(2)->mPath, r + "/a.txt");
 }

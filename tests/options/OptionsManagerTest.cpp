@@ -59,21 +59,25 @@ TEST(OptionsTyped, EngineTableDefaultsAndTypes)
         float value; // bools as 0/1
     };
     const std::vector<Case> cases = {
-        {"Fullscreen", OPTION_TYPE_BOOL, 0},      {"WinSizeX", OPTION_TYPE_INT, 800},
-        {"WinSizeY", OPTION_TYPE_INT, 600},       {"MusicVolume", OPTION_TYPE_INT, 75},
-        {"SoundVolume", OPTION_TYPE_INT, 100},    {"AccelVisual", OPTION_TYPE_INT, 1},
-        {"OpenGLMajor", OPTION_TYPE_INT, 4},      {"OpenGLMinor", OPTION_TYPE_INT, 5},
-        {"ActorsAnimateMoveTicks", OPTION_TYPE_INT, 15}, {"UseSmallConsoleFont", OPTION_TYPE_BOOL, 1},
-        {"AutoRun3DMode", OPTION_TYPE_BOOL, 0},   {"DisallowPerlinNoise", OPTION_TYPE_BOOL, 0},
+        {"Fullscreen", OPTION_TYPE_BOOL, 0},
+        {"WinSizeX", OPTION_TYPE_INT, 800},
+        {"WinSizeY", OPTION_TYPE_INT, 600},
+        {"MusicVolume", OPTION_TYPE_INT, 75},
+        {"SoundVolume", OPTION_TYPE_INT, 100},
+        {"AccelVisual", OPTION_TYPE_INT, 1},
+        {"OpenGLMajor", OPTION_TYPE_INT, 4},
+        {"OpenGLMinor", OPTION_TYPE_INT, 5},
+        {"ActorsAnimateMoveTicks", OPTION_TYPE_INT, 15},
+        {"UseSmallConsoleFont", OPTION_TYPE_BOOL, 1},
+        {"AutoRun3DMode", OPTION_TYPE_BOOL, 0},
+        {"DisallowPerlinNoise", OPTION_TYPE_BOOL, 0},
         {"LowResAdventureMode", OPTION_TYPE_BOOL, 0},
     };
     for(const Case& c : cases)
     {
         EXPECT_EQ(Options()->GetOptionType(c.name), c.type) << c.name;
-        if(c.type == OPTION_TYPE_BOOL)
-            EXPECT_EQ(Options()->GetOptionB(c.name), c.value != 0) << c.name;
-        else
-            EXPECT_EQ(Options()->GetOptionI(c.name), static_cast<int>(c.value)) << c.name;
+        if(c.type == OPTION_TYPE_BOOL) EXPECT_EQ(Options()->GetOptionB(c.name), c.value != 0) << c.name;
+        else EXPECT_EQ(Options()->GetOptionI(c.name), static_cast<int>(c.value)) << c.name;
     }
     EXPECT_EQ(Options()->GetOptionType("fullscreen"), OPTION_TYPE_NONE); // names are case-sensitive
     ASSERT_NE(Options()->GetOption("AutoRun3DMode"), nullptr);
@@ -363,7 +367,8 @@ TEST(OptionsConfig, HostileTextsComeBackUnchangedAndRunNothing)
         "]]",
         "]] .. gInjected .. [[",
         "[==[ long ]==]",
-        "tab\tcr\rbell\x07 del\x7f one\x01" "23",
+        "tab\tcr\rbell\x07 del\x7f one\x01"
+        "23",
         "-- a comment",
         "os.exit(1)",
         "\xc3\xa9t\xc3\xa9",
@@ -425,7 +430,9 @@ TEST(OptionsConfig, QuotedLiteralEscapesOnlyWhatItMust)
                                           {"a\"b", "\"a\\\"b\""},
                                           {"a\\b", "\"a\\\\b\""},
                                           {"a\nb", "\"a\\nb\""},
-                                          {"\x01" "2", "\"\\0012\""},
+                                          {"\x01"
+                                           "2",
+                                           "\"\\0012\""},
                                           {"]]", "\"]]\""}})
         EXPECT_EQ(OptionsWriter::QuoteLuaString(c.in), c.out) << c.in;
 }

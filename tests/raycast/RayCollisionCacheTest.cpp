@@ -236,8 +236,10 @@ TEST(RayCollisionCache, DamagedDataIsRefusedAndLeavesTheEngineEmpty)
         {"negative line count", Body().U32(0xFFFFFFFF).s},
         {"line count beyond the data", Body().U32(1000000).F32(0).s},
         {"huge line count", Body().U32(0x7FFFFFFF).s},
-        {"line with a NaN end", Body().U32(1).F32(0).F32(nan).F32(0).F32(16).F32(0).U32(1).U32(1).F32(64).F32(64).U32(0).s},
-        {"line with an infinite end", Body().U32(1).F32(inf).F32(0).F32(0).F32(16).F32(0).U32(1).U32(1).F32(64).F32(64).U32(0).s},
+        {"line with a NaN end",
+         Body().U32(1).F32(0).F32(nan).F32(0).F32(16).F32(0).U32(1).U32(1).F32(64).F32(64).U32(0).s},
+        {"line with an infinite end",
+         Body().U32(1).F32(inf).F32(0).F32(0).F32(16).F32(0).U32(1).U32(1).F32(64).F32(64).U32(0).s},
         {"no bucket header", Body().U32(0).s},
         {"zero columns", Body().U32(0).U32(0).U32(1).F32(64).F32(64).s},
         {"zero rows", Body().U32(0).U32(1).U32(0).F32(64).F32(64).s},
@@ -271,7 +273,8 @@ TEST(RayCollisionCache, DamagedDataIsRefusedAndLeavesTheEngineEmpty)
             StderrCapture capture;
             engine.ReadFromFile(&file);
             std::string err = capture.Take();
-            EXPECT_NE(err.find("RayCollisionEngine: Error, the cached line data was refused"), std::string::npos) << err;
+            EXPECT_NE(err.find("RayCollisionEngine: Error, the cached line data was refused"), std::string::npos)
+                << err;
             EXPECT_FALSE(engine.IsReady());
             EXPECT_EQ(engine.GetLinesTotal(), 0);
             EXPECT_EQ(engine.GetBucketColumns(), 0);

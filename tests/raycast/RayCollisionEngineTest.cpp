@@ -122,23 +122,70 @@ TEST(RayCollisionBuild, GridsGiveTheirOutlines)
     const std::vector<BuildCase> cases = {
         {"no grid", 0, 0, {}, {}, 1, 1},
         {"all free", 5, 5, {}, {}, 2, 2},
-        {"one solid cell", 5, 5, {{2, 2, 1}}, {{32, 32, 32, 48}, {32, 32, 48, 32}, {48, 32, 48, 48}, {32, 48, 48, 48}}, 2, 2},
-        {"3x1 row joins top and bottom", 3, 1, {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}},
-         {{0, 0, 0, 16}, {0, 0, 48, 0}, {48, 0, 48, 16}, {0, 16, 48, 16}}, 1, 1},
-        {"two cells share no edge", 2, 1, {{0, 0, 1}, {1, 0, 1}},
-         {{0, 0, 0, 16}, {0, 0, 32, 0}, {32, 0, 32, 16}, {0, 16, 32, 16}}, 1, 1},
-        {"2x2 block", 2, 2, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}},
-         {{0, 0, 0, 32}, {0, 0, 32, 0}, {32, 0, 32, 32}, {0, 32, 32, 32}}, 1, 1},
-        {"top half cell", 3, 3, {{1, 1, 5}}, {{16, 16, 16, 24}, {16, 16, 32, 16}, {32, 16, 32, 24}, {16, 24, 32, 24}}, 1, 1},
-        {"two top halves cancel their shared side", 2, 1, {{0, 0, 5}, {1, 0, 5}},
-         {{0, 0, 0, 8}, {0, 0, 32, 0}, {32, 0, 32, 8}, {0, 8, 32, 8}}, 1, 1},
+        {"one solid cell",
+         5,
+         5,
+         {{2, 2, 1}},
+         {{32, 32, 32, 48}, {32, 32, 48, 32}, {48, 32, 48, 48}, {32, 48, 48, 48}},
+         2,
+         2},
+        {"3x1 row joins top and bottom",
+         3,
+         1,
+         {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}},
+         {{0, 0, 0, 16}, {0, 0, 48, 0}, {48, 0, 48, 16}, {0, 16, 48, 16}},
+         1,
+         1},
+        {"two cells share no edge",
+         2,
+         1,
+         {{0, 0, 1}, {1, 0, 1}},
+         {{0, 0, 0, 16}, {0, 0, 32, 0}, {32, 0, 32, 16}, {0, 16, 32, 16}},
+         1,
+         1},
+        {"2x2 block",
+         2,
+         2,
+         {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}},
+         {{0, 0, 0, 32}, {0, 0, 32, 0}, {32, 0, 32, 32}, {0, 32, 32, 32}},
+         1,
+         1},
+        {"top half cell",
+         3,
+         3,
+         {{1, 1, 5}},
+         {{16, 16, 16, 24}, {16, 16, 32, 16}, {32, 16, 32, 24}, {16, 24, 32, 24}},
+         1,
+         1},
+        {"two top halves cancel their shared side",
+         2,
+         1,
+         {{0, 0, 5}, {1, 0, 5}},
+         {{0, 0, 0, 8}, {0, 0, 32, 0}, {32, 0, 32, 8}, {0, 8, 32, 8}},
+         1,
+         1},
         {"diagonal", 1, 1, {{0, 0, 7}}, {{16, 0, 0, 16}}, 1, 1},
-        {"corner piece keeps its notch", 1, 1, {{0, 0, 4}},
-         {{0, 0, 0, 16}, {0, 0, 16, 0}, {16, 0, 16, 8}, {8, 8, 8, 16}, {0, 16, 8, 16}, {8, 8, 16, 8}}, 1, 1},
-        {"solid beside a half: the half's side is blocked, the solid's whole side stays", 2, 1, {{0, 0, 1}, {1, 0, 5}},
-         {{0, 0, 0, 16}, {0, 0, 32, 0}, {16, 0, 16, 16}, {0, 16, 16, 16}, {32, 0, 32, 8}, {16, 8, 32, 8}}, 1, 1},
-        {"cell in the map's corner keeps its outer sides", 3, 3, {{2, 2, 1}},
-         {{32, 32, 32, 48}, {32, 32, 48, 32}, {48, 32, 48, 48}, {32, 48, 48, 48}}, 1, 1},
+        {"corner piece keeps its notch",
+         1,
+         1,
+         {{0, 0, 4}},
+         {{0, 0, 0, 16}, {0, 0, 16, 0}, {16, 0, 16, 8}, {8, 8, 8, 16}, {0, 16, 8, 16}, {8, 8, 16, 8}},
+         1,
+         1},
+        {"solid beside a half: the half's side is blocked, the solid's whole side stays",
+         2,
+         1,
+         {{0, 0, 1}, {1, 0, 5}},
+         {{0, 0, 0, 16}, {0, 0, 32, 0}, {16, 0, 16, 16}, {0, 16, 16, 16}, {32, 0, 32, 8}, {16, 8, 32, 8}},
+         1,
+         1},
+        {"cell in the map's corner keeps its outer sides",
+         3,
+         3,
+         {{2, 2, 1}},
+         {{32, 32, 32, 48}, {32, 32, 48, 32}, {48, 32, 48, 48}, {32, 48, 48, 48}},
+         1,
+         1},
         {"unknown code makes nothing", 2, 2, {{0, 0, 200}, {1, 1, 2}}, {}, 1, 1},
         {"10x10 grid: 3x3 buckets", 10, 10, {}, {}, 3, 3},
     };
@@ -190,8 +237,9 @@ TEST(RayCollisionBuild, MergeMatchesTheListWalk)
         ASSERT_EQ(fast.size(), literal.size());
         for(size_t i = 0; i < fast.size(); i++)
         {
-            EXPECT_EQ(std::make_tuple(fast[i].mX1, fast[i].mY1, fast[i].mX2, fast[i].mY2, fast[i].mAngle),
-                      std::make_tuple(literal[i].mX1, literal[i].mY1, literal[i].mX2, literal[i].mY2, literal[i].mAngle))
+            EXPECT_EQ(
+                std::make_tuple(fast[i].mX1, fast[i].mY1, fast[i].mX2, fast[i].mY2, fast[i].mAngle),
+                std::make_tuple(literal[i].mX1, literal[i].mY1, literal[i].mX2, literal[i].mY2, literal[i].mAngle))
                 << "line " << i;
         }
     }
@@ -333,16 +381,15 @@ TEST(RayCollisionGeometry, SegmentsMeet)
     {
         SCOPED_TRACE(c.name);
         float x = -7, y = -7;
-        int got = WADFile::GetLineIntersection(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6],
-                                                            c.s[7], &x, &y);
+        int got = WADFile::GetLineIntersection(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6], c.s[7], &x, &y);
         EXPECT_EQ(got, c.result);
         if(c.result)
         {
             EXPECT_NEAR(x, c.x, 1e-4);
             EXPECT_NEAR(y, c.y, 1e-4);
         }
-        EXPECT_EQ(WADFile::GetLineIntersection(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6],
-                                                            c.s[7], nullptr, nullptr),
+        EXPECT_EQ(WADFile::GetLineIntersection(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6], c.s[7], nullptr,
+                                               nullptr),
                   c.result);
     }
 }

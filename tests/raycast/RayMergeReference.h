@@ -20,10 +20,7 @@ struct EndKey
     uint32_t mAngle;
     uint32_t mX;
     uint32_t mY;
-    bool operator==(const EndKey& other) const
-    {
-        return mAngle == other.mAngle && mX == other.mX && mY == other.mY;
-    }
+    bool operator==(const EndKey& other) const { return mAngle == other.mAngle && mX == other.mX && mY == other.mY; }
 };
 
 struct EndKeyHash

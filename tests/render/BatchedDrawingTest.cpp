@@ -114,22 +114,16 @@ protected:
 // lines, and the mirroring flags that only the glyph lists draw.
 void DrawTextPage(std::vector<std::unique_ptr<AmberFont>>& fonts)
 {
-    const char* lines[] = {"Line 001: the quick brown fox jumps over the lazy dog",
-                           "Sphinx of black quartz, judge my vow! (0123456789)",
-                           "SSS sss: \"quoted\", 'single'; colon: full stop. comma,",
-                           "~!@#$%^&*()_+{}|<>?`-=[]\\/ tab\there"};
+    const char* lines[] = {
+        "Line 001: the quick brown fox jumps over the lazy dog", "Sphinx of black quartz, judge my vow! (0123456789)",
+        "SSS sss: \"quoted\", 'single'; colon: full stop. comma,", "~!@#$%^&*()_+{}|<>?`-=[]\\/ tab\there"};
     const struct
     {
         int mFlags;
         float mScale;
-    } styles[] = {{0, 1.0f},
-                  {AMFONT_SLANT, 1.0f},
-                  {AMFONT_CENTER_X, 1.0f},
-                  {AMFONT_RIGHT | AMFONT_CENTER_Y, 1.0f},
-                  {0, 0.5f},
-                  {AMFONT_CENTER_X, 1.5f},
-                  {AMFONT_MIRROR_LEFT_HALF, 1.0f},
-                  {AMFONT_MIRROR_COPY_X, 1.0f}};
+    } styles[] = {
+        {0, 1.0f}, {AMFONT_SLANT, 1.0f},    {AMFONT_CENTER_X, 1.0f},         {AMFONT_RIGHT | AMFONT_CENTER_Y, 1.0f},
+        {0, 0.5f}, {AMFONT_CENTER_X, 1.5f}, {AMFONT_MIRROR_LEFT_HALF, 1.0f}, {AMFONT_MIRROR_COPY_X, 1.0f}};
     float y = 4.0f;
     int n = 0;
     for(auto& font : fonts)
@@ -141,8 +135,7 @@ void DrawTextPage(std::vector<std::unique_ptr<AmberFont>>& fonts)
             if(n % 5 == 3)
                 font->DrawTextColor(x + 0.5f, y, style.mFlags, style.mScale, true,
                                     QuillmossColor::MapRGBAF(1.0f, 0.6f, 0.2f, 0.8f), QuillmossColor::cxWhite, text);
-            else
-                font->DrawText(x + (n % 3) * 0.25f, y, style.mFlags, style.mScale, text);
+            else font->DrawText(x + (n % 3) * 0.25f, y, style.mFlags, style.mScale, text);
             y += font->GetTextHeight() * (style.mScale > 1.0f ? style.mScale : 1.0f) * 0.8f;
             n++;
         }
@@ -207,7 +200,8 @@ TEST_F(BatchedDrawing, FrameOfBitmapsAndTextTakesTwoDraws)
     for(int i = 0; i < 200; i++) snprintf(lines[i], sizeof(lines[i]), "Line %03d: the quick brown fox", i + 1);
     auto draw = [&] {
         quadbatch::ResetDrawsIssued();
-        for(int i = 0; i < 2000; i++) sprite.Draw(static_cast<float>((i * 37) % 1334), static_cast<float>((i * 53) % 736));
+        for(int i = 0; i < 2000; i++)
+            sprite.Draw(static_cast<float>((i * 37) % 1334), static_cast<float>((i * 53) % 736));
         for(int i = 0; i < 200; i++) font->DrawText((i / 50) * 340.0f, (i % 50) * 15.0f, lines[i]);
         quadbatch::Flush();
     };

@@ -73,9 +73,9 @@ void Quad(float left, float top, float right, float bottom)
 const float kTopWhite[4] = {1.0f, 1.0f, 1.0f, 0.0f};
 const float kBottomWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const float kLoop[] = {100.0f, 500.0f, 300.0f, 520.5f, 260.0f, 700.0f, 90.0f, 650.0f};
-const gfx::TexVertex kFan[] = {{600.0f, 300.0f, 0.0f, 0.0f},  {900.0f, 310.0f, 1.0f, 0.0f},
-                                {880.0f, 600.0f, 1.0f, 1.0f},  {600.0f, 300.0f, 0.0f, 0.0f},
-                                {880.0f, 600.0f, 1.0f, 1.0f},  {610.5f, 580.25f, 0.0f, 1.0f}};
+const gfx::TexVertex kFan[] = {{600.0f, 300.0f, 0.0f, 0.0f}, {900.0f, 310.0f, 1.0f, 0.0f},
+                               {880.0f, 600.0f, 1.0f, 1.0f}, {600.0f, 300.0f, 0.0f, 0.0f},
+                               {880.0f, 600.0f, 1.0f, 1.0f}, {610.5f, 580.25f, 0.0f, 1.0f}};
 // A row of tiles (with a depth, as the tile layers give), the texture read back
 // to front in the middle one.
 const float kCells[3][4] = {{100.0f, 600.0f, 0.0f, 1.0f}, {164.0f, 600.0f, 1.0f, 0.0f}, {228.5f, 600.25f, 0.0f, 1.0f}};

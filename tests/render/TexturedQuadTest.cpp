@@ -81,12 +81,12 @@ void Prepare(const QuadCase& q)
 {
     switch(q.mBefore)
     {
-        case QuadCase::kTranslate: glTranslatef(430.25f, 120.5f, 0.0f); break;
-        case QuadCase::kScale: glScalef(1.5f, 0.75f, 1.0f); break;
-        case QuadCase::kRotate: glRotatef(33.0f, 0.0f, 0.0f, 1.0f); break;
-        case QuadCase::kTint: QuillmossColor::SetMixer(0.6f, 0.9f, 0.3f, 0.7f); break;
-        case QuadCase::kUntint: QuillmossColor::ClearMixer(); break;
-        case QuadCase::kNothing: break;
+    case QuadCase::kTranslate: glTranslatef(430.25f, 120.5f, 0.0f); break;
+    case QuadCase::kScale: glScalef(1.5f, 0.75f, 1.0f); break;
+    case QuadCase::kRotate: glRotatef(33.0f, 0.0f, 0.0f, 1.0f); break;
+    case QuadCase::kTint: QuillmossColor::SetMixer(0.6f, 0.9f, 0.3f, 0.7f); break;
+    case QuadCase::kUntint: QuillmossColor::ClearMixer(); break;
+    case QuadCase::kNothing: break;
     }
 }
 
@@ -149,7 +149,8 @@ protected:
 
     uint32_t Texture(const QuadCase& q) const { return mImages[q.mImage]->GetGLTextureHandle(); }
 
-    template <size_t N> std::function<void()> Scene(const QuadCase (&quads)[N], bool helper)
+    template <size_t N>
+    std::function<void()> Scene(const QuadCase (&quads)[N], bool helper)
     {
         return [this, &quads, helper] {
             glPushMatrix();

@@ -11,7 +11,8 @@
 
 namespace
 {
-template <typename T> void ExpectInitializeRenews(const std::vector<quilltest::GetterRow<T>>& rows)
+template <typename T>
+void ExpectInitializeRenews(const std::vector<quilltest::GetterRow<T>>& rows)
 {
     const T fresh;
     for(unsigned char junk : {0x00, 0x5A, 0xFF})

@@ -53,7 +53,8 @@ TEST(ResetManager, PacksResetInSlotOrderAndSkipEmptySlots)
     std::string printed = capture.Take();
     EXPECT_NE(printed.find("ResetManager: Error, reset pack Pack already exists.\n"), std::string::npos);
     EXPECT_NE(printed.find("ResetManager: Error, no reset pack named Missing\n"), std::string::npos);
-    EXPECT_NE(printed.find("ResetManager: Error, no reset pack named Missing in SetResetIndex().\n"), std::string::npos);
+    EXPECT_NE(printed.find("ResetManager: Error, no reset pack named Missing in SetResetIndex().\n"),
+              std::string::npos);
 }
 
 TEST(ResetManager, ScriptsAskForAResetOrTheQuit)
@@ -79,7 +80,8 @@ TEST(TransitionManager, FadeSpeedsFallBackToATenth)
                         "TM_SetupTransition('MapTarget')\nDL_PopActiveObject()\n"
                         "TM_SetupTransition('Wipe', 2)\nDL_PopActiveObject()\nTM_ExecTransition()"));
     std::string printed = capture.Take();
-    EXPECT_NE(printed.find("TM_ExecutorSetProperty: Error, cannot resolve fadespeeds with 3 args\n"), std::string::npos);
+    EXPECT_NE(printed.find("TM_ExecutorSetProperty: Error, cannot resolve fadespeeds with 3 args\n"),
+              std::string::npos);
     EXPECT_NE(printed.find("TM_SetupTransition: Error, cannot resolve Wipe with 2 args\n"), std::string::npos);
     EXPECT_EQ(printed.find("MapTarget"), std::string::npos);
     EXPECT_EQ(TransitionManager::Fetch()->GetState(), TransitionManager::Idle);
@@ -110,7 +112,8 @@ TEST(TransitionManager, MisuseTable)
     EXPECT_EQ(DataLibrary::Fetch()->GetActiveStackSize(), 4);
 
     lua.Installed().Make(&Global::mTransitionManager);
-    quilltest::ExpectLuaCalls(lua.L(), {{"TM_ExecutorSetProperty('FadeSpeeds', 0.5, 0.25)", "", 0},
-                                        {"TM_ExecutorSetProperty('fadespeeds', 1, 1)", exec + "fadespeeds with 3 args\n", 0}});
+    quilltest::ExpectLuaCalls(lua.L(),
+                              {{"TM_ExecutorSetProperty('FadeSpeeds', 0.5, 0.25)", "", 0},
+                               {"TM_ExecutorSetProperty('fadespeeds', 1, 1)", exec + "fadespeeds with 3 args\n", 0}});
     EXPECT_FLOAT_EQ(TransitionManager::Fetch()->GetFadeInSpeed(), 0.25f);
 }

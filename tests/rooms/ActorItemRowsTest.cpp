@@ -155,32 +155,39 @@ TEST_F(ActorItemRows, SettersAndGettersByName)
     Actor* ox = Spawn("Ox");
     Actor* rat = Spawn("Rat");
     AsActive(rat, "Actor_SetProperty('Bane', 'Undead')");
-    AsActive(ox, "gbBefore = Actor_GetProperty('Has Weapon') giTierBefore = Actor_GetProperty('Weapon Tier')\n"
-                 "giAtkBefore = Actor_GetProperty('Weapon Attack Boost')\n"
-                 "Actor_SetProperty('Give Item', 'Blade') Actor_SetProperty('Give Item', 'Herb')\n"
-                 "Actor_SetProperty('Give Item', 'Herb') Actor_SetProperty('Give Item', 'Nothing')\n"
-                 "gbHas = Actor_GetProperty('Has Weapon') giTier = Actor_GetProperty('Weapon Tier')\n"
-                 "giAtk = Actor_GetProperty('Weapon Attack Boost') giAcc = Actor_GetProperty('Weapon Accuracy Boost')\n"
-                 "giDef = Actor_GetProperty('Weapon Defense Boost') giHerbs = Actor_GetProperty('ItemCount', 'Herb')\n"
-                 "gfBane = Actor_GetBaneAgainst(" + std::to_string(rat->GetID()) + ")\n"
-                 "gfPlain = Actor_GetBaneAgainst(" + std::to_string(ox->GetID()) + ")\n"
-                 "Actor_SetProperty('Lose Item', 'Herb') giHerbsAfter = Actor_GetProperty('ItemCount', 'Herb')\n"
-                 "Actor_SetProperty('Health', 8) giHealth = Actor_GetProperty('Health')\n"
-                 "Actor_SetProperty('Health', 900) giHealthCap = Actor_GetProperty('Health')\n"
-                 "Actor_SetProperty('Willpower', 3) giWill = Actor_GetProperty('Willpower')\n"
-                 "gbPersistBefore = Actor_GetProperty('Persists When Knocked Out')\n"
-                 "Actor_SetProperty('PersistsWhenDowned', true) gbPersist = Actor_GetProperty('Persists When Knocked Out')\n"
-                 "Actor_SetProperty('RecoversToFull', true) Actor_SetProperty('ScoreForKill', 40)\n"
-                 "Actor_SetProperty('ResetWillpowerRegeneration')\n");
+    AsActive(
+        ox,
+        "gbBefore = Actor_GetProperty('Has Weapon') giTierBefore = Actor_GetProperty('Weapon Tier')\n"
+        "giAtkBefore = Actor_GetProperty('Weapon Attack Boost')\n"
+        "Actor_SetProperty('Give Item', 'Blade') Actor_SetProperty('Give Item', 'Herb')\n"
+        "Actor_SetProperty('Give Item', 'Herb') Actor_SetProperty('Give Item', 'Nothing')\n"
+        "gbHas = Actor_GetProperty('Has Weapon') giTier = Actor_GetProperty('Weapon Tier')\n"
+        "giAtk = Actor_GetProperty('Weapon Attack Boost') giAcc = Actor_GetProperty('Weapon Accuracy Boost')\n"
+        "giDef = Actor_GetProperty('Weapon Defense Boost') giHerbs = Actor_GetProperty('ItemCount', 'Herb')\n"
+        "gfBane = Actor_GetBaneAgainst(" +
+            std::to_string(rat->GetID()) +
+            ")\n"
+            "gfPlain = Actor_GetBaneAgainst(" +
+            std::to_string(ox->GetID()) +
+            ")\n"
+            "Actor_SetProperty('Lose Item', 'Herb') giHerbsAfter = Actor_GetProperty('ItemCount', 'Herb')\n"
+            "Actor_SetProperty('Health', 8) giHealth = Actor_GetProperty('Health')\n"
+            "Actor_SetProperty('Health', 900) giHealthCap = Actor_GetProperty('Health')\n"
+            "Actor_SetProperty('Willpower', 3) giWill = Actor_GetProperty('Willpower')\n"
+            "gbPersistBefore = Actor_GetProperty('Persists When Knocked Out')\n"
+            "Actor_SetProperty('PersistsWhenDowned', true) gbPersist = Actor_GetProperty('Persists When Knocked Out')\n"
+            "Actor_SetProperty('RecoversToFull', true) Actor_SetProperty('ScoreForKill', 40)\n"
+            "Actor_SetProperty('ResetWillpowerRegeneration')\n");
     const struct
     {
         const char* mGlobal;
         const char* mText;
     } cases[] = {
-        {"gbBefore", "false"}, {"giTierBefore", "-1"}, {"giAtkBefore", "0"}, {"gbHas", "true"}, {"giTier", "3"},
-        {"giAtk", "4"},        {"giAcc", "2"},         {"giDef", "1"},       {"giHerbs", "2"}, {"gfBane", "2.5"},
-        {"gfPlain", "1"},      {"giHerbsAfter", "1"},  {"giHealth", "8"},    {"giHealthCap", "20"},
-        {"giWill", "3"},       {"gbPersistBefore", "false"}, {"gbPersist", "true"},
+        {"gbBefore", "false"}, {"giTierBefore", "-1"}, {"giAtkBefore", "0"}, {"gbHas", "true"},
+        {"giTier", "3"},       {"giAtk", "4"},         {"giAcc", "2"},       {"giDef", "1"},
+        {"giHerbs", "2"},      {"gfBane", "2.5"},      {"gfPlain", "1"},     {"giHerbsAfter", "1"},
+        {"giHealth", "8"},     {"giHealthCap", "20"},  {"giWill", "3"},      {"gbPersistBefore", "false"},
+        {"gbPersist", "true"},
     };
     for(const auto& c : cases)
     {
@@ -239,10 +246,8 @@ TEST_F(ActorItemRows, RenderTypesPastTheKnownOnesShowNothingAndTeamsKeepTheirByt
         int mTagShown; // the map-symbol tag the room finds for it, -1 none of 0..6
     };
     const Case cases[] = {
-        {6, coffin, 6},
-        {0, nullptr, 0},
-        {7, nullptr, -1},   // a type past the known ones is no coffin
-        {-1, nullptr, -1},  // nor a human
+        {6, coffin, 6},       {0, nullptr, 0}, {7, nullptr, -1}, // a type past the known ones is no coffin
+        {-1, nullptr, -1},                                       // nor a human
         {70000, nullptr, -1},
     };
     for(const Case& c : cases)
@@ -250,7 +255,8 @@ TEST_F(ActorItemRows, RenderTypesPastTheKnownOnesShowNothingAndTeamsKeepTheirByt
         AsActive(bat, "Actor_SetProperty('RenderType', " + std::to_string(c.mType) + ")");
         EXPECT_EQ(bat->GetActiveImage(), c.mImage) << "render type " << c.mType;
         for(int tag = 0; tag <= 6; tag++)
-            EXPECT_EQ(den->IsActorWithTagPresent(tag), tag == c.mTagShown) << "render type " << c.mType << ", tag " << tag;
+            EXPECT_EQ(den->IsActorWithTagPresent(tag), tag == c.mTagShown)
+                << "render type " << c.mType << ", tag " << tag;
     }
 
     // The team is a byte: 256 is no team (never hostile), -1 is team 255.

@@ -142,7 +142,8 @@ TEST_F(AttackRow, MisuseIsReportedAndChangesNothing)
         const char* mPrinted;
     } cases[] = {
         {nullptr, "Actor_SetProperty('Attack Target', 1)", "Actor_SetProperty: Failed, rActiveObject was wrong type"},
-        {mOrc, "Actor_SetProperty('Attack Target')", "Actor_SetProperty: Failed, cannot resolve Attack Target with 1 args"},
+        {mOrc, "Actor_SetProperty('Attack Target')",
+         "Actor_SetProperty: Failed, cannot resolve Attack Target with 1 args"},
         {mOrc, "Actor_SetProperty('Attack Target', 1, 2)",
          "Actor_SetProperty: Failed, cannot resolve Attack Target with 3 args"},
     };

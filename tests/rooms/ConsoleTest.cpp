@@ -61,13 +61,21 @@ protected:
         if(HasFatalFailure()) return;
 
         // Two rooms joined east to west, and a cellar no one can reach.
-        mLua.Dir().Write("Hall.lua", "BR_SetInternalName('Hall') BR_SetPosition(0, 0, 0) BR_AddConnection('E', 'Yard')\n");
-        mLua.Dir().Write("Yard.lua", "BR_SetInternalName('Yard') BR_SetPosition(1, 0, 0) BR_AddConnection('W', 'Hall')\n");
+        mLua.Dir().Write("Hall.lua",
+                         "BR_SetInternalName('Hall') BR_SetPosition(0, 0, 0) BR_AddConnection('E', 'Yard')\n");
+        mLua.Dir().Write("Yard.lua",
+                         "BR_SetInternalName('Yard') BR_SetPosition(1, 0, 0) BR_AddConnection('W', 'Hall')\n");
         mLua.Dir().Write("Cellar.lua", "BR_SetInternalName('Cellar') BR_SetPosition(0, 1, 0)\n");
         ASSERT_TRUE(mLua.Run("BL_BeginLevelConstruction(0)\n"
-                             "BL_AddRoom('" + mLua.Dir().File("Hall.lua") + "')\n"
-                             "BL_AddRoom('" + mLua.Dir().File("Yard.lua") + "')\n"
-                             "BL_AddRoom('" + mLua.Dir().File("Cellar.lua") + "')\n"
+                             "BL_AddRoom('" +
+                             mLua.Dir().File("Hall.lua") +
+                             "')\n"
+                             "BL_AddRoom('" +
+                             mLua.Dir().File("Yard.lua") +
+                             "')\n"
+                             "BL_AddRoom('" +
+                             mLua.Dir().File("Cellar.lua") +
+                             "')\n"
                              "BL_FinalizeRooms()\nBL_EndLevelConstruction()\n"))
             << mLua.LastError();
         mLevel = BrackenholdLevel::Fetch();
@@ -180,7 +188,8 @@ TEST_F(Console, LinesKeepTheirStyleAndOnlyTheFirstMarksTheTurn)
     };
     for(const auto& c : cases)
     {
-        mLevel->AppendToConsole(Repeat("c", 120).c_str(), c.mSize, QuillmossColor(c.mGiven.r, c.mGiven.g, c.mGiven.b, c.mGiven.a));
+        mLevel->AppendToConsole(Repeat("c", 120).c_str(), c.mSize,
+                                QuillmossColor(c.mGiven.r, c.mGiven.g, c.mGiven.b, c.mGiven.a));
         ASSERT_GE(Count(), 2u);
         ExpectStyle(mLevel->GetConsoleLines()[0], c.mShown, c.mShownSize, std::string(c.mCase) + ", second line");
         ExpectStyle(mLevel->GetConsoleLines()[1], c.mShown, c.mShownSize, std::string(c.mCase) + ", first line");
@@ -263,7 +272,8 @@ TEST_F(Console, LinesStepUpFromTheBottomWithThePromptLowestWhileWaiting)
     mLevel->AppendToConsole(" ");
     expect("a padding line as the newest leaves no gap", {{"A", kBottom}});
     mLevel->AppendToConsole("B");
-    expect("a padding line between lines leaves a quarter step", {{"B", kBottom}, {"A", kBottom - 14.0f + kStep * 0.25f}});
+    expect("a padding line between lines leaves a quarter step",
+           {{"B", kBottom}, {"A", kBottom - 14.0f + kStep * 0.25f}});
 
     mLevel->AppendToConsole("T", 30.0f, QuillmossColor(0, 0, 0, 1));
     mLevel->AppendToConsole("C");
@@ -271,12 +281,11 @@ TEST_F(Console, LinesStepUpFromTheBottomWithThePromptLowestWhileWaiting)
            {{"C", kBottom}, {"T", kBottom - 14.0f}, {"B", kBottom - 46.0f}, {"A", kBottom - 60.0f + kStep * 0.25f}});
 
     ASSERT_TRUE(mLua.Run("BL_SetWaitForKeypress()"));
-    expect("the prompt is lowest and the log moves up a step",
-           {{"PROMPT", kBottom},
-            {"C", kBottom + kStep},
-            {"T", kBottom + kStep - 14.0f},
-            {"B", kBottom + kStep - 46.0f},
-            {"A", kBottom + kStep - 60.0f + kStep * 0.25f}});
+    expect("the prompt is lowest and the log moves up a step", {{"PROMPT", kBottom},
+                                                                {"C", kBottom + kStep},
+                                                                {"T", kBottom + kStep - 14.0f},
+                                                                {"B", kBottom + kStep - 46.0f},
+                                                                {"A", kBottom + kStep - 60.0f + kStep * 0.25f}});
     Tick();
     EXPECT_EQ(drawn().front().mText, "PROMPT") << "no key yet";
     Tick(quilltest::keys::kKeyEnter);
@@ -312,7 +321,8 @@ TEST_F(Console, WriteToConsoleFormsAndTheirPaddingLines)
         const size_t before = Count();
         ASSERT_TRUE(mLua.Run(c.mCall)) << mLua.LastError();
         const std::string where = std::string(c.mCall) + (c.mPaddingSwitch ? " padding on" : " padding off");
-        const std::vector<std::string> want = c.mPadded ? std::vector<std::string>{"x", " "} : std::vector<std::string>{"x"};
+        const std::vector<std::string> want =
+            c.mPadded ? std::vector<std::string>{"x", " "} : std::vector<std::string>{"x"};
         EXPECT_EQ(LinesSince(before), want) << where;
         const ConsoleString& line = mLevel->GetConsoleLines()[c.mPadded ? 1 : 0];
         if(c.mColoured) ExpectStyle(line, {0, 1, 0, 1}, 20.0f, where);
@@ -521,17 +531,29 @@ TEST_F(Console, WhyThePlayerCannotMove)
     } cases[] = {
         {"controlled", [&] { hero->SetOverrideScript("Somewhere.lua"); }, "Yard",
          "You can't move, something is controlling your actions!"},
-        {"stunned", [&] { hero->SetOverrideScript("NULL"); hero->SetTurnsToRecovery(2); }, "Yard",
-         "You can't move, you're stunned!"},
+        {"stunned",
+         [&] {
+             hero->SetOverrideScript("NULL");
+             hero->SetTurnsToRecovery(2);
+         },
+         "Yard", "You can't move, you're stunned!"},
         {"out of stamina beside a hostile",
-         [&] { hero->SetTurnsToRecovery(0); hero->SetFleeingFlag(true); wight->SetRoomByName("Hall"); }, "Yard",
-         "You can't run, you're out of stamina!"},
+         [&] {
+             hero->SetTurnsToRecovery(0);
+             hero->SetFleeingFlag(true);
+             wight->SetRoomByName("Hall");
+         },
+         "Yard", "You can't run, you're out of stamina!"},
         {"lake-bound, away from the lake",
-         [&] { wight->SetRoomByName("Yard"); hero->SetMovementRestriction(true); }, "Yard",
-         "You can't move away from the lake as a rusalka."},
+         [&] {
+             wight->SetRoomByName("Yard");
+             hero->SetMovementRestriction(true);
+         },
+         "Yard", "You can't move away from the lake as a rusalka."},
         {"lake-bound, to the lake", [] {}, "Lakeside East", "You can't move for an undefined reason!"},
         {"lake-bound, nowhere named", [] {}, nullptr, nullptr},
-        {"nothing known", [&] { hero->SetMovementRestriction(false); }, "Yard", "You can't move for an undefined reason!"},
+        {"nothing known", [&] { hero->SetMovementRestriction(false); }, "Yard",
+         "You can't move for an undefined reason!"},
         {"in no room", [&] { hero->SetRoom(nullptr); }, "Yard", nullptr},
     };
     for(const auto& c : cases)
@@ -572,7 +594,8 @@ TEST_F(Console, TheOutOfStaminaLineFollowsTheFleeCost)
         const size_t before = Count();
         hero->AppendNoMoveErrorToConsole("Yard");
         ASSERT_EQ(Count(), before + 1);
-        EXPECT_EQ(Lines().back() == "You can't run, you're out of stamina!", !c.mCanMove) << c.mCost << "/" << c.mStamina;
+        EXPECT_EQ(Lines().back() == "You can't run, you're out of stamina!", !c.mCanMove)
+            << c.mCost << "/" << c.mStamina;
     }
 }
 
@@ -620,17 +643,16 @@ TEST_F(Console, ContextCommandsNameThemselvesJudgeTargetsAndRun)
     Actor* hero = Spawn("Wren", "Hall", 1, true);
     Actor* mira = Spawn("Mira", "Hall", 2);
     Actor* ox = Spawn("Ox", "Hall", 0);
-    mLua.Dir().Write("Talk.lua",
-                     "local n = LM_GetScriptArgument(0, 'N')\n"
-                     "giRuns = (giRuns or 0) + 1\n"
-                     "if n == 0 then CO_SetProperty('Name', 'Talk')\n"
-                     "elseif n == 1 then\n"
-                     "  CO_PushTarget() local team = Actor_GetProperty('Team') DL_PopActiveObject()\n"
-                     "  if team ~= 0 then CO_MarkTargetAsLegal() end\n"
-                     "else\n"
-                     "  CO_PushCaller() gsCaller = Actor_GetProperty('Name') DL_PopActiveObject()\n"
-                     "  CO_PushTarget() gsTarget = Actor_GetProperty('Name') DL_PopActiveObject()\n"
-                     "end\n");
+    mLua.Dir().Write("Talk.lua", "local n = LM_GetScriptArgument(0, 'N')\n"
+                                 "giRuns = (giRuns or 0) + 1\n"
+                                 "if n == 0 then CO_SetProperty('Name', 'Talk')\n"
+                                 "elseif n == 1 then\n"
+                                 "  CO_PushTarget() local team = Actor_GetProperty('Team') DL_PopActiveObject()\n"
+                                 "  if team ~= 0 then CO_MarkTargetAsLegal() end\n"
+                                 "else\n"
+                                 "  CO_PushCaller() gsCaller = Actor_GetProperty('Name') DL_PopActiveObject()\n"
+                                 "  CO_PushTarget() gsTarget = Actor_GetProperty('Name') DL_PopActiveObject()\n"
+                                 "end\n");
     mLua.Dir().Write("Quiet.lua", "giQuiet = LM_GetScriptArgument(0, 'N')\n");
     ASSERT_TRUE(mLua.Run("giRuns = 0\nCO_RegisterCommand('" + mLua.Dir().File("Talk.lua") + "')\nCO_RegisterCommand('" +
                          mLua.Dir().File("Quiet.lua") + "')\n"))
@@ -680,10 +702,10 @@ TEST_F(Console, ACommandMayWipeTheListDuringItsOwnRun)
 {
     Actor* hero = Spawn("Wren", "Hall", 1, true);
     Actor* mira = Spawn("Mira", "Hall", 2);
-    mLua.Dir().Write("Wipe.lua",
-                     "local n = LM_GetScriptArgument(0, 'N')\n"
-                     "if n == 0 then CO_SetProperty('Name', 'Wipe') end\n"
-                     "if n == 2 then CO_WipePlayerCommands() CO_SetProperty('Name', 'Still here') gsDone = 'yes' end\n");
+    mLua.Dir().Write(
+        "Wipe.lua", "local n = LM_GetScriptArgument(0, 'N')\n"
+                    "if n == 0 then CO_SetProperty('Name', 'Wipe') end\n"
+                    "if n == 2 then CO_WipePlayerCommands() CO_SetProperty('Name', 'Still here') gsDone = 'yes' end\n");
     ASSERT_TRUE(mLua.Run("CO_RegisterCommand('" + mLua.Dir().File("Wipe.lua") + "')")) << mLua.LastError();
     AmberLinkedList* commands = PlayerPony::Fetch()->GetContextCommandList();
     auto* wipe = static_cast<LuaContextOption*>(commands->GetElementBySlot(0));
@@ -732,7 +754,10 @@ TEST_F(Console, ExaminingAnActorTellsOnlyWhatItHas)
         std::vector<std::string> mLines;
     } cases[] = {
         {"a prop without statistics", false, 1, 12.0f, {"A thing."}},
-        {"a fighter", true, 2, -1.0f,
+        {"a fighter",
+         true,
+         2,
+         -1.0f,
          {"A thing.", "Mira has 7/10 health left.", "Mira has 5/5 willpower left.", "Mira has 4/5 stamina left."}},
         {"an infected ally counts down",
          true,
@@ -740,9 +765,15 @@ TEST_F(Console, ExaminingAnActorTellsOnlyWhatItHas)
          12.5f,
          {"A thing.", "Mira has 7/10 health left.", "Mira has 5/5 willpower left.", "Mira has 4/5 stamina left.",
           "Infected by a slime! (18 turns left)"}},
-        {"infection is only for the player's team", true, 2, 12.0f,
+        {"infection is only for the player's team",
+         true,
+         2,
+         12.0f,
          {"A thing.", "Mira has 7/10 health left.", "Mira has 5/5 willpower left.", "Mira has 4/5 stamina left."}},
-        {"no turns yet, no infection", true, 1, 0.0f,
+        {"no turns yet, no infection",
+         true,
+         1,
+         0.0f,
          {"A thing.", "Mira has 7/10 health left.", "Mira has 5/5 willpower left.", "Mira has 4/5 stamina left."}},
     };
     for(const auto& c : cases)
@@ -831,8 +862,9 @@ TEST_F(Console, ActorRowsWriteShowPortraitsAndReadStatistics)
     EXPECT_EQ(mLevel->GetActivePortrait(), face);
     ASSERT_TRUE(mLua.Run("Actor_OverridePortrait('ByPath', 'Root/Images/GUI/General/Nothing')"));
     EXPECT_EQ(mLevel->GetActivePortrait(), nullptr);
-    ASSERT_TRUE(mLua.Run("DL_PushActiveEntity() Actor_Spawn('Finch') Actor_SetProperty('Image', 'Smile', "
-                         "'Root/Images/GUI/General/Face') Actor_OverridePortrait('Name', 'Smile') DL_PopActiveObject()"))
+    ASSERT_TRUE(
+        mLua.Run("DL_PushActiveEntity() Actor_Spawn('Finch') Actor_SetProperty('Image', 'Smile', "
+                 "'Root/Images/GUI/General/Face') Actor_OverridePortrait('Name', 'Smile') DL_PopActiveObject()"))
         << mLua.LastError();
     EXPECT_EQ(mLevel->GetActivePortrait(), face);
 
@@ -865,10 +897,11 @@ TEST_F(Console, ActorRowsAfterTheirRoomIsGone)
     mLevel->RegisterRoom(hall);
     mLevel->FinalizeRooms();
     EXPECT_EQ(hero->GetCurrentRoom(), nullptr);
-    ASSERT_TRUE(mLua.Run("DL_PushActiveEntity() Actor_Spawn('Probe') DL_PopActiveObject()\n"
-                         "Actor_Spawn('Ghost') Actor_SetProperty('CurrentRoom', 'Cellar')\n"
-                         "gsRoom = Actor_GetProperty('CurrentRoom') gbSeen = tostring(Actor_GetProperty('Is Player In Room'))\n"
-                         "DL_PopActiveObject()\n"))
+    ASSERT_TRUE(
+        mLua.Run("DL_PushActiveEntity() Actor_Spawn('Probe') DL_PopActiveObject()\n"
+                 "Actor_Spawn('Ghost') Actor_SetProperty('CurrentRoom', 'Cellar')\n"
+                 "gsRoom = Actor_GetProperty('CurrentRoom') gbSeen = tostring(Actor_GetProperty('Is Player In Room'))\n"
+                 "DL_PopActiveObject()\n"))
         << mLua.LastError();
     EXPECT_EQ(mLua.Text("gsRoom"), "Null");
     EXPECT_EQ(mLua.Text("gbSeen"), "false");

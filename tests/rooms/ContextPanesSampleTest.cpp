@@ -282,8 +282,9 @@ TEST_F(ContextPanesSample, AnInfectedAllysRowShowsItsIconAndItsCount)
     Walk({kRight, kRight});
     ASSERT_EQ(mWren->GetCurrentRoom(), mLevel->GetRoom("Old Well")) << mEngine->Diagnostics();
     static bool xShowIcons = false;
-    ASSERT_NE(OptionsManager::Fetch()->AddOption("Show Entity Icons", &xShowIcons, OPTION_TYPE_BOOL, "Config_Classic.lua"),
-              nullptr);
+    ASSERT_NE(
+        OptionsManager::Fetch()->AddOption("Show Entity Icons", &xShowIcons, OPTION_TYPE_BOOL, "Config_Classic.lua"),
+        nullptr);
     auto* moth = new Actor();
     moth->SetName("Quicksand Moth"); // a name that hides the statistics columns
     moth->SetTeam(1);
@@ -332,8 +333,9 @@ TEST_F(ContextPanesSample, AnInfectedAllysLongWeaponNameFitsItsColumn)
     Walk({kRight, kRight});
     ASSERT_EQ(mWren->GetCurrentRoom(), mLevel->GetRoom("Old Well")) << mEngine->Diagnostics();
     static bool xShowWeapon = true;
-    ASSERT_NE(OptionsManager::Fetch()->AddOption("Show Entity Weapon", &xShowWeapon, OPTION_TYPE_BOOL, "Config_Classic.lua"),
-              nullptr);
+    ASSERT_NE(
+        OptionsManager::Fetch()->AddOption("Show Entity Weapon", &xShowWeapon, OPTION_TYPE_BOOL, "Config_Classic.lua"),
+        nullptr);
     const char* weaponName = "Abbey Longsword";
     auto* guard = new Actor();
     guard->SetName("Abbey Guard");
@@ -422,7 +424,9 @@ TEST_F(ContextPanesSample, TheStatsTellThePlayersInfection)
 {
     const float b = 3.0f, L = mLevel->GetLineHeight();
     // The line under "Stamina": the fifth from the pane's top.
-    auto fifthLine = [&] { return quilltest::CountLightPixels(mFrame, 969.0f, b + 4.0f * L + 3.0f, 1200.0f, b + 5.0f * L + 2.0f, 100); };
+    auto fifthLine = [&] {
+        return quilltest::CountLightPixels(mFrame, 969.0f, b + 4.0f * L + 3.0f, 1200.0f, b + 5.0f * L + 2.0f, 100);
+    };
     Draw();
     EXPECT_EQ(fifthLine(), 0) << "not infected";
     for(float turns : {0.0f, 10.0f})
@@ -544,7 +548,9 @@ TEST_F(ContextPanesSample, TheMenuIsDrawnBesideTheRowWithTheHoveredOptionLit)
     EXPECT_LT(dark[0], 40);
     // Each option's text is drawn in white inside its row.
     for(int row = 0; row < 3; row++)
-        EXPECT_GT(quilltest::CountLightPixels(mFrame, x + b, y + b + h * row, x + menu->GetWidth() - b, y + b + h * (row + 1)), 5)
+        EXPECT_GT(quilltest::CountLightPixels(mFrame, x + b, y + b + h * row, x + menu->GetWidth() - b,
+                                              y + b + h * (row + 1)),
+                  5)
             << row;
 }
 }

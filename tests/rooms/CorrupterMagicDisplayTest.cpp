@@ -23,7 +23,10 @@ namespace
 bool IsWhite(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 // The unaffordable colour (0.6, 0, 0), also where its text edges blend into a dark ground.
 bool IsRed(int r, int g, int b) { return r > 90 && g < 50 && b < 50; }
-bool IsFrameGrey(const uint8_t* p) { return p[0] > 180 && p[0] < 205 && p[1] > 180 && p[1] < 205 && p[2] > 180 && p[2] < 205; }
+bool IsFrameGrey(const uint8_t* p)
+{
+    return p[0] > 180 && p[0] < 205 && p[1] > 180 && p[1] < 205 && p[2] > 180 && p[2] < 205;
+}
 
 class CorrupterMagicDisplay : public quilltest::RoomAdventureTest
 {
@@ -92,7 +95,8 @@ TEST_F(CorrupterMagicDisplay, TheQuickCastBoxListsMendAndCastsIt)
     {
         const uint8_t* px = mFrame.AtCanvas(p.x, p.y);
         ASSERT_NE(px, nullptr);
-        EXPECT_TRUE(IsFrameGrey(px)) << p.x << "," << p.y << ": " << int(px[0]) << " " << int(px[1]) << " " << int(px[2]);
+        EXPECT_TRUE(IsFrameGrey(px)) << p.x << "," << p.y << ": " << int(px[0]) << " " << int(px[1]) << " "
+                                     << int(px[2]);
     }
     // "Mend" in the normal white from (749, 376); nothing of the box below its bottom edge.
     EXPECT_TRUE(Lit(749.0f, 374.0f, 820.0f, 396.0f, &IsWhite));
@@ -164,8 +168,8 @@ TEST_F(CorrupterMagicDisplay, TheShadeFormIsPicturedAndActivated)
     ASSERT_EQ(mMenu->GetHighlightedTransformation(), 0);
     Draw();
     // The 256-pixel picture centred on (819, 328): the violet hood above its centre.
-    const quilltest::Covered violet = quilltest::CanvasExtent(mFrame, 600.0f, 150.0f, 1040.0f, 500.0f,
-                                                              [](int r, int g, int b) { return b > 90 && b > g + 40 && r > g; });
+    const quilltest::Covered violet = quilltest::CanvasExtent(
+        mFrame, 600.0f, 150.0f, 1040.0f, 500.0f, [](int r, int g, int b) { return b > 90 && b > g + 40 && r > g; });
     ASSERT_TRUE(violet.any) << mEngine->Diagnostics();
     EXPECT_NEAR((violet.left + violet.right) / 2.0f, 819.0f, 6.0f);
     EXPECT_GT(violet.top, 200.0f - 4.0f);

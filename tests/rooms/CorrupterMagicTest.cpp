@@ -19,10 +19,10 @@
 
 namespace
 {
-using roomtest::CentreX;
-using roomtest::CentreY;
 using quilltest::keys::kMouseLeft;
 using quilltest::keys::kMouseRight;
+using roomtest::CentreX;
+using roomtest::CentreY;
 
 // The list rows of both pages: from y 76, 20 apart, hit from x 12 to 252.
 float RowY(int row) { return 76.0f + 20.0f * row + 10.0f; }
@@ -58,21 +58,22 @@ protected:
     {
         if(mSpellScript.empty())
         {
-            mLua.Dir().Write("Spell.lua",
-                             "local a = LM_GetScriptArgument(0, 'N')\n"
-                             "local s = Magic_GetProperty('Name')\n"
-                             "gsLog = gsLog .. s .. ':' .. a .. ';'\n"
-                             "if(a == 2 and gtCanCast[s]) then Magic_SetProperty('Can Target') end\n"
-                             "if(a == 1 and gtShowOn[s]) then Magic_SetProperty('Can Target') end\n"
-                             "if(a == 3) then\n"
-                             "  local iMP = CM_GetProperty('MP')\n"
-                             "  if(iMP < gtCost[s]) then gsRefused = gsRefused .. s .. ';' return end\n"
-                             "  CM_SetProperty('MP', iMP - gtCost[s])\n"
-                             "  Magic_PushTarget()\n"
-                             "    local h = Actor_GetProperty('Health')\n"
-                             "    if(h ~= nil) then Actor_SetProperty('Health', h + 4) gsTarget = Actor_GetProperty('Name') end\n"
-                             "  DL_PopActiveObject()\n"
-                             "end\n");
+            mLua.Dir().Write(
+                "Spell.lua",
+                "local a = LM_GetScriptArgument(0, 'N')\n"
+                "local s = Magic_GetProperty('Name')\n"
+                "gsLog = gsLog .. s .. ':' .. a .. ';'\n"
+                "if(a == 2 and gtCanCast[s]) then Magic_SetProperty('Can Target') end\n"
+                "if(a == 1 and gtShowOn[s]) then Magic_SetProperty('Can Target') end\n"
+                "if(a == 3) then\n"
+                "  local iMP = CM_GetProperty('MP')\n"
+                "  if(iMP < gtCost[s]) then gsRefused = gsRefused .. s .. ';' return end\n"
+                "  CM_SetProperty('MP', iMP - gtCost[s])\n"
+                "  Magic_PushTarget()\n"
+                "    local h = Actor_GetProperty('Health')\n"
+                "    if(h ~= nil) then Actor_SetProperty('Health', h + 4) gsTarget = Actor_GetProperty('Name') end\n"
+                "  DL_PopActiveObject()\n"
+                "end\n");
             mSpellScript = mLua.Dir().File("Spell.lua");
             ASSERT_TRUE(mLua.Run("gsLog = '' gsRefused = '' gsTarget = '' gtCanCast = {} gtShowOn = {} gtCost = {}"));
         }
@@ -223,9 +224,12 @@ TEST_F(CorrupterMagicTest, TheCastButtonStandsUnderTheDescription)
 TEST_F(CorrupterMagicTest, TransformationsExecuteFromActivateOrARightClick)
 {
     BuildWithPlayer();
-    mLua.Dir().Write("Form.lua", "gsForms = gsForms .. TF_GetProperty('Name') .. ':' .. LM_GetScriptArgument(0, 'N') .. ';'\n");
+    mLua.Dir().Write("Form.lua",
+                     "gsForms = gsForms .. TF_GetProperty('Name') .. ':' .. LM_GetScriptArgument(0, 'N') .. ';'\n");
     Set("gsForms = ''\n"
-        "TF_Register('Shade') TF_SetProperty('Path', '" + mLua.Dir().File("Form.lua") + "')\n"
+        "TF_Register('Shade') TF_SetProperty('Path', '" +
+        mLua.Dir().File("Form.lua") +
+        "')\n"
         "TF_SetProperty('Description', 'Become a shadow.\\nWalk unseen.') DL_PopActiveObject()\n"
         "TF_Register('Bare') DL_PopActiveObject()\n");
     OpenPage(CorrupterMenu::kTransform);
@@ -381,7 +385,8 @@ TEST_F(CorrupterMagicTest, AClickOnTheQuickCastListCastsWhenTheSpellAllowsIt)
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 15);
     EXPECT_EQ(Health(), 12);
     // While the context menu is shown (on the player's turn), the list takes no click.
-    Set("Actor_Spawn('Ghoul') Actor_SetProperty('Team', 2) Actor_SetProperty('CurrentRoom', 'Hall') DL_PopActiveObject()");
+    Set("Actor_Spawn('Ghoul') Actor_SetProperty('Team', 2) Actor_SetProperty('CurrentRoom', 'Hall') "
+        "DL_PopActiveObject()");
     mLua.Dir().Write("Turn.lua", "\n");
     EntityManager::Fetch()->SetTurnControlScript(mLua.Dir().File("Turn.lua").c_str());
     EntityManager::Fetch()->UpdateTurns();

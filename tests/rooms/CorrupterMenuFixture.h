@@ -37,9 +37,9 @@ class CorrupterMenuFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        roomtest::InstallRoomLevelWorld(mLua, mControls, "Corrupter Test Font",
-                                        {"Classic Level Main", "Classic Level Small", "Corrupter Menu Main",
-                                         "Corrupter Menu Small"});
+        roomtest::InstallRoomLevelWorld(
+            mLua, mControls, "Corrupter Test Font",
+            {"Classic Level Main", "Classic Level Small", "Corrupter Menu Main", "Corrupter Menu Small"});
     }
     void TearDown() override
     {

@@ -114,7 +114,9 @@ TEST_F(CorrupterMenuTest, PerksAreBoughtWithMPWithinTheirLimits)
     mLua.Dir().Write("Bought.lua", "giBought = (giBought or 0) + 1\n");
     ASSERT_TRUE(mLua.Run("giBought = 0\n"
                          "Perk_Register('Claws') Perk_SetProperty('Cost', 20) Perk_SetProperty('Max Unlocks', 2)\n"
-                         "Perk_SetProperty('Unlock Script', '" + mLua.Dir().File("Bought.lua") + "') DL_PopActiveObject()\n"
+                         "Perk_SetProperty('Unlock Script', '" +
+                         mLua.Dir().File("Bought.lua") +
+                         "') DL_PopActiveObject()\n"
                          "Perk_Register('Wings') Perk_SetProperty('Cost', 15) DL_PopActiveObject()\n"
                          "CM_SetProperty('MP', 55)"))
         << mLua.LastError();
@@ -184,7 +186,9 @@ TEST_F(CorrupterMenuTest, ASummonIsConfirmedAndHandedToTheLevelsScript)
     ASSERT_TRUE(mLua.Run("gsSummon = 'none'\n"
                          "CM_RegisterSummonPack('Imp', 8, 4, 10, 3, 'Root/Nowhere', 'Root/Nowhere', 'A small devil.')\n"
                          "CM_RegisterSummonPack('Drake', 40, 20, 90, 4, 'Root/Nowhere', 'Root/Nowhere')\n"
-                         "CM_SetProperty('Summon Script', '" + mLua.Dir().File("Summon.lua") + "')\n"
+                         "CM_SetProperty('Summon Script', '" +
+                         mLua.Dir().File("Summon.lua") +
+                         "')\n"
                          "CM_SetProperty('MP', 30)"))
         << mLua.LastError();
     ASSERT_EQ(CorrupterMenu::xSummonPackList.size(), 2u);
@@ -223,7 +227,8 @@ TEST_F(CorrupterMenuTest, MinionRowsCycleOrdersAndDropActorsThatAreGone)
 {
     BuildLevel();
     auto spawn = [&](const std::string& name, const char* command) {
-        ASSERT_TRUE(mLua.Run("Actor_Spawn('" + name + "') Actor_SetProperty('CurrentRoom', 'Hall') DL_PopActiveObject()"))
+        ASSERT_TRUE(
+            mLua.Run("Actor_Spawn('" + name + "') Actor_SetProperty('CurrentRoom', 'Hall') DL_PopActiveObject()"))
             << mLua.LastError();
         auto* actor = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity(name.c_str()));
         ASSERT_NE(actor, nullptr);
@@ -275,7 +280,8 @@ TEST_F(CorrupterMenuTest, PropertyRowsCheckTheirArgumentsAndTheLevel)
     const std::string noArgs = ": Failed, invalid argument list. No Script.\n";
     const std::string wrongType = ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
     auto unknown = [](const char* p, int n) {
-        return std::string("CM_SetProperty: Failed, cannot resolve ") + p + " with " + std::to_string(n) + " args. No Script.\n";
+        return std::string("CM_SetProperty: Failed, cannot resolve ") + p + " with " + std::to_string(n) +
+               " args. No Script.\n";
     };
     CorrupterMenu::xPlayerMP = 7;
     const std::vector<quilltest::LuaCall> noLevel = {
@@ -283,8 +289,7 @@ TEST_F(CorrupterMenuTest, PropertyRowsCheckTheirArgumentsAndTheLevel)
         {"CM_SetProperty()", "CM_SetProperty" + noArgs, 0},
         {"CM_GetProperty('mp', 1, 2)", "", 1},
         {"CM_GetProperty('Standing Orders')", "", 1},
-        {"CM_GetProperty('Gold')",
-         "CM_GetProperty: Failed, cannot resolve Gold with 1 args. No Script.\n", 0},
+        {"CM_GetProperty('Gold')", "CM_GetProperty: Failed, cannot resolve Gold with 1 args. No Script.\n", 0},
         {"CM_SetProperty('MP', 3)", "CM_SetProperty" + wrongType, 0},
         {"CM_RegisterSummonPack()", "CM_RegisterSummonPack" + noArgs, 0},
         {"CM_RegisterSummonPack('Imp', 1, 2, 3, 4, 'x')", "CM_RegisterSummonPack" + noArgs, 0},

@@ -34,18 +34,19 @@ protected:
 
 TEST_F(CorrupterPacks, ScriptsRegisterRecordsWithTheirCostsAndTexts)
 {
-    ASSERT_TRUE(mLua.Run("Perk_Register('Thick Hide')\n"
-                         "Perk_SetProperty('Cost', 30) Perk_SetProperty('max unlocks', 3)\n"
-                         "Perk_SetProperty('Description', 'Harder to hurt.') Perk_SetProperty('Unlock Script', 'Hide.lua')\n"
-                         "gsPerk = Perk_GetProperty('Name') giMax = Perk_GetProperty('Max Unlocks')\n"
-                         "DL_PopActiveObject()\n"
-                         "Magic_CreateSpell('Drain') Magic_SetProperty('Cost', 12)\n"
-                         "Magic_SetProperty('Script', 'Drain.lua') Magic_SetProperty('Context Target Flags', 5)\n"
-                         "Magic_SetProperty('Cast From Menu', true) Magic_SetProperty('Description', 'Takes life.')\n"
-                         "gsSpell = Magic_GetProperty('Name') DL_PopActiveObject()\n"
-                         "Magic_CreateSpell('Drain') DL_PopActiveObject()\n"
-                         "TF_Register('Wisp') TF_SetProperty('Path', 'Wisp.lua') TF_SetProperty('Description', 'Float.')\n"
-                         "TF_SetProperty('Image', 'Root/Images/Nowhere') gsForm = TF_GetProperty('Name') DL_PopActiveObject()\n"))
+    ASSERT_TRUE(mLua.Run(
+        "Perk_Register('Thick Hide')\n"
+        "Perk_SetProperty('Cost', 30) Perk_SetProperty('max unlocks', 3)\n"
+        "Perk_SetProperty('Description', 'Harder to hurt.') Perk_SetProperty('Unlock Script', 'Hide.lua')\n"
+        "gsPerk = Perk_GetProperty('Name') giMax = Perk_GetProperty('Max Unlocks')\n"
+        "DL_PopActiveObject()\n"
+        "Magic_CreateSpell('Drain') Magic_SetProperty('Cost', 12)\n"
+        "Magic_SetProperty('Script', 'Drain.lua') Magic_SetProperty('Context Target Flags', 5)\n"
+        "Magic_SetProperty('Cast From Menu', true) Magic_SetProperty('Description', 'Takes life.')\n"
+        "gsSpell = Magic_GetProperty('Name') DL_PopActiveObject()\n"
+        "Magic_CreateSpell('Drain') DL_PopActiveObject()\n"
+        "TF_Register('Wisp') TF_SetProperty('Path', 'Wisp.lua') TF_SetProperty('Description', 'Float.')\n"
+        "TF_SetProperty('Image', 'Root/Images/Nowhere') gsForm = TF_GetProperty('Name') DL_PopActiveObject()\n"))
         << mLua.LastError();
     EXPECT_EQ(mLua.Text("gsPerk"), "Thick Hide");
     EXPECT_EQ(mLua.Number("giMax"), 3);
@@ -77,7 +78,8 @@ TEST_F(CorrupterPacks, ScriptsRegisterRecordsWithTheirCostsAndTexts)
     EXPECT_EQ(form->GetDisplayImage(), nullptr);
 
     // Only the low 8 bits of the flags are kept: 256 stores 0 and hides the spell from context menus.
-    ASSERT_TRUE(mLua.Run("DL_PushActiveEntity() Magic_CreateSpell('Spark') Magic_SetProperty('Context Target Flags', 256) DL_PopActiveObject()"));
+    ASSERT_TRUE(mLua.Run("DL_PushActiveEntity() Magic_CreateSpell('Spark') Magic_SetProperty('Context Target Flags', "
+                         "256) DL_PopActiveObject()"));
     MagicPack* spark = MagicPack::xMagicList.back().get();
     EXPECT_EQ(spark->GetContextFlags(), 0);
     EXPECT_FALSE(spark->IsCastFromContextMenu());
@@ -143,7 +145,9 @@ TEST_F(CorrupterPacks, PerkUnlocksStopAtTheMaximumAndRunTheirScript)
 {
     mLua.Dir().Write("Claws.lua", "giClaws = (giClaws or 0) + 1\n");
     ASSERT_TRUE(mLua.Run("giClaws = 0 Perk_Register('Claws') Perk_SetProperty('Max Unlocks', 2)\n"
-                         "Perk_SetProperty('Unlock Script', '" + mLua.Dir().File("Claws.lua") + "') DL_PopActiveObject()\n"
+                         "Perk_SetProperty('Unlock Script', '" +
+                         mLua.Dir().File("Claws.lua") +
+                         "') DL_PopActiveObject()\n"
                          "Perk_Unlock('Claws') Perk_Unlock('Claws') Perk_Unlock('Claws')"))
         << mLua.LastError();
     PerkPack* perk = PerkPack::Find("Claws");
@@ -164,15 +168,15 @@ TEST_F(CorrupterPacks, PerkUnlocksStopAtTheMaximumAndRunTheirScript)
 TEST_F(CorrupterPacks, SpellScriptsAnswerByKindOfTargetAndAreCast)
 {
     // The script answers "Can Target" over items only when asked with kind 1, and records every call.
-    mLua.Dir().Write("Spell.lua",
-                     "local a = LM_GetScriptArgument(0, 'N') local b = LM_GetScriptArgument(1)\n"
-                     "b = b and tostring(math.floor(tonumber(b))) or '-'\n"
-                     "gsCalls = (gsCalls or '') .. math.floor(a) .. ':' .. b .. ';'\n"
-                     "if(a == 1 and b == '1') then Magic_SetProperty('Can Target') end\n"
-                     "if(a == 2) then Magic_SetProperty('Can Target') end\n"
-                     "if(a == 3) then gsCaster = Magic_GetProperty('Name') end\n");
+    mLua.Dir().Write("Spell.lua", "local a = LM_GetScriptArgument(0, 'N') local b = LM_GetScriptArgument(1)\n"
+                                  "b = b and tostring(math.floor(tonumber(b))) or '-'\n"
+                                  "gsCalls = (gsCalls or '') .. math.floor(a) .. ':' .. b .. ';'\n"
+                                  "if(a == 1 and b == '1') then Magic_SetProperty('Can Target') end\n"
+                                  "if(a == 2) then Magic_SetProperty('Can Target') end\n"
+                                  "if(a == 3) then gsCaster = Magic_GetProperty('Name') end\n");
     const std::string path = mLua.Dir().File("Spell.lua");
-    ASSERT_TRUE(mLua.Run("gsCalls = '' Magic_CreateSpell('Hex') Magic_SetProperty('Script', '" + path + "')\n"
+    ASSERT_TRUE(mLua.Run("gsCalls = '' Magic_CreateSpell('Hex') Magic_SetProperty('Script', '" + path +
+                         "')\n"
                          "Magic_SetProperty('Context Target Flags', 3) DL_PopActiveObject()\n"))
         << mLua.LastError();
     MagicPack* spell = MagicPack::Find("Hex");
@@ -215,10 +219,11 @@ TEST_F(CorrupterPacks, ListsClearedFromTheirOwnScriptsOutliveTheScript)
     mLua.Dir().Write("Forget.lua", "Magic_ClearSpells() TF_ClearList()\n");
     ASSERT_TRUE(mLua.Run("Perk_Register('Reset') Perk_SetProperty('Unlock Script', '" + mLua.Dir().File("Reset.lua") +
                          "') DL_PopActiveObject()\n"
-                         "Magic_CreateSpell('Forget') Magic_SetProperty('Script', '" + mLua.Dir().File("Forget.lua") +
+                         "Magic_CreateSpell('Forget') Magic_SetProperty('Script', '" +
+                         mLua.Dir().File("Forget.lua") +
                          "') DL_PopActiveObject()\n"
-                         "TF_Register('Mist') TF_SetProperty('Path', '" + mLua.Dir().File("Forget.lua") +
-                         "') DL_PopActiveObject()\n"))
+                         "TF_Register('Mist') TF_SetProperty('Path', '" +
+                         mLua.Dir().File("Forget.lua") + "') DL_PopActiveObject()\n"))
         << mLua.LastError();
     PerkPack* perk = PerkPack::Find("Reset");
     ASSERT_NE(perk, nullptr);
@@ -236,13 +241,15 @@ TEST_F(CorrupterPacks, ListsClearedFromTheirOwnScriptsOutliveTheScript)
     EXPECT_EQ(MagicPack::xrTargetObject, nullptr);
     // The menu recheck stores its answer in the spell after the script cleared the list.
     mLua.Dir().Write("Vanish.lua", "Magic_ClearSpells() Magic_SetProperty('Can Target')\n");
-    ASSERT_TRUE(mLua.Run("Magic_CreateSpell('Vanish') Magic_SetProperty('Cast From Menu', true) Magic_SetProperty('Script', '" +
-                         mLua.Dir().File("Vanish.lua") + "') DL_PopActiveObject()"));
+    ASSERT_TRUE(
+        mLua.Run("Magic_CreateSpell('Vanish') Magic_SetProperty('Cast From Menu', true) Magic_SetProperty('Script', '" +
+                 mLua.Dir().File("Vanish.lua") + "') DL_PopActiveObject()"));
     EXPECT_TRUE(MagicPack::Find("Vanish")->RecheckMenuCast());
     EXPECT_TRUE(MagicPack::xMagicList.empty());
 
     TransformPack::xTransformationList.clear();
-    ASSERT_TRUE(mLua.Run("TF_Register('Mist') TF_SetProperty('Path', '" + mLua.Dir().File("Forget.lua") + "') DL_PopActiveObject()"));
+    ASSERT_TRUE(mLua.Run("TF_Register('Mist') TF_SetProperty('Path', '" + mLua.Dir().File("Forget.lua") +
+                         "') DL_PopActiveObject()"));
     TransformPack::Find("Mist")->Execute();
     EXPECT_TRUE(TransformPack::xTransformationList.empty());
 }

@@ -43,7 +43,8 @@ class OpeningActor : public Actor
 public:
     void HandleTurnUpdate() override
     {
-        if(rChest && GetCurrentRoom()) GetCurrentRoom()->OpenContainer(GetCurrentRoom()->GetSlotOfContainer(rChest), GetName(), true);
+        if(rChest && GetCurrentRoom())
+            GetCurrentRoom()->OpenContainer(GetCurrentRoom()->GetSlotOfContainer(rChest), GetName(), true);
         rChest = nullptr;
         mHandledTurn = true;
     }
@@ -245,7 +246,7 @@ TEST_F(Items, AttackRollsAndLinesWithAFixedSeed)
     struct Case
     {
         const char* mWhat;
-        int mDie;              // the first roll the seed gives, 1 to 10
+        int mDie; // the first roll the seed gives, 1 to 10
         int mAccuracy, mWeaponAccuracy, mDefense, mWeaponDefense, mWeaponAttack, mHealth;
         bool mAttackerIsPlayer, mTargetIsPlayer;
     };
@@ -265,7 +266,8 @@ TEST_F(Items, AttackRollsAndLinesWithAFixedSeed)
         Actor* target = c.mTargetIsPlayer ? player : Spawn("Imp", "Camp");
         attacker->SetCombatStatistics(Stats(10, 0, c.mAccuracy));
         target->SetCombatStatistics(Stats(c.mHealth, c.mDefense, 0));
-        if(c.mWeaponAccuracy || c.mWeaponAttack) attacker->EquipWeapon(Item("Club", kItemWeapon, c.mWeaponAttack, 0, c.mWeaponAccuracy));
+        if(c.mWeaponAccuracy || c.mWeaponAttack)
+            attacker->EquipWeapon(Item("Club", kItemWeapon, c.mWeaponAttack, 0, c.mWeaponAccuracy));
         if(c.mWeaponDefense) target->EquipWeapon(Item("Shield Sword", kItemWeapon, 0, c.mWeaponDefense, 0));
         mLevel->mLines.clear();
 
@@ -277,16 +279,27 @@ TEST_F(Items, AttackRollsAndLinesWithAFixedSeed)
         attacker->AttackTarget(target);
 
         const bool hit = c.mAccuracy + c.mWeaponAccuracy + c.mDie >= c.mDefense + c.mWeaponDefense;
-        const std::string who = c.mAttackerIsPlayer ? "You attack Imp" : c.mTargetIsPlayer ? "Orc attacks you" : "Orc attacks Imp";
+        const std::string who = c.mAttackerIsPlayer ? "You attack Imp"
+                                : c.mTargetIsPlayer ? "Orc attacks you"
+                                                    : "Orc attacks Imp";
         const std::string roll = who + "! (" + std::to_string(c.mAccuracy) + " + " + std::to_string(c.mWeaponAccuracy) +
                                  " + " + std::to_string(c.mDie) + ") vs (" + std::to_string(c.mDefense) + " + " +
                                  std::to_string(c.mWeaponDefense) + "): " + (hit ? "Hit!" : "Miss!");
         const int remaining = std::max(c.mHealth - damage, 0);
         std::string second;
-        if(!hit) second = c.mAttackerIsPlayer ? "Your attack missed Imp." : c.mTargetIsPlayer ? "Orc's attack missed you." : "Orc's attack missed Imp.";
-        else if(c.mAttackerIsPlayer) second = "You deal " + std::to_string(damage) + " damage to Imp. (" + std::to_string(remaining) + " remaining)";
-        else if(c.mTargetIsPlayer) second = "Orc deals " + std::to_string(damage) + " damage to you. (" + std::to_string(remaining) + " remaining)";
-        else second = "Orc deals " + std::to_string(damage) + " damage to Imp. (" + std::to_string(remaining) + " remaining)";
+        if(!hit)
+            second = c.mAttackerIsPlayer ? "Your attack missed Imp."
+                     : c.mTargetIsPlayer ? "Orc's attack missed you."
+                                         : "Orc's attack missed Imp.";
+        else if(c.mAttackerIsPlayer)
+            second =
+                "You deal " + std::to_string(damage) + " damage to Imp. (" + std::to_string(remaining) + " remaining)";
+        else if(c.mTargetIsPlayer)
+            second =
+                "Orc deals " + std::to_string(damage) + " damage to you. (" + std::to_string(remaining) + " remaining)";
+        else
+            second =
+                "Orc deals " + std::to_string(damage) + " damage to Imp. (" + std::to_string(remaining) + " remaining)";
         EXPECT_EQ(Console(), (std::vector<std::string>{roll, second}));
         EXPECT_EQ(target->GetStatistics().mHealth, hit ? remaining : c.mHealth);
         EXPECT_EQ(Actor::xInstruction, kInstructionSpent);
@@ -335,8 +348,9 @@ TEST_F(Items, AKillRunsTheDefeatOnceWithItsMessages)
         EXPECT_EQ(imp->GetStatistics().mHealth, 0);
         // The damage line, then whatever the defeat itself reports.
         const std::vector<std::string> lines = Console();
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [](const std::string& line) { return line.find("(0 remaining)") != std::string::npos; }));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("(0 remaining)") != std::string::npos;
+        }));
         if(persists)
         {
             EXPECT_EQ(imp->GetTurnsToRecovery(), 15);
@@ -494,14 +508,13 @@ TEST_F(Items, WeaponsSwapDropAndToggle)
 
 TEST_F(Items, BagsTakeUseAndDropConsumables)
 {
-    mLua.Dir().Write("Drink.lua",
-                     "InventoryItem_PushCurrentUser()\n"
-                     "gsUser = Actor_GetProperty('Name')\n"
-                     "DL_PopActiveObject()\n"
-                     "InventoryItem_PushCurrentTarget()\n"
-                     "gsTarget = Actor_GetProperty('Name')\n"
-                     "DL_PopActiveObject()\n"
-                     "InventoryItem_Consume()\n");
+    mLua.Dir().Write("Drink.lua", "InventoryItem_PushCurrentUser()\n"
+                                  "gsUser = Actor_GetProperty('Name')\n"
+                                  "DL_PopActiveObject()\n"
+                                  "InventoryItem_PushCurrentTarget()\n"
+                                  "gsTarget = Actor_GetProperty('Name')\n"
+                                  "DL_PopActiveObject()\n"
+                                  "InventoryItem_Consume()\n");
     Actor* a = Spawn("Hero", "Camp", true);
     Actor* friendActor = Spawn("Friend", "Camp");
     for(int i = 0; i < 3; i++)
@@ -561,8 +574,9 @@ TEST_F(Items, BagsTakeUseAndDropConsumables)
     StderrCapture err;
     a->UseItemBySlot(0);
     a->UseItemBySlotOn(0, friendActor->GetID());
-    EXPECT_EQ(err.Take(), "UseItemBySlot: Error, Item Odd has invalid type 0\n"
-                          "UseItemBySlotOn: Error, Item Odd has invalid type 0. Only consumables can be used on others.\n");
+    EXPECT_EQ(err.Take(),
+              "UseItemBySlot: Error, Item Odd has invalid type 0\n"
+              "UseItemBySlotOn: Error, Item Odd has invalid type 0. Only consumables can be used on others.\n");
 }
 
 TEST_F(Items, OnlyAnItemOnTheActorsOwnFloorIsPickedUp)
@@ -626,7 +640,8 @@ TEST_F(Items, ChestsOpenAndSpillWithTheirSentence)
         WorldContainer chest;
         chest.SetName("Chest");
         chest.SetContentsSize(static_cast<int>(c.mItems.size()));
-        for(size_t i = 0; i < c.mItems.size(); i++) chest.SetContents(static_cast<int>(i), Item(c.mItems[i], kItemConsumable));
+        for(size_t i = 0; i < c.mItems.size(); i++)
+            chest.SetContents(static_cast<int>(i), Item(c.mItems[i], kItemConsumable));
         EXPECT_EQ(chest.AssembleOpenString(c.mOpener, c.mPlayer), c.mSentence);
     }
 
@@ -757,7 +772,8 @@ TEST_F(Items, ItemRowsAnswerWithTheirArgumentCounts)
          "InventoryItem_PushPrototype: Failed, invalid argument list.\n"},
         {"InventoryItem_CreateFromPrototype('Potion', 'Camp', true)",
          "InventoryItem_CreateFromPrototype: Failed, invalid argument list.\n"},
-        {"InventoryItem_CreateFromPrototype('Elixir', 'Camp')", "InventoryItem_CreateFromPrototype: Error, no item Elixir\n"},
+        {"InventoryItem_CreateFromPrototype('Elixir', 'Camp')",
+         "InventoryItem_CreateFromPrototype: Error, no item Elixir\n"},
         {"Container_SetNextName()", "Container_SetNextName: Failed, invalid argument list.\n"},
         {"Container_GetProperty('Name')", "Container_GetProperty: Failed, rActiveObject was wrong type, or NULL.\n"},
         {"Container_SetProperty('Open')", "Container_SetProperty: Failed, rActiveObject was wrong type, or NULL.\n"},

@@ -66,7 +66,7 @@ struct Graph
     std::string mName;
     int mRooms;
     std::vector<Exit> mExits;
-    std::vector<int> mArray;  // room indices in array order; -1 a null slot; empty: every room once
+    std::vector<int> mArray; // room indices in array order; -1 a null slot; empty: every room once
 };
 
 Graph Grid(int side, bool oneWayEastward)
@@ -159,8 +159,13 @@ std::vector<Graph> Graphs()
     // standing twice (its first slot is its entry).
     graphs.push_back({"outside, null and twice",
                       5,
-                      {{0, kDirEast, 1}, {1, kDirEast, 4}, {4, kDirEast, 2}, {1, kDirSouth, 2}, {2, kDirWest, 0},
-                       {2, kDirNorth, 3}, {3, kDirDown, 1}},
+                      {{0, kDirEast, 1},
+                       {1, kDirEast, 4},
+                       {4, kDirEast, 2},
+                       {1, kDirSouth, 2},
+                       {2, kDirWest, 0},
+                       {2, kDirNorth, 3},
+                       {3, kDirDown, 1}},
                       {0, 1, -1, 2, 3, 1}});
     for(unsigned seed = 1; seed <= 6; seed++) graphs.push_back(Random(seed, 12 + 4 * static_cast<int>(seed), 60));
     return graphs;
@@ -173,7 +178,8 @@ struct Built
 };
 
 // The graph's rooms are of class Room.
-template <typename Room = BrackenholdRoom> Built Build(const Graph& graph)
+template <typename Room = BrackenholdRoom>
+Built Build(const Graph& graph)
 {
     Built built;
     for(int i = 0; i < graph.mRooms; i++)
@@ -189,8 +195,7 @@ template <typename Room = BrackenholdRoom> Built Build(const Graph& graph)
     std::vector<BrackenholdRoom*> all;
     for(auto& room : built.mRooms) all.push_back(room.get());
     for(BrackenholdRoom* room : all) room->BuildConnectivity(static_cast<int>(all.size()), all.data());
-    if(graph.mArray.empty())
-        built.mArray = all;
+    if(graph.mArray.empty()) built.mArray = all;
     else
         for(int index : graph.mArray) built.mArray.push_back(index < 0 ? nullptr : all[static_cast<size_t>(index)]);
     return built;

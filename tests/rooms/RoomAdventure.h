@@ -77,7 +77,9 @@ inline bool ClickContextOption(EngineHarness* engine, BrackenholdLevel* level, c
 class RoomAdventureTest : public ::testing::Test
 {
 protected:
-    RoomAdventureTest(std::string folder, std::string prefix) : mFolder(std::move(folder)), mPrefix(std::move(prefix)) {}
+    RoomAdventureTest(std::string folder, std::string prefix) : mFolder(std::move(folder)), mPrefix(std::move(prefix))
+    {
+    }
     void SetUp() override
     {
         OpenRoomAdventure(mEngine);

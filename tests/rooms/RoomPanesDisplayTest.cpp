@@ -28,8 +28,8 @@ struct Button
     const char* mName;
     float mX, mY;
 };
-constexpr Button kNorth{"north", 112, 244}, kEast{"east", 152, 284}, kSouth{"south", 112, 324},
-    kWest{"west", 72, 284}, kSkip{"skip", 112, 284};
+constexpr Button kNorth{"north", 112, 244}, kEast{"east", 152, 284}, kSouth{"south", 112, 324}, kWest{"west", 72, 284},
+    kSkip{"skip", 112, 284};
 
 class RoomPanesDisplay : public quilltest::RoomAdventureTest
 {
@@ -43,7 +43,10 @@ protected:
     }
     // Inside a room's inner square towards its top left, where the fog is brightest, clear of its symbols.
     // Under the fog a lit room reads 200 and more, a room in the fog 60 and less.
-    int RoomRed(float rooms, float roomsDown) const { return Red(kCentreX + rooms * kRoom - 12, kCentreY + roomsDown * kRoom - 14); }
+    int RoomRed(float rooms, float roomsDown) const
+    {
+        return Red(kCentreX + rooms * kRoom - 12, kCentreY + roomsDown * kRoom - 14);
+    }
 
     std::string PlayerRoom() const { return quilltest::PlayerRoomName(); }
 };
@@ -85,8 +88,8 @@ TEST_F(RoomPanesDisplay, ThePadLightsTheButtonsOfTheRoomsExits)
         if(p.mLit) EXPECT_GE(red, 240) << p.mButton.mName << " in the " << where;
         else EXPECT_NEAR(red, 64, 12) << p.mButton.mName << " in the " << where;
     };
-    for(const Probe& p : {Probe{kEast, true}, Probe{kSkip, true}, Probe{kNorth, false}, Probe{kSouth, false},
-                          Probe{kWest, false}})
+    for(const Probe& p :
+        {Probe{kEast, true}, Probe{kSkip, true}, Probe{kNorth, false}, Probe{kSouth, false}, Probe{kWest, false}})
         check(p, "gatehouse");
 
     // A click pressed on east and released on skip sends nothing.
@@ -96,8 +99,8 @@ TEST_F(RoomPanesDisplay, ThePadLightsTheButtonsOfTheRoomsExits)
     ASSERT_EQ(PlayerRoom(), "Courtyard");
     mEngine->Tick(20);
     Draw();
-    for(const Probe& p : {Probe{kEast, true}, Probe{kSkip, true}, Probe{kWest, true}, Probe{kSouth, true},
-                          Probe{kNorth, false}})
+    for(const Probe& p :
+        {Probe{kEast, true}, Probe{kSkip, true}, Probe{kWest, true}, Probe{kSouth, true}, Probe{kNorth, false}})
         check(p, "courtyard");
 }
 
@@ -119,11 +122,11 @@ TEST_F(RoomPanesDisplay, AKilledActorsPopupShowsItThenFlashesWhiteAndIsGone)
     // The picture fills the character pane's upper part, centred on its
     // middle and lowered by 25 of its own pixels: (966 + 200, 250 + 25 x scale).
     const float scale = (600.0f - 100.0f - 6.0f) / 110.0f < (400.0f - 6.0f) / 110.0f ? (600.0f - 100.0f - 6.0f) / 110.0f
-                                                                                    : (400.0f - 6.0f) / 110.0f;
+                                                                                     : (400.0f - 6.0f) / 110.0f;
     const float x = 966.0f + 200.0f, y = 250.0f + 25.0f * scale;
     struct Stage
     {
-        int mTicks;     // ticks to run before this look
+        int mTicks; // ticks to run before this look
         int mMinRed, mMaxRed;
         const char* mWhat;
     };

@@ -117,7 +117,7 @@ TEST_F(RoomPanes, TheFogLightsThePlayersRoomAndItsCompassNeighboursAsItMoves)
     const Room rooms[] = {{"Gate", 0, 0}, {"Yard", 1, 0}, {"Well", 2, 0}, {"Hall", 1, 1}, {"Attic", 1, 2}};
     struct Step
     {
-        int mMove;            // the instruction, or -1 to stay
+        int mMove; // the instruction, or -1 to stay
         const char* mAt;
         std::set<std::string> mLit;
     };
@@ -476,7 +476,8 @@ protected:
     {
         ASSERT_TRUE(mLua.Run("Effect_Create('" + room + "', '" + script +
                              "') Effect_SetProperty('Display Name', '[Cloud of Darkness]') "
-                             "Effect_SetProperty('Duration', " + std::to_string(duration) + ") DL_PopActiveObject()"))
+                             "Effect_SetProperty('Duration', " +
+                             std::to_string(duration) + ") DL_PopActiveObject()"))
             << mLua.LastError();
     }
     std::string Pulse()
@@ -529,9 +530,8 @@ TEST_F(RoomEffects, EachEffectEndsBeforeTheNextPulses)
 {
     Build();
     for(const char* name : {"A", "B"})
-        mLua.Dir().Write(std::string(name) + ".lua",
-                         std::string("gsLog = (gsLog or '') .. '") + name +
-                             "' .. math.floor(LM_GetScriptArgument(0, 'N'))\n");
+        mLua.Dir().Write(std::string(name) + ".lua", std::string("gsLog = (gsLog or '') .. '") + name +
+                                                         "' .. math.floor(LM_GetScriptArgument(0, 'N'))\n");
     Create("Gate", mLua.Dir().File("A.lua"), 0);
     Create("Gate", mLua.Dir().File("B.lua"), 1);
     EXPECT_EQ(Pulse(), "A2B1") << "the first effect's end runs before the second's pulse";
@@ -553,13 +553,14 @@ TEST_F(RoomEffects, ACloudOfDarknessPulsesTheRoomsShadeWhileThePlayerIsNear)
     // Next to the player a cloud swings the shade between 0.1 and 0.3 every
     // 180 ticks; out of sight a room is 0.6 with or without one.
     const Case cases[] = {
-        {"Yard", 0, 0.2f},  {"Yard", 45, 0.3f}, {"Yard", 90, 0.2f}, {"Yard", 135, 0.1f}, {"Yard", 180, 0.2f},
-        {"Gate", 45, 1.0f}, {"Hall", 45, 0.6f}, {"Well", 45, 0.6f},
+        {"Yard", 0, 0.2f},   {"Yard", 45, 0.3f}, {"Yard", 90, 0.2f}, {"Yard", 135, 0.1f},
+        {"Yard", 180, 0.2f}, {"Gate", 45, 1.0f}, {"Hall", 45, 0.6f}, {"Well", 45, 0.6f},
     };
     for(const Case& c : cases)
     {
         mLua.Installed().Set(&Global::mTickCounter, c.mTick);
-        EXPECT_NEAR(level->GetRoom(c.mRoom)->GetLightingFactor(), c.mShade, 0.001f) << c.mRoom << " at tick " << c.mTick;
+        EXPECT_NEAR(level->GetRoom(c.mRoom)->GetLightingFactor(), c.mShade, 0.001f)
+            << c.mRoom << " at tick " << c.mTick;
     }
     for(int i = 0; i < 6; i++) Pulse();
 }
@@ -583,7 +584,8 @@ TEST_F(RoomEffects, ScriptsEndEffectsEarlyAndReachTheirRoom)
     EXPECT_EQ(Pulse(), "12");
     EXPECT_EQ(mLua.Text("gsHere"), "true") << "the owner pushed from the effect's script is its room";
     EXPECT_EQ(level->GetRoom("Well")->GetEffectsTotal(), 0);
-    ASSERT_TRUE(mLua.Run("BL_PushRoom('Well') gsHere = tostring(BR_IsEffectPresent('[Cloud of Darkness]')) DL_PopActiveObject()"));
+    ASSERT_TRUE(mLua.Run(
+        "BL_PushRoom('Well') gsHere = tostring(BR_IsEffectPresent('[Cloud of Darkness]')) DL_PopActiveObject()"));
     EXPECT_EQ(mLua.Text("gsHere"), "false");
 }
 
@@ -667,7 +669,8 @@ TEST_F(RoomEffects, MisuseGivesErrorLinesAndKeepsThePushesBalanced)
     const std::string wrongType = ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
     const std::vector<quilltest::LuaCall> calls = {
         {"Effect_Create('Gate')", "Effect_Create" + noArgs, 1},
-        {"Effect_Create('Gate', 'x.lua')", "RootEffect: Error, attempt to create with room Gate which doesn't exist.\n", 0},
+        {"Effect_Create('Gate', 'x.lua')", "RootEffect: Error, attempt to create with room Gate which doesn't exist.\n",
+         0},
         {"Effect_SetProperty()", "Effect_SetProperty" + noArgs, 0},
         {"Effect_SetProperty('Duration', 3)", "Effect_SetProperty" + wrongType, 0},
         {"Effect_PushOwner()", "Effect_PushOwner" + wrongType, 0},
@@ -691,7 +694,8 @@ TEST_F(RoomEffects, MisuseGivesErrorLinesAndKeepsThePushesBalanced)
     StderrCapture capture;
     Create("Gate", mLua.Dir().File("Cloud.lua"), 0);
     ASSERT_TRUE(mLua.Run("Effect_Create('Gate', 'null') Effect_SetProperty('Duration') DL_PopActiveObject()"));
-    EXPECT_NE(capture.Take().find("Effect_SetProperty: Failed, cannot resolve Duration with 1 args."), std::string::npos);
+    EXPECT_NE(capture.Take().find("Effect_SetProperty: Failed, cannot resolve Duration with 1 args."),
+              std::string::npos);
     EXPECT_EQ(library->GetActiveStackSize(), depth);
     Pulse();
 }

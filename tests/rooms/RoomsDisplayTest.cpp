@@ -40,9 +40,9 @@ struct Rgb
 };
 constexpr Rgb kLit{255, 255, 255};
 constexpr Rgb kLitFrame{191, 191, 191};
-constexpr Rgb kShaded{153, 153, 153};   // the inside of a room the player cannot see, 0.6 of white
+constexpr Rgb kShaded{153, 153, 153}; // the inside of a room the player cannot see, 0.6 of white
 constexpr Rgb kBar{191, 191, 191};
-constexpr Rgb kPlayer{25, 102, 255};    // the sample's colour for Wren
+constexpr Rgb kPlayer{25, 102, 255}; // the sample's colour for Wren
 constexpr Rgb kWight{204, 25, 25};
 constexpr Rgb kNothing{0, 0, 0};
 
@@ -193,7 +193,8 @@ TEST_F(RoomsDisplay, TheSystemMenuLeadsBackToTheTitleAndTheAdventureStartsAfresh
     ASSERT_TRUE(mEngine->ClickCanvas(20.0f, 8.0f)) << mEngine->Diagnostics();
     mEngine->Tick(2);
     ASSERT_TRUE(MapManager::Fetch()->MenuStackHasContents());
-    EXPECT_EQ(mEngine->MenuButtonNames(), (std::vector<std::string>{"Back to the Title", "Resume"})) << mEngine->Diagnostics();
+    EXPECT_EQ(mEngine->MenuButtonNames(), (std::vector<std::string>{"Back to the Title", "Resume"}))
+        << mEngine->Diagnostics();
     Draw();
     // The map is dimmed under the menu.
     const uint8_t* room = mFrame.AtCanvas(kCentreX, kCentreY - 12.0f);

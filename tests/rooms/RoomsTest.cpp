@@ -44,12 +44,8 @@ struct RoomPlan
 //                    Hall (up: Loft)              Attic
 //   Loft's down leads back to Hall; Attic has no way down (one-way ladder).
 const std::vector<RoomPlan> kSixRooms = {
-    {"Gate", 0, 0, 0, "E=Yard"},
-    {"Yard", 1, 0, 0, "W=Gate;E=Well;S=Hall"},
-    {"Well", 2, 0, 0, "W=Yard"},
-    {"Hall", 1, 1, 0, "N=Yard;U=Loft"},
-    {"Loft", 1, 1, 1, "D=Hall;S=Attic"},
-    {"Attic", 1, 2, 1, "N=Loft"},
+    {"Gate", 0, 0, 0, "E=Yard"},        {"Yard", 1, 0, 0, "W=Gate;E=Well;S=Hall"}, {"Well", 2, 0, 0, "W=Yard"},
+    {"Hall", 1, 1, 0, "N=Yard;U=Loft"}, {"Loft", 1, 1, 1, "D=Hall;S=Attic"},       {"Attic", 1, 2, 1, "N=Loft"},
 };
 
 class Rooms : public ::testing::Test
@@ -94,8 +90,8 @@ protected:
     // A level built and handed to the map manager, as a level script does.
     BrackenholdLevel* Build(const std::vector<RoomPlan>& rooms)
     {
-        const std::string source = "BL_BeginLevelConstruction(0)\n" + AddRooms(rooms) +
-                                   "BL_FinalizeRooms()\nBL_EndLevelConstruction()\n";
+        const std::string source =
+            "BL_BeginLevelConstruction(0)\n" + AddRooms(rooms) + "BL_FinalizeRooms()\nBL_EndLevelConstruction()\n";
         EXPECT_TRUE(mLua.Run(source)) << mLua.LastError();
         BrackenholdLevel* level = BrackenholdLevel::Fetch();
         EXPECT_NE(level, nullptr);
@@ -157,7 +153,7 @@ TEST_F(Rooms, ExitsResolveByNameAndEachRoomNamesItsOwn)
         {"Hub", kDirWest, ""},            // an unknown name is no exit
         {"Hub", kDirUp, "Upper"},
         {"Hub", kDirDown, ""},
-        {"North Room", kDirSouth, ""},    // "none" in any case is no exit
+        {"North Room", kDirSouth, ""}, // "none" in any case is no exit
         {"Upper", kDirDown, "Hub"},
     };
     for(const Case& c : cases)
@@ -200,15 +196,14 @@ TEST_F(Rooms, PathTablesHoldTheShortestRunOfExits)
     {
         const char* mFrom;
         const char* mTo;
-        int mLength;          // -1: unreachable
-        const char* mNext;    // what BR_GetNextPathTo answers
+        int mLength;       // -1: unreachable
+        const char* mNext; // what BR_GetNextPathTo answers
     };
     const Case cases[] = {
-        {"Gate", "Gate", 0, "Null"},  {"Gate", "Yard", 1, "Yard"}, {"Gate", "Well", 2, "Yard"},
-        {"Gate", "Hall", 2, "Yard"},  {"Gate", "Loft", 3, "Yard"}, {"Gate", "Attic", 4, "Yard"},
-        {"Attic", "Loft", 1, "Loft"}, {"Attic", "Gate", 4, "Loft"}, {"Loft", "Well", 3, "Hall"},
-        {"Well", "Attic", 4, "Yard"},
-        {"Gate", "gate", -1, "Null"}, // target names are compared with their case
+        {"Gate", "Gate", 0, "Null"},    {"Gate", "Yard", 1, "Yard"},  {"Gate", "Well", 2, "Yard"},
+        {"Gate", "Hall", 2, "Yard"},    {"Gate", "Loft", 3, "Yard"},  {"Gate", "Attic", 4, "Yard"},
+        {"Attic", "Loft", 1, "Loft"},   {"Attic", "Gate", 4, "Loft"}, {"Loft", "Well", 3, "Hall"},
+        {"Well", "Attic", 4, "Yard"},   {"Gate", "gate", -1, "Null"}, // target names are compared with their case
         {"Gate", "Cellar", -1, "Null"},
     };
     for(const Case& c : cases)
@@ -272,12 +267,12 @@ TEST_F(Rooms, MovesGoThroughExitsAndAMoveWithoutOneLeavesTheTurnOpen)
         bool mTurnSpent;
     };
     const Case cases[] = {
-        {"Yard", kInstructionNorth, "Yard", false}, {"Yard", kInstructionEast, "Well", true},
-        {"Yard", kInstructionSouth, "Hall", true},  {"Yard", kInstructionWest, "Gate", true},
-        {"Yard", kInstructionUp, "Yard", false},    {"Yard", kInstructionDown, "Yard", false},
-        {"Hall", kInstructionUp, "Loft", true},     {"Loft", kInstructionDown, "Hall", true},
+        {"Yard", kInstructionNorth, "Yard", false},  {"Yard", kInstructionEast, "Well", true},
+        {"Yard", kInstructionSouth, "Hall", true},   {"Yard", kInstructionWest, "Gate", true},
+        {"Yard", kInstructionUp, "Yard", false},     {"Yard", kInstructionDown, "Yard", false},
+        {"Hall", kInstructionUp, "Loft", true},      {"Loft", kInstructionDown, "Hall", true},
         {"Attic", kInstructionDown, "Attic", false}, // the ladder only goes one way
-        {"Yard", kInstructionSkip, "Yard", true},   {"Yard", kInstructionSpent, "Yard", true},
+        {"Yard", kInstructionSkip, "Yard", true},    {"Yard", kInstructionSpent, "Yard", true},
     };
     Actor* hero = Spawn("Hero", "Gate", 1, true);
     ASSERT_NE(hero, nullptr);
@@ -315,8 +310,8 @@ TEST_F(Rooms, AKeyTowardsNoExitNeitherSpendsTheTurnNorCostsAFlight)
     const Case cases[] = {
         {5, kInstructionNorth, "Yard", false, 5}, // no exit: nothing paid, the turn stays open
         {5, kInstructionUp, "Yard", false, 5},
-        {3, kInstructionEast, "Well", true, 0},   // a flight costs three
-        {2, kInstructionEast, "Yard", true, 2},   // too tired to flee: the turn is spent
+        {3, kInstructionEast, "Well", true, 0}, // a flight costs three
+        {2, kInstructionEast, "Yard", true, 2}, // too tired to flee: the turn is spent
     };
     for(const Case& c : cases)
     {
@@ -621,7 +616,8 @@ TEST_F(Rooms, KeysBecomeThePlayersInstructionOnlyOnItsTurn)
         return Actor::xInstruction;
     };
     // Scancodes of the default bindings: Enter, the arrows, Q and E.
-    const std::vector<std::pair<int, int>> keys = {{40, 0}, {82, 1}, {79, 2}, {81, 3}, {80, 4}, {20, 5}, {8, 6}, {44, -1}};
+    const std::vector<std::pair<int, int>> keys = {{40, 0}, {82, 1}, {79, 2}, {81, 3},
+                                                   {80, 4}, {20, 5}, {8, 6},  {44, -1}};
     Actor::xAreControlsEnabled = true;
     for(const auto& [key, instruction] : keys) EXPECT_EQ(press(key), instruction) << "scancode " << key;
     Actor::xAreControlsEnabled = false;
@@ -671,8 +667,8 @@ TEST_F(Rooms, RebuildingRoomsLeavesNoActorInADeletedRoom)
     // The script adds rooms to the level in play and finalises again: the
     // new array replaces the old one. Well is there again, Attic is not.
     DataLibrary::Fetch()->PushActiveEntity(level);
-    ASSERT_TRUE(mLua.Run(AddRooms({{"Well", 3, 0, 0, "W=Cellar"}, {"Cellar", 2, 0, 0, "E=Well"}}) +
-                         "BL_FinalizeRooms()\n"))
+    ASSERT_TRUE(
+        mLua.Run(AddRooms({{"Well", 3, 0, 0, "W=Cellar"}, {"Cellar", 2, 0, 0, "E=Well"}}) + "BL_FinalizeRooms()\n"))
         << mLua.LastError();
     DataLibrary::Fetch()->PopActiveEntity();
 
@@ -794,7 +790,8 @@ TEST_F(Rooms, RoomFunctionsReportMisuseInALevel)
     Build(kSixRooms);
     Spawn("Hero", "Gate", 1, true);
     const std::vector<quilltest::LuaCall> calls = {
-        {"BR_AddConnection('north', 'Hall')", "BR_AddConnection: Failed, cannot resolve north with 2 args. No Script.\n", 0},
+        {"BR_AddConnection('north', 'Hall')",
+         "BR_AddConnection: Failed, cannot resolve north with 2 args. No Script.\n", 0},
         {"BR_AddConnection('X', 'Hall')", "BR_AddConnection: Failed, cannot resolve X with 2 args. No Script.\n", 0},
         {"BR_HasConnection(12)", "", 1},
         {"BR_GetEntitiesTotal()", "", 1},

@@ -207,7 +207,8 @@ TEST_F(WightFightSample, WrenFallsOnceAndAKeyTakesTheGameBackToTheTitle)
     int vanish = 0;
     for(const std::string& line : lines) vanish += line == "You vanish in a puff of logic.";
     EXPECT_EQ(vanish, 1);
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(Wight deals \d damage to you\. \(0 remaining\))"))) << lines[1];
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(Wight deals \d damage to you\. \(0 remaining\))")))
+        << lines[1];
     EXPECT_EQ(lines.back(), "The manor is quiet again.");
     EXPECT_TRUE(mLevel->IsWaitingOnKeypress());
     mEngine->Tick(30);

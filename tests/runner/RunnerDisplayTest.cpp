@@ -158,8 +158,8 @@ protected:
     if(std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
        std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
 }
 
 // The canvas centre of track column i, lane l (rows 0-1 of the decorations
@@ -268,7 +268,8 @@ TEST_F(RunnerDisplay, TheFadeDarkensTheWorldThenHoldsBlackThenFadesIn)
         const Rgb bar = CellColour(5, 0);
         const float k = c.grey / 255.0f;
         EXPECT_TRUE(Near(At(1000.0f, 24.0f),
-                         Rgb{static_cast<int>(bar.r * k), static_cast<int>(bar.g * k), static_cast<int>(bar.b * k)}, 5));
+                         Rgb{static_cast<int>(bar.r * k), static_cast<int>(bar.g * k), static_cast<int>(bar.b * k)},
+                         5));
         EXPECT_TRUE(Near(At(16.0f, 16.0f), Rgb{c.grey, c.grey, c.grey}, 4));
     }
 }

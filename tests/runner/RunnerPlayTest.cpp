@@ -15,8 +15,8 @@ TEST_F(RunnerTest, LaneOfAPositionIsClampedToSixLanes)
         float y;
         int lane;
     };
-    for(const Case& c : std::vector<Case>{{0.0f, 0}, {15.9f, 0}, {16.0f, 1}, {48.0f, 3}, {79.9f, 4}, {80.0f, 5},
-                                          {96.0f, 5}, {-5.0f, 0}, {200.0f, 5}})
+    for(const Case& c : std::vector<Case>{
+            {0.0f, 0}, {15.9f, 0}, {16.0f, 1}, {48.0f, 3}, {79.9f, 4}, {80.0f, 5}, {96.0f, 5}, {-5.0f, 0}, {200.0f, 5}})
         EXPECT_EQ(RunningMinigame::LaneOf(c.y), c.lane) << c.y;
 }
 
@@ -66,10 +66,8 @@ TEST_F(RunnerTest, AJumpStaysAirborneLongerThanAPit)
         float peak = 0.0f;
         while(game.GetTrail(0).mHeight != 0.0f || game.GetTrail(0).mVerticalSpeed < 0.0f || airTicks == 0)
         {
-            if(c.held)
-                Step(game, {}, {"Activate"});
-            else
-                Step(game);
+            if(c.held) Step(game, {}, {"Activate"});
+            else Step(game);
             airTicks++;
             peak = std::min(peak, game.GetTrail(0).mHeight);
             ASSERT_LT(airTicks, 100);
@@ -462,8 +460,8 @@ TEST_F(RunnerTest, MovementSoundsFallSilentWhileHiddenOrEnding)
         bool footstepMuted;
     };
     const std::vector<Case> cases = {
-        {"fading in", true, 89, 0, 0, true},    {"shown", true, 90, -1, 50, false},
-        {"finished", false, 30, -1, 50, true},  {"finish, early", true, 90, 6, 120, false},
+        {"fading in", true, 89, 0, 0, true},      {"shown", true, 90, -1, 50, false},
+        {"finished", false, 30, -1, 50, true},    {"finish, early", true, 90, 6, 120, false},
         {"finish, late", true, 90, 6, 121, true},
     };
     for(const Case& c : cases)
@@ -474,7 +472,8 @@ TEST_F(RunnerTest, MovementSoundsFallSilentWhileHiddenOrEnding)
         Probe::Fade(game) = c.fade;
         Probe::Phase(game) = c.phase;
         Probe::PhaseTimer(game) = c.timer;
-        for(const char* name : {"World|Land", "World|FootstepL_00", "World|FootstepR_00", "World|Jump", "Combat|AttackMiss"})
+        for(const char* name :
+            {"World|Land", "World|FootstepL_00", "World|FootstepR_00", "World|Jump", "Combat|AttackMiss"})
             EXPECT_EQ(game.IsSoundMuted(name), c.footstepMuted) << name;
         for(const char* name : {"World|Slap", "Combat|Impact_Ice", "Menu|SpecialItem"})
             EXPECT_FALSE(game.IsSoundMuted(name)) << name;
@@ -503,8 +502,13 @@ TEST_F(RunnerTest, FramesFollowTheRunTickAndTheJumpAndTheFollowerLagsSevenTicks)
         float height, speed;
         int frame;
     };
-    for(const Case& c : std::vector<Case>{{0, 0, 0, 0, 0}, {0, 11, 0, 0, 1}, {1, 12, 0, 0, 2}, {2, 23, 0, 0, 3},
-                                          {0, 24, 0, 0, 0}, {1, 19, -10, -2, 1}, {2, 19, -10, 1, 2}})
+    for(const Case& c : std::vector<Case>{{0, 0, 0, 0, 0},
+                                          {0, 11, 0, 0, 1},
+                                          {1, 12, 0, 0, 2},
+                                          {2, 23, 0, 0, 3},
+                                          {0, 24, 0, 0, 0},
+                                          {1, 19, -10, -2, 1},
+                                          {2, 19, -10, 1, 2}})
     {
         leader.mFacing = c.facing;
         leader.mRunTick = c.runTick;

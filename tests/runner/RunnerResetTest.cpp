@@ -57,9 +57,12 @@ const std::vector<Row>& Rows()
                 Add(r, "trail " + std::to_string(i) + " " + field.first,
                     [i, f = field.second](RunningMinigame& g) { return f(g.GetTrail(i)); });
         using HeartField = float RMGHeart::*;
-        const std::pair<const char*, HeartField> heart[] = {
-            {"x", &RMGHeart::mX}, {"y", &RMGHeart::mY}, {"angle", &RMGHeart::mAngle},
-            {"x speed", &RMGHeart::mXSpeed}, {"y speed", &RMGHeart::mYSpeed}, {"spin", &RMGHeart::mSpin}};
+        const std::pair<const char*, HeartField> heart[] = {{"x", &RMGHeart::mX},
+                                                            {"y", &RMGHeart::mY},
+                                                            {"angle", &RMGHeart::mAngle},
+                                                            {"x speed", &RMGHeart::mXSpeed},
+                                                            {"y speed", &RMGHeart::mYSpeed},
+                                                            {"spin", &RMGHeart::mSpin}};
         for(int i = 0; i < RunningMinigame::cxHearts; i++)
             for(const auto& field : heart)
                 Add(r, "heart " + std::to_string(i) + " " + field.first,
@@ -71,8 +74,10 @@ const std::vector<Row>& Rows()
             Add(r, at + "variant", [c](RunningMinigame& g) { return g.GetDecorationVariant(c); });
             for(int lane = 0; lane < RunningMinigame::cxLanes; lane++)
             {
-                Add(r, at + "tile " + std::to_string(lane), [c, lane](RunningMinigame& g) { return g.GetTile(lane, c); });
-                Add(r, at + "floor " + std::to_string(lane), [c, lane](RunningMinigame& g) { return g.GetFloor(lane, c); });
+                Add(r, at + "tile " + std::to_string(lane),
+                    [c, lane](RunningMinigame& g) { return g.GetTile(lane, c); });
+                Add(r, at + "floor " + std::to_string(lane),
+                    [c, lane](RunningMinigame& g) { return g.GetFloor(lane, c); });
             }
         }
         return r;

@@ -19,10 +19,7 @@ protected:
         mManagers->Make(&Global::mDataLibrary);
         DataLibrary::Fetch()->AddPath(RunningMinigame::cxSheetPath);
     }
-    void TearDown() override
-    {
-        RunnerTest::TearDown();
-    }
+    void TearDown() override { RunnerTest::TearDown(); }
     void RegisterTutorials(int count)
     {
         for(int i = 0; i < count; i++) quilltest::RegisterBlankImage(RunningMinigame::cxTutorialPaths[i], 1366, 768);

@@ -11,7 +11,8 @@ std::vector<RMGObstaclePack> PacksOf(const RunningMinigame& game)
 {
     std::vector<RMGObstaclePack> packs;
     AmberLinkedList* list = game.GetObstacleList();
-    for(int i = 0; i < list->GetListSize(); i++) packs.push_back(*static_cast<RMGObstaclePack*>(list->GetElementBySlot(i)));
+    for(int i = 0; i < list->GetListSize(); i++)
+        packs.push_back(*static_cast<RMGObstaclePack*>(list->GetElementBySlot(i)));
     return packs;
 }
 }
@@ -70,8 +71,7 @@ TEST_F(RunnerTest, GeneratedTracksKeepThePlannedShapes)
                 EXPECT_GE(pack.mFirstDistance, pitEnd + 3);
                 break;
             }
-            default:
-                ADD_FAILURE() << "type " << pack.mType;
+            default: ADD_FAILURE() << "type " << pack.mType;
             }
             // Two pits at one distance are lanes 0-1 and 4-5: the middle stays open.
             if(i > 0 && pack.mType == RMG_OBSTACLE_PIT && packs[i - 1].mType == RMG_OBSTACLE_PIT &&
@@ -178,8 +178,7 @@ TEST_F(RunnerTest, ARunLaysLinesAtThirdsAndFinishesAtTheLength)
     EXPECT_EQ(ticks, length * 4);
     EXPECT_EQ(game.GetDistance(), length);
     EXPECT_EQ(lines, (std::vector<int>{length / 3, (length / 3) * 2, length}));
-    EXPECT_EQ(checkpointAt,
-              (std::vector<std::pair<int, int>>{{1, length / 3 + 26}, {2, (length / 3) * 2 + 26}}));
+    EXPECT_EQ(checkpointAt, (std::vector<std::pair<int, int>>{{1, length / 3 + 26}, {2, (length / 3) * 2 + 26}}));
 
     // The finish: the track stops, the leader runs off, 300 ticks, then done.
     const float accumulator = game.GetScrollAccumulator();

@@ -22,8 +22,8 @@ namespace
 int RunMapgen(const quilltest::ScratchDir& dir, const std::string& map, const std::string& out, std::string& errors)
 {
     const std::string log = dir.File("mapgen.log");
-    const std::string command = std::string("\"") + QUILL_MAPGEN + "\" \"" + map + "\" \"" + QUILL_MAPGEN_IMAGES + "\" \"" +
-                                out + "\" 2> \"" + log + "\"";
+    const std::string command = std::string("\"") + QUILL_MAPGEN + "\" \"" + map + "\" \"" + QUILL_MAPGEN_IMAGES +
+                                "\" \"" + out + "\" 2> \"" + log + "\"";
     int status = std::system(command.c_str());
     errors = quilltest::ReadWholeFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -69,17 +69,13 @@ TEST(Mapgen, TheSampleMapReadsBackAsItsDescriptionSaysIt)
         float x, y;
         const char* mapDest;
     };
-    const std::vector<Expected> expected = {{"PlayerStart", "PlayerStart", 64.0f, 128.0f, nullptr},
-                                            {"WestGate", "Exit", 0.0f, 128.0f, "SampleMeadow"},
-                                            {"EastGate", "Exit", 432.0f, 128.0f, "SampleMeadow"},
-                                            {"MeadowSlime", "Enemy", 176.0f, 144.0f, nullptr},
-                                            {"SlimeWest", "PatrolNode", 144.0f, 128.0f, nullptr},
-                                            {"SlimeEast", "PatrolNode", 240.0f, 128.0f, nullptr},
-                                            {"MeadowCampfire", "SavePoint", 64.0f, 96.0f, nullptr},
-                                            {"EastCampfire", "SavePoint", 384.0f, 160.0f, nullptr},
-                                            {"MeadowChest", "Chest", 48.0f, 64.0f, nullptr},
-                                            {"MeadowShop", "Examinable", 160.0f, 208.0f, nullptr},
-                                            {"VillagerSpot", "Position", 64.0f, 176.0f, nullptr}};
+    const std::vector<Expected> expected = {
+        {"PlayerStart", "PlayerStart", 64.0f, 128.0f, nullptr}, {"WestGate", "Exit", 0.0f, 128.0f, "SampleMeadow"},
+        {"EastGate", "Exit", 432.0f, 128.0f, "SampleMeadow"},   {"MeadowSlime", "Enemy", 176.0f, 144.0f, nullptr},
+        {"SlimeWest", "PatrolNode", 144.0f, 128.0f, nullptr},   {"SlimeEast", "PatrolNode", 240.0f, 128.0f, nullptr},
+        {"MeadowCampfire", "SavePoint", 64.0f, 96.0f, nullptr}, {"EastCampfire", "SavePoint", 384.0f, 160.0f, nullptr},
+        {"MeadowChest", "Chest", 48.0f, 64.0f, nullptr},        {"MeadowShop", "Examinable", 160.0f, 208.0f, nullptr},
+        {"VillagerSpot", "Position", 64.0f, 176.0f, nullptr}};
     AmberLinkedList* objects = level.GetObjectData();
     ASSERT_EQ(objects->GetListSize(), static_cast<int>(expected.size()));
     for(size_t i = 0; i < expected.size(); i++)
@@ -176,8 +172,8 @@ TEST(Mapgen, QuotedNamesKeepTheirBlanksAndObjectsKeepTheirTileNumbers)
         const char* name;
         int tile;
     };
-    const std::vector<Expected> expected = {{"Lamp Room", 0}, {"Plain", 0}, {"Low", 98}, {"Edge", 99},
-                                            {"North", 161}, {"East", 181}, {"None", 0}};
+    const std::vector<Expected> expected = {{"Lamp Room", 0}, {"Plain", 0},  {"Low", 98}, {"Edge", 99},
+                                            {"North", 161},   {"East", 181}, {"None", 0}};
     AmberLinkedList* objects = level.GetObjectData();
     ASSERT_EQ(objects->GetListSize(), static_cast<int>(expected.size()));
     for(size_t i = 0; i < expected.size(); i++)

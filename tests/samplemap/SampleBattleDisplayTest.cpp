@@ -96,7 +96,8 @@ TEST_F(SampleBattle, AttacksWinTheBattleWithItsRewardsAndTheFieldEnemyLeaves)
     {
         TargetCluster* cluster = Combat()->GetTargetClusterI(c);
         ASSERT_EQ(cluster->mPredictionBoxes->GetListSize(), 1);
-        auto* box = static_cast<AdvCombatPrediction*>(static_cast<RootObject*>(cluster->mPredictionBoxes->GetElementBySlot(0)));
+        auto* box =
+            static_cast<AdvCombatPrediction*>(static_cast<RootObject*>(cluster->mPredictionBoxes->GetElementBySlot(0)));
         EXPECT_EQ(static_cast<void*>(box->GetHostEntity()), cluster->mElements->GetElementBySlot(0));
         ASSERT_NE(box->GetString(0), nullptr);
         EXPECT_STREQ(box->GetString(0)->GetBreakpoint(0)->mText, "Damage: 10");

@@ -107,7 +107,8 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     {
         int x, y, code;
     };
-    for(const Cell& c : std::vector<Cell>{{0, 0, 1}, {5, 15, 1}, {19, 3, 1}, {10, 8, 0}, {0, 8, 0}, {27, 8, 0}, {4, 8, 0}})
+    for(const Cell& c :
+        std::vector<Cell>{{0, 0, 1}, {5, 15, 1}, {19, 3, 1}, {10, 8, 0}, {0, 8, 0}, {27, 8, 0}, {4, 8, 0}})
         EXPECT_EQ(walls->mCollisionData[c.x][c.y], c.code) << c.x << ", " << c.y;
 
     // The map archive's objects reached the level, in the description's
@@ -150,7 +151,8 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     }
     controls->GetControlState("Right")->mIsDown = 0;
     ASSERT_EQ(AdventureLevel::Fetch(), level);
-    EXPECT_GT(player->GetWorldX(), startX + 15.0f) << "the walker moved from " << startX << " to " << player->GetWorldX();
+    EXPECT_GT(player->GetWorldX(), startX + 15.0f)
+        << "the walker moved from " << startX << " to " << player->GetWorldX();
     EXPECT_FLOAT_EQ(player->GetWorldY(), startY);
 
     // The drawn frame is the map: grass (green above 100) from edge to edge
@@ -224,7 +226,8 @@ TEST_F(SampleMap, TheWalkerHasAWalkCycleForEveryFacing)
     for(int facing = 0; facing < 8; facing++)
         for(int frame = 0; frame < 4; frame++)
         {
-            const std::string path = std::string("Root/Images/Sprites/SampleWalker/") + sides[facing] + std::to_string(frame);
+            const std::string path =
+                std::string("Root/Images/Sprites/SampleWalker/") + sides[facing] + std::to_string(frame);
             AmberBitmap* image = player->GetMoveImage(facing, frame);
             ASSERT_NE(image, nullptr) << path;
             EXPECT_EQ(image, DataLibrary::Fetch()->GetBitmap(path.c_str())) << path;
@@ -259,7 +262,10 @@ TEST_F(SampleMap, TheVillagerAndTheFieldSlimeEachWearTheirOwnSprite)
     auto* villager = dynamic_cast<TilemapActor*>(EntityManager::Fetch()->GetEntity("Villager"));
     ASSERT_NE(villager, nullptr);
     auto drawn = [](AmberBitmap* image) {
-        return quilltest::DrawOnCanvas([image] { if(image) image->Draw(100.0f, 100.0f); }).px;
+        return quilltest::DrawOnCanvas([image] {
+                   if(image) image->Draw(100.0f, 100.0f);
+               })
+            .px;
     };
     DataLibrary* library = DataLibrary::Fetch();
     // Facing south (4), standing and in step: the walker, the villager and
@@ -269,7 +275,8 @@ TEST_F(SampleMap, TheVillagerAndTheFieldSlimeEachWearTheirOwnSprite)
         const std::string s = "S" + std::to_string(frame);
         AmberBitmap* walker = player->GetMoveImage(4, frame);
         AmberBitmap* villagerImage = villager->GetMoveImage(4, frame);
-        AmberBitmap* slime = library->GetBitmap(("Root/Images/Sprites/MeadowSlime/South|" + std::to_string(frame)).c_str());
+        AmberBitmap* slime =
+            library->GetBitmap(("Root/Images/Sprites/MeadowSlime/South|" + std::to_string(frame)).c_str());
         ASSERT_NE(walker, nullptr);
         ASSERT_NE(villagerImage, nullptr) << s;
         ASSERT_NE(slime, nullptr) << s;
@@ -285,7 +292,8 @@ TEST_F(SampleMap, TheVillagerAndTheFieldSlimeEachWearTheirOwnSprite)
 // font and image the sample registers and draws over the map; "Cancel" on the
 // ring closes it.
 constexpr int kUp = quilltest::kSampleUp, kDown = quilltest::kSampleDown, kLeft = quilltest::kSampleLeft,
-              kRight = quilltest::kSampleRight, kActivate = quilltest::kSampleActivate, kCancel = quilltest::kSampleCancel;
+              kRight = quilltest::kSampleRight, kActivate = quilltest::kSampleActivate,
+              kCancel = quilltest::kSampleCancel;
 
 TEST_F(SampleMap, CancelOnTheMeadowOpensTheDrawnPauseRing)
 {
@@ -388,8 +396,8 @@ TEST_F(SampleMap, NoSpotThatReachesTheChestReachesTheCampfire)
         walker->SetFacing(facing);
         walker->ResolveActivationDimensions();
         const TwoDimensionReal d = walker->GetActivationDimensions();
-        const float points[5][2] = {{d.mXCenter, d.mYCenter}, {d.mLft, d.mTop}, {d.mLft, d.mBot},
-                                    {d.mRgt, d.mTop}, {d.mRgt, d.mBot}};
+        const float points[5][2] = {
+            {d.mXCenter, d.mYCenter}, {d.mLft, d.mTop}, {d.mLft, d.mBot}, {d.mRgt, d.mTop}, {d.mRgt, d.mBot}};
         for(const auto& p : points)
         {
             const int tx = static_cast<int>(p[0]) / 16, ty = static_cast<int>(p[1]) / 16;
@@ -406,7 +414,8 @@ TEST_F(SampleMap, NoSpotThatReachesTheChestReachesTheCampfire)
             for(int facing = 0; facing < 8; facing++) reach(facing, toChest, toCampfire);
             if(!toChest) continue;
             spotsReachingTheChest++;
-            EXPECT_FALSE(toCampfire) << "a walker at (" << x << ", " << y << ") reaches both the chest and the campfire";
+            EXPECT_FALSE(toCampfire) << "a walker at (" << x << ", " << y
+                                     << ") reaches both the chest and the campfire";
         }
     EXPECT_GT(spotsReachingTheChest, 0);
 }

@@ -112,12 +112,13 @@ TEST_F(SampleMenuArt, TheItemsEquipmentDoctorBagShopAndCampfireScreensDrawTheirA
     for(int key : {kSampleLeft, kSampleActivate}) Press(key);
     ASSERT_EQ(menu->GetMode(), AM_MODE_DOCTOR);
     Draw(level);
-    ExpectRegions("doctor bag", {
-                                    {"the window's top rim", 440, 100, 930, 102, kGold, 150},
-                                    {"the Heal All button's rim", 610, 186, 760, 188, kGold, 50},
-                                    {"the walker through the first portrait button", 474, 232, 556, 318, kTunicBlue, 200},
-                                    {"the companion's portrait button's rim", 590, 228, 676, 230, kGold, 30},
-                                });
+    ExpectRegions("doctor bag",
+                  {
+                      {"the window's top rim", 440, 100, 930, 102, kGold, 150},
+                      {"the Heal All button's rim", 610, 186, 760, 188, kGold, 50},
+                      {"the walker through the first portrait button", 474, 232, 556, 318, kTunicBlue, 200},
+                      {"the companion's portrait button's rim", 590, 228, 676, 230, kGold, 30},
+                  });
     Press(kSampleCancel);
     ASSERT_EQ(menu->GetMode(), AM_MODE_BASE);
     Press(kSampleCancel);

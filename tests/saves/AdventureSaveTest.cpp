@@ -68,7 +68,8 @@ protected:
         EXPECT_STREQ(fx.saves->GetSavegameName(), "Camp by the river");
         EXPECT_EQ(Inventory()->GetItemIDCounter(), 4242u);
         EXPECT_EQ(Inventory()->GetPlatina(), 1350);
-        for(int i = 0; i < AdventureInventory::cxAdamantiteKinds; i++) EXPECT_EQ(Inventory()->GetAdamantite(i), i * 20000 + 2);
+        for(int i = 0; i < AdventureInventory::cxAdamantiteKinds; i++)
+            EXPECT_EQ(Inventory()->GetAdamantite(i), i * 20000 + 2);
         EXPECT_EQ(Dialogue()->GetTopicsTotal(), 3) << "the two saved topics and the one the save does not list";
         EXPECT_EQ(Dialogue()->GetTopicLevel("Weather"), 2);
         EXPECT_EQ(Dialogue()->GetTopicNPCLevel("Weather", "Miller"), 3);
@@ -153,7 +154,11 @@ TEST_F(AdventureSaveTest, MapBodyWithNoDefeatsIsDepthAndZeroCount)
     AdventureLevel level;
     level.SetName("Cave");
     level.WriteToBuffer(&buffer);
-    EXPECT_EQ(SaveFixture::Bytes(buffer), std::string("\x04\x00" "Cave" "\x00" "\x00\x00", 9));
+    EXPECT_EQ(SaveFixture::Bytes(buffer), std::string("\x04\x00"
+                                                      "Cave"
+                                                      "\x00"
+                                                      "\x00\x00",
+                                                      9));
 }
 
 // ---- Whole file ----------------------------------------------------------------------------------
@@ -180,7 +185,9 @@ TEST_F(AdventureSaveTest, SaveAdventureFileWritesTheLayoutAndTheSummaryReadsIt)
     ASSERT_TRUE(fx.saves->SaveAdventureFile(path.c_str()));
     std::string bytes = ReadWholeFile(path);
     EXPECT_EQ(bytes.substr(0, 17), "QUILv101LOADINFO_");
-    EXPECT_EQ(bytes.substr(17, 2 + 17), std::string("\x11\x00" "Camp by the river", 19));
+    EXPECT_EQ(bytes.substr(17, 2 + 17), std::string("\x11\x00"
+                                                    "Camp by the river",
+                                                    19));
     EXPECT_NE(bytes.find("COMBAT_INVENTORY_"), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 13), std::string("MAP_\x07\x00NOLEVEL", 13));
 
@@ -246,8 +253,8 @@ TEST_F(AdventureSaveTest, HostileMapNamesAreRefusedBeforeAnyScriptRuns)
     std::filesystem::create_directory_symlink(fx.Adventure() + "/Outside", fx.Adventure() + "/Maps/Linked");
     // A folder with no constructor to build the map from.
     mkdir((fx.Adventure() + "/Maps/Tricky.").c_str(), 0755);
-    const char* names[] = {"../Evil", "..", "Maps/../../Evil", "Sub\\Inner", "/etc", "Missing", "", "Tricky.",
-                           "Linked"};
+    const char* names[] = {"../Evil", "..", "Maps/../../Evil", "Sub\\Inner", "/etc",
+                           "Missing", "",   "Tricky.",         "Linked"};
     for(const char* name : names)
     {
         SCOPED_TRACE(name);

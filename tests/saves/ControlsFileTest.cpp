@@ -84,8 +84,7 @@ TEST_F(ControlsFileTest, HostileScriptsReachNothingButOverbind)
     for(const HostileCase& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        fx.lua.Dir().Write("Saves/AdventureControlsSDL.lua",
-                           "CM_Overbind(\"Run\", false, 11, 0, 0)\n" + c.mSource);
+        fx.lua.Dir().Write("Saves/AdventureControlsSDL.lua", "CM_Overbind(\"Run\", false, 11, 0, 0)\n" + c.mSource);
         StderrCapture capture;
         EXPECT_FALSE(fx.saves->RunControlsFile());
         EXPECT_NE(capture.Take().find("SaveManager::RunControlsFile:  Error"), std::string::npos);

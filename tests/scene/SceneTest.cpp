@@ -68,9 +68,8 @@ constexpr float kCardL = 500.0f, kCardT = 480.0f, kCardR = 800.0f, kCardB = 640.
 constexpr float kBarX = 900.0f, kBarTop = 480.0f, kBarBottom = 740.0f;
 constexpr float kBarFirst = 2.0f, kBarLast = 6.0f, kBarTotal = 10.0f;
 
-const std::vector<int> kKinds = {ALB_KIND_RAW,       ALB_KIND_DXT1_RGB,        ALB_KIND_DXT1_RGBA,
-                                 ALB_KIND_DXT3,      ALB_KIND_DXT5,            ALB_KIND_MONOCOLOR,
-                                 ALB_KIND_HORIZONTAL_RUNS, ALB_KIND_VERTICAL_RUNS};
+const std::vector<int> kKinds = {ALB_KIND_RAW,  ALB_KIND_DXT1_RGB,  ALB_KIND_DXT1_RGBA,       ALB_KIND_DXT3,
+                                 ALB_KIND_DXT5, ALB_KIND_MONOCOLOR, ALB_KIND_HORIZONTAL_RUNS, ALB_KIND_VERTICAL_RUNS};
 
 const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kMagenta{255, 0, 255};
 const char* const kWrapText = "Press [IMG|Key] to open the heavy door, then press [IMG|Key] again to close it.";
@@ -293,8 +292,8 @@ protected:
     Rgb At(float x, float y) const
     {
         const int wx = DisplayManager::xHorizontalOffset + static_cast<int>(x * DisplayManager::xViewportW / 1366.0f);
-        const int wy = DisplayManager::xVerticalOffset +
-                       static_cast<int>((768.0f - y) * DisplayManager::xViewportH / 768.0f);
+        const int wy =
+            DisplayManager::xVerticalOffset + static_cast<int>((768.0f - y) * DisplayManager::xViewportH / 768.0f);
         if(wx < 0 || wy < 0 || wx >= mW || wy >= mH) return {-1, -1, -1};
         const uint8_t* p = &mFrame[(static_cast<size_t>(wy) * mW + wx) * 4];
         return {p[0], p[1], p[2]};
@@ -349,8 +348,8 @@ protected:
     if(std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
        std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
 }
 
 // The four quadrant colours a cell shows, top left first.
@@ -469,8 +468,10 @@ TEST_F(Scene, TrueTypeOutlineAndDownfade)
     // The outlined glyphs are white with a black rim over the grey panel.
     int white = 0, black = 0;
     const float h = static_cast<float>(mEdgeFont->GetTextHeight());
-    Extent(25, kEffectsY - 8, 315, kEffectsY + 58, [](const Rgb& c) { return c.r > 220 && c.g > 220; }, &white);
-    Extent(25, kEffectsY - 8, 315, kEffectsY + 58, [](const Rgb& c) { return c.r < 40 && c.g < 40; }, &black);
+    Extent(
+        25, kEffectsY - 8, 315, kEffectsY + 58, [](const Rgb& c) { return c.r > 220 && c.g > 220; }, &white);
+    Extent(
+        25, kEffectsY - 8, 315, kEffectsY + 58, [](const Rgb& c) { return c.r < 40 && c.g < 40; }, &black);
     EXPECT_GT(white, 100);
     EXPECT_GT(black, white / 4) << "no outline around the glyphs";
     // The rim hugs the letters: nothing dark far from the text.
@@ -546,7 +547,8 @@ TEST_F(Scene, WrappedStringKeepsItsWidthAndShowsItsImages)
     EXPECT_TRUE(Extent(0, bottom, 480, bottom + step, &Scene::Bright).Empty()) << "text below the last line";
     // Both images drawn whole: pure green, 20 by 10 each.
     int green = 0;
-    Extent(0, kWrapY - 10, 480, bottom, [](const Rgb& c) { return c.g > 200 && c.r < 60 && c.b < 60; }, &green);
+    Extent(
+        0, kWrapY - 10, 480, bottom, [](const Rgb& c) { return c.g > 200 && c.r < 60 && c.b < 60; }, &green);
     EXPECT_NEAR(green, 2 * 20 * 10, 40);
 }
 
@@ -569,7 +571,8 @@ TEST_F(Scene, NineSliceCardFillsItsBoxWithCornersInPlace)
     // The centre is the flat colour asked for.
     EXPECT_TRUE(Near(At((kCardL + kCardR) / 2, (kCardT + kCardB) / 2), kGreen, 3));
     int blue = 0;
-    Extent(kCardL, kCardT, kCardR, kCardB, [](const Rgb& c) { return c.b > 100 && c.r < 100; }, &blue);
+    Extent(
+        kCardL, kCardT, kCardR, kCardB, [](const Rgb& c) { return c.b > 100 && c.r < 100; }, &blue);
     EXPECT_EQ(blue, 0);
 }
 

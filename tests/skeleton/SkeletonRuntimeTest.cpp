@@ -261,8 +261,7 @@ TEST(SkeletonPlayback, SwitchesBlendOverTheirMixDurations)
         const char* from;
         const char* to;
         float duration;
-    } switches[] = {
-        {"Idle", "Talk", 0.2f}, {"Talk", "Idle", 0.2f}, {"Idle", "Idle", 0.5f}, {"Talk", "Talk", 0.5f}};
+    } switches[] = {{"Idle", "Talk", 0.2f}, {"Talk", "Idle", 0.2f}, {"Idle", "Idle", 0.5f}, {"Talk", "Talk", 0.5f}};
     for(const auto& s : switches)
     {
         SCOPED_TRACE(std::string(s.from) + " to " + s.to);
@@ -416,7 +415,8 @@ TEST(SkeletonFiles, BrokenSkeletonsAreRefusedWithAReason)
         {mesh + "\"triangles\": [0, 1, 2], \"weights\": [[{\"bone\": \"hip\"}], [{\"bone\": \"root\"}], "
                 "[{\"bone\": \"root\"}]]}}}}",
          "no bone \"hip\""},
-        {mesh + "\"triangles\": [0, 1, 2], \"weights\": [[{\"bone\": \"root\"}]]}}}}", "one list of influences per point"},
+        {mesh + "\"triangles\": [0, 1, 2], \"weights\": [[{\"bone\": \"root\"}]]}}}}",
+         "one list of influences per point"},
         {anim + "{\"bones\": {\"hip\": {}}}}}", "names no bone"},
         {anim + "{\"bones\": {\"neck\": {\"spin\": []}}}}}", "unknown timeline"},
         {anim + "{\"bones\": {\"neck\": {\"rotate\": []}}}}}", "list of keys"},

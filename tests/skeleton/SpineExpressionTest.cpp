@@ -125,12 +125,9 @@ TEST_F(SpineExpressionTest, EmotionsMixAsConstructed)
         const char* playing;
         float mix;
     } cases[] = {
-        {"Idle", "Talk", "Idle", "Talk", "Talk", 0.2f},
-        {"Idle", "Talk", "Talk", "Idle", "Idle", 0.2f},
-        {"Talk", "Idle", "Idle", "Talk", "Talk", 0.2f},
-        {"Idle", "Talk", "Idle", "Idle", "Idle", 0.5f},
-        {"Idle", "Talk", "Talk", "Wave", "Idle", 0.2f},
-        {"Idle", "Wave", "Idle", "Talk", "Talk", 0.5f},
+        {"Idle", "Talk", "Idle", "Talk", "Talk", 0.2f}, {"Idle", "Talk", "Talk", "Idle", "Idle", 0.2f},
+        {"Talk", "Idle", "Idle", "Talk", "Talk", 0.2f}, {"Idle", "Talk", "Idle", "Idle", "Idle", 0.5f},
+        {"Idle", "Talk", "Talk", "Wave", "Idle", 0.2f}, {"Idle", "Wave", "Idle", "Talk", "Talk", 0.5f},
         {"Idle", "Wave", "Talk", "Idle", "Idle", 0.5f},
     };
     for(const auto& c : cases)
@@ -337,9 +334,9 @@ TEST_F(SpineExpressionTest, SlotsDrawWithTheirBlendModes)
         const char* blend;
         int r, g, b;
     } cases[] = {
-        {"normal", 255, 0, 0},     // (1, 1 - source alpha)
+        {"normal", 255, 0, 0},       // (1, 1 - source alpha)
         {"additive", 255, 128, 128}, // (1, 1)
-        {"multiply", 128, 0, 0},   // (destination colour, 1 - source alpha)
+        {"multiply", 128, 0, 0},     // (destination colour, 1 - source alpha)
         {"screen", 255, 128, 128},   // (1, 1 - source colour)
     };
     for(const auto& c : cases)
@@ -387,7 +384,8 @@ TEST_F(SpineExpressionTest, OversizedMeshesAreSkipped)
     for(const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.points) + " points, " + std::to_string(c.corners) + " corners");
-        std::string variant = json.substr(0, from) + ClothMesh(c.points, c.corners) + "\n    },\n    " + json.substr(to);
+        std::string variant =
+            json.substr(0, from) + ClothMesh(c.points, c.corners) + "\n    },\n    " + json.substr(to);
         const std::string name = std::to_string(c.points) + "-" + std::to_string(c.corners);
         auto expression = Make(FigureVariant(scratch, name, variant));
         ASSERT_TRUE(expression->IsReady()) << mEngine.Diagnostics();

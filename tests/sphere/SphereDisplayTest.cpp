@@ -81,8 +81,9 @@ protected:
         library->AddPath("Root/Images/Sprites/Sphere/");
         library->AddPath("Root/Images/GUI/SphereTest/");
         RegisterSolid("Root/Images/Sprites/Rezaravad_Golem/South|0", 16, 16, Rgb{255, 255, 255});
-        for(const char* path : {"Root/Images/Sprites/Rezaravad_Golem/North|0", "Root/Images/Sprites/Rezaravad_Golem/North|1",
-                                "Root/Images/Sprites/Rezaravad_Golem/North|2", "Root/Images/Sprites/Rezaravad_Golem/North|3"})
+        for(const char* path :
+            {"Root/Images/Sprites/Rezaravad_Golem/North|0", "Root/Images/Sprites/Rezaravad_Golem/North|1",
+             "Root/Images/Sprites/Rezaravad_Golem/North|2", "Root/Images/Sprites/Rezaravad_Golem/North|3"})
             RegisterSolid(path, 16, 24, kFigure);
         RegisterSolid("Root/Images/Sprites/Sphere/Shadow", 16, 8, Rgb{20, 20, 20});
         RegisterSolid("Root/Images/Sprites/Sphere/Blue", 8, 8, kBlueImage);
@@ -176,7 +177,8 @@ protected:
             {
                 const uint8_t* p = a.AtCanvas(x, y);
                 const uint8_t* q = b.AtCanvas(x, y);
-                if(p && q && (std::abs(p[0] - q[0]) > 24 || std::abs(p[1] - q[1]) > 24 || std::abs(p[2] - q[2]) > 24)) n++;
+                if(p && q && (std::abs(p[0] - q[0]) > 24 || std::abs(p[1] - q[1]) > 24 || std::abs(p[2] - q[2]) > 24))
+                    n++;
             }
         return n;
     }
@@ -290,7 +292,8 @@ TEST_F(SphereDisplay, SpheresStandOnTheGlobeAndFadeInTheEndStates)
     // The result text at scale 5, centred, at y 256.
     const Box text = Find(Rgb{255, 255, 255}, 0, 200, 1366, 400, 8);
     ASSERT_TRUE(text.any);
-    const float width = static_cast<float>(DataLibrary::Fetch()->GetFont("Blue Sphere Main")->GetTextWidth("Victory! Well done!"));
+    const float width =
+        static_cast<float>(DataLibrary::Fetch()->GetFont("Blue Sphere Main")->GetTextWidth("Victory! Well done!"));
     EXPECT_NEAR(text.left, (1366.0f - 5.0f * width) / 2.0f, 4.0f);
     EXPECT_NEAR(text.top, 256.0f, 4.0f);
 }
@@ -319,5 +322,6 @@ TEST_F(SphereDisplay, DuringATurnTheGlobeTurnsWhileTheFigureStaysUpright)
     EXPECT_NEAR(turnedFigure.top, figure.top, 2.0f);
     EXPECT_NEAR(turnedFigure.right, figure.right, 2.0f);
     EXPECT_GT(Differences(ahead, mFrame), 200);
-    if(turnedSpheres.any) EXPECT_GT(std::abs(turnedSpheres.left - spheres.left) + std::abs(turnedSpheres.top - spheres.top), 10.0f);
+    if(turnedSpheres.any)
+        EXPECT_GT(std::abs(turnedSpheres.left - spheres.left) + std::abs(turnedSpheres.top - spheres.top), 10.0f);
 }

@@ -44,7 +44,8 @@ protected:
         mFolder = mLua.Dir().File("Spheres");
         ASSERT_EQ(system(("mkdir -p '" + mFolder + "'").c_str()), 0);
         SetSpherePath(mFolder);
-        ASSERT_TRUE(quilltest::WriteArchiveWithEngine(mFolder + "/Level0000.alf", {MapInfoLump(), TileLayerLump(0, 1, 1, {0})}));
+        ASSERT_TRUE(quilltest::WriteArchiveWithEngine(mFolder + "/Level0000.alf",
+                                                      {MapInfoLump(), TileLayerLump(0, 1, 1, {0})}));
     }
     // A new level made active in the map manager.
     BlueSphereLevel* Make()
@@ -73,12 +74,12 @@ protected:
     {
         switch(c)
         {
-            case 'R': return BSL_RED;
-            case 'T': return BSL_TOUCHED;
-            case 'B': return BSL_BLUE;
-            case 'U': return BSL_BUMPER;
-            case 'S': return BSL_SPRING;
-            default: return BSL_EMPTY;
+        case 'R': return BSL_RED;
+        case 'T': return BSL_TOUCHED;
+        case 'B': return BSL_BLUE;
+        case 'U': return BSL_BUMPER;
+        case 'S': return BSL_SPRING;
+        default: return BSL_EMPTY;
         }
     }
 
@@ -180,8 +181,8 @@ TEST_F(SphereLevel, CoordinatesWrapAndTheBlueCountFollowsEveryChange)
         int x, y, value, wantX, wantY, wantBlue;
     };
     const std::vector<Case> cases = {
-        {1, 1, BSL_BLUE, 1, 1, 1},   {5, 4, BSL_BLUE, 1, 1, 1},  // same cell again: still one
-        {-1, -1, BSL_BLUE, 3, 2, 2}, {-5, 7, BSL_RED, 3, 1, 2},  //
+        {1, 1, BSL_BLUE, 1, 1, 1},   {5, 4, BSL_BLUE, 1, 1, 1}, // same cell again: still one
+        {-1, -1, BSL_BLUE, 3, 2, 2}, {-5, 7, BSL_RED, 3, 1, 2}, //
         {3, 2, BSL_RED, 3, 2, 1},    {11, -10, BSL_EMPTY, 3, 2, 1},
     };
     for(const Case& c : cases)
@@ -435,42 +436,50 @@ TEST_F(SphereLevel, ClosedLoopsOfRedClearTheBlueBlockTheySurround)
     const std::vector<Case> cases = {
         {"one blue in a ring, entered mid-side",
          {".......", ".TBT...", ".TBT...", ".TTT...", "......B"},
-         2, 1,
+         2,
+         1,
          {".......", ".......", ".......", ".......", "......B"},
          0},
         {"entered at a corner",
          {".......", ".BTT...", ".TBT...", ".TTT...", "......B"},
-         1, 1,
+         1,
+         1,
          {".......", ".......", ".......", ".......", "......B"},
          0},
         {"red spheres of the ring stay; touched ones go",
          {".......", ".RTB...", ".TBR...", ".RTT...", "......B"},
-         3, 1,
+         3,
+         1,
          {".......", ".R.....", "...R...", ".R.....", "......B"},
          0},
         {"a two-cell block in a wider ring",
          {".......", ".TTTT..", ".TBBB..", ".TTTT..", "......B"},
-         4, 2,
+         4,
+         2,
          {".......", ".......", ".......", ".......", "......B"},
          0},
         {"a red sphere inside clears nothing",
          {".......", ".TBT...", ".TRT...", ".TTT...", "......B"},
-         2, 1,
+         2,
+         1,
          {".......", ".TTT...", ".TRT...", ".TTT...", "......B"},
          0},
         {"a box one wide is never a loop",
          {".......", ".TB....", ".TT....", ".TT....", "......B"},
-         2, 1,
+         2,
+         1,
          {".......", ".TT....", ".TT....", ".TT....", "......B"},
          0},
         {"an open ring clears nothing",
          {".......", ".TTB...", ".TB....", ".TTT...", "......B"},
-         3, 1,
+         3,
+         1,
          {".......", ".TTT...", ".TB....", ".TTT...", "......B"},
          0},
         {"clearing the last blue spheres wins at once",
          {".......", ".TBT...", ".TBT...", ".TTT...", "......."},
-         2, 1,
+         2,
+         1,
          {".......", ".......", ".......", ".......", "......."},
          1},
     };
@@ -726,7 +735,8 @@ TEST_F(SphereLevel, FigureTilesSetEachFacing)
     for(const Case& c : std::vector<Case>{{16, 0}, {17, 4}, {18, 6}, {19, 2}})
     {
         const std::string path = mLua.Dir().File("Figure" + std::to_string(c.tile) + ".alf");
-        ASSERT_TRUE(quilltest::WriteArchiveWithEngine(path, {MapInfoLump(), TileLayerLump(0, 2, 2, {0, 0, 0, c.tile})}));
+        ASSERT_TRUE(
+            quilltest::WriteArchiveWithEngine(path, {MapInfoLump(), TileLayerLump(0, 2, 2, {0, 0, 0, c.tile})}));
         BlueSphereLevel* level = Make();
         StderrCapture quiet;
         level->ReadFromFile(path.c_str());
@@ -761,7 +771,8 @@ TEST_F(SphereLevel, ABadOrTruncatedLevelFileIsRefusedWithAnErrorLine)
     };
     const std::vector<Case> cases = {
         {"no AMapInfo", {good}, "Error: No AMapInfo lump was located.\n"},
-        {"AMapInfo of another type", {{"AMapInfo", quilltest::TypeField("MAPDATA") + "\x04"}, good},
+        {"AMapInfo of another type",
+         {{"AMapInfo", quilltest::TypeField("MAPDATA") + "\x04"}, good},
          "Error: No AMapInfo lump was located.\n"},
         {"map type 3", {MapInfoLump(3), good}, "Error: AMapInfo lump lists type as 3, not 4.\n"},
         {"empty AMapInfo", {emptyInfo, good}, "is cut short"},
@@ -855,8 +866,10 @@ TEST_F(SphereLevel, SetPropertyReportsEachMisuseExactly)
         {kNoLevel, "BSL_SetProperty({})", kType},
         {kSphereLevel, "BSL_SetProperty()", "BSL_SetProperty: Failed, invalid argument list. No Script.\n"},
         {kSphereLevel, "BSL_SetProperty({})", "BSL_SetProperty: Failed, cannot resolve NULL with 1 args. No Script.\n"},
-        {kSphereLevel, "BSL_SetProperty(nil, 2, 2)", "BSL_SetProperty: Failed, cannot resolve NULL with 3 args. No Script.\n"},
-        {kSphereLevel, "BSL_SetProperty('Bogus')", "BSL_SetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n"},
+        {kSphereLevel, "BSL_SetProperty(nil, 2, 2)",
+         "BSL_SetProperty: Failed, cannot resolve NULL with 3 args. No Script.\n"},
+        {kSphereLevel, "BSL_SetProperty('Bogus')",
+         "BSL_SetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n"},
         {kSphereLevel, "BSL_SetProperty(2, 2)", "BSL_SetProperty: Failed, cannot resolve 2 with 2 args. No Script.\n"},
         {kSphereLevel, "BSL_SetProperty('element at', 1, 1)",
          "BSL_SetProperty: Failed, cannot resolve element at with 3 args. No Script.\n"},
@@ -883,11 +896,15 @@ TEST_F(SphereLevel, SetPropertyReportsBadCallsWithoutRaising)
         const char* wantLine;
     };
     const std::vector<Case> cases = {
-        {"no level", false, "BSL_SetProperty('Sizes', 4, 4)", "BSL_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
-        {"another level", false, "BSL_SetProperty('Sizes', 4, 4)", "BSL_SetProperty: Failed, rActiveObject was wrong type"},
+        {"no level", false, "BSL_SetProperty('Sizes', 4, 4)",
+         "BSL_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
+        {"another level", false, "BSL_SetProperty('Sizes', 4, 4)",
+         "BSL_SetProperty: Failed, rActiveObject was wrong type"},
         {"no arguments", true, "BSL_SetProperty()", "BSL_SetProperty: Failed, invalid argument list."},
-        {"wrong count", true, "BSL_SetProperty('Sizes', 4)", "BSL_SetProperty: Failed, cannot resolve Sizes with 2 args."},
-        {"unknown name", true, "BSL_SetProperty('Colour', 1)", "BSL_SetProperty: Failed, cannot resolve Colour with 2 args."},
+        {"wrong count", true, "BSL_SetProperty('Sizes', 4)",
+         "BSL_SetProperty: Failed, cannot resolve Sizes with 2 args."},
+        {"unknown name", true, "BSL_SetProperty('Colour', 1)",
+         "BSL_SetProperty: Failed, cannot resolve Colour with 2 args."},
         {"name not a text", true, "BSL_SetProperty({}, 1)", "BSL_SetProperty: Failed, cannot resolve"},
         {"numbers as texts", true, "BSL_SetProperty('Sizes', 'x', {})", ""},
     };
@@ -907,11 +924,16 @@ TEST_F(SphereLevel, SetPropertyReportsBadCallsWithoutRaising)
 TEST_F(SphereLevel, AnImagePathHoldingSomethingElseLeavesTheLevelUnready)
 {
     const char* const paths[] = {
-        "Root/Images/Sprites/Rezaravad_Golem/South|0", "Root/Images/Sprites/Rezaravad_Golem/North|0",
-        "Root/Images/Sprites/Rezaravad_Golem/North|1", "Root/Images/Sprites/Rezaravad_Golem/North|2",
-        "Root/Images/Sprites/Rezaravad_Golem/North|3", "Root/Images/Sprites/Sphere/Shadow",
-        "Root/Images/Sprites/Sphere/Blue",             "Root/Images/Sprites/Sphere/Red",
-        "Root/Images/Sprites/Sphere/Yellow",           "Root/Images/Sprites/Sphere/Bumper",
+        "Root/Images/Sprites/Rezaravad_Golem/South|0",
+        "Root/Images/Sprites/Rezaravad_Golem/North|0",
+        "Root/Images/Sprites/Rezaravad_Golem/North|1",
+        "Root/Images/Sprites/Rezaravad_Golem/North|2",
+        "Root/Images/Sprites/Rezaravad_Golem/North|3",
+        "Root/Images/Sprites/Sphere/Shadow",
+        "Root/Images/Sprites/Sphere/Blue",
+        "Root/Images/Sprites/Sphere/Red",
+        "Root/Images/Sprites/Sphere/Yellow",
+        "Root/Images/Sprites/Sphere/Bumper",
     };
     DataLibrary* library = DataLibrary::Fetch();
     library->AddPath("Root/Images/Sprites/Rezaravad_Golem/");
@@ -919,7 +941,8 @@ TEST_F(SphereLevel, AnImagePathHoldingSomethingElseLeavesTheLevelUnready)
     library->AddPath("Root/Images/GUI/SphereTest/");
     for(const char* path : paths) quilltest::RegisterBlankImage(path, 8, 8);
     AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/SphereTest/Sheet", 256, 64);
-    ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Sphere Test Font", 10, {"Blue Sphere Main"}), nullptr);
+    ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Sphere Test Font", 10, {"Blue Sphere Main"}),
+              nullptr);
     EXPECT_TRUE(Make()->IsReady());
 
     // A script variable where the blue sphere's image was.

@@ -39,8 +39,12 @@ Grid FromRows(const std::vector<std::string>& rows)
         for(int x = 0; x < g.xSize; x++)
         {
             char c = rows[y][x];
-            g.At(x, y) = c == 'R' ? BSL_RED : c == 'T' ? BSL_TOUCHED : c == 'B' ? BSL_BLUE : c == 'U' ? BSL_BUMPER
-                       : c == 'S' ? BSL_SPRING : BSL_EMPTY;
+            g.At(x, y) = c == 'R'   ? BSL_RED
+                         : c == 'T' ? BSL_TOUCHED
+                         : c == 'B' ? BSL_BLUE
+                         : c == 'U' ? BSL_BUMPER
+                         : c == 'S' ? BSL_SPRING
+                                    : BSL_EMPTY;
         }
     return g;
 }
@@ -52,8 +56,12 @@ std::vector<std::string> ToRows(Grid& g)
         for(int x = 0; x < g.xSize; x++)
         {
             int32_t v = g.At(x, y);
-            rows[y][x] = v == BSL_RED ? 'R' : v == BSL_TOUCHED ? 'T' : v == BSL_BLUE ? 'B' : v == BSL_BUMPER ? 'U'
-                       : v == BSL_SPRING ? 'S' : '.';
+            rows[y][x] = v == BSL_RED       ? 'R'
+                         : v == BSL_TOUCHED ? 'T'
+                         : v == BSL_BLUE    ? 'B'
+                         : v == BSL_BUMPER  ? 'U'
+                         : v == BSL_SPRING  ? 'S'
+                                            : '.';
         }
     return rows;
 }
@@ -159,30 +167,51 @@ TEST(SphereLoopCapture, ClearsWhatTheExhaustiveWalkerClearsOnATableOfGrids)
         bool clears;
     };
     const std::vector<Case> cases = {
-        {"ring away from the edges, entered mid-side", {".......", ".RBR...", ".RBR...", ".RRR...", "......B"}, 2, 1, true},
+        {"ring away from the edges, entered mid-side",
+         {".......", ".RBR...", ".RBR...", ".RRR...", "......B"},
+         2,
+         1,
+         true},
         {"entered at a corner", {".......", ".BRR...", ".RBR...", ".RRR...", "......B"}, 1, 1, true},
         {"entered at each side of a 3x2 block",
-         {"........", ".RRRRR..", ".RBBBR..", ".RBBBR..", ".RRBRR..", "........"}, 3, 4, true},
+         {"........", ".RRRRR..", ".RBBBR..", ".RBBBR..", ".RRBRR..", "........"},
+         3,
+         4,
+         true},
         {"a red sphere inside clears nothing", {".......", ".RBR...", ".RRR...", ".RRR...", "......."}, 2, 1, false},
         {"an L-shaped blue region is no box",
-         {"........", ".RRRRR..", ".RBBBR..", ".RBRRR..", ".RBR....", ".RRR....", "........"}, 2, 1, false},
+         {"........", ".RRRRR..", ".RBBBR..", ".RBRRR..", ".RBR....", ".RRR....", "........"},
+         2,
+         1,
+         false},
         {"an open ring", {".......", ".RRB...", ".RB....", ".RRR...", "......."}, 3, 1, false},
         {"a ring with a missing corner", {".......", "..RB...", ".RBR...", ".RRR...", "......."}, 3, 1, false},
         {"blue regions joined under a red divider make no box",
-         {".........", ".RRRRRRR.", ".RBBRBBR.", ".RBBBBBR.", ".RRRRRRR.", "........."}, 4, 1, false},
+         {".........", ".RRRRRRR.", ".RBBRBBR.", ".RBBBBBR.", ".RRRRRRR.", "........."},
+         4,
+         1,
+         false},
         {"two boxes meet at the collected corner",
-         {"........", ".RRR....", ".RBR....", ".RRBRR..", "...RBR..", "...RRR..", "........"}, 3, 3, true},
+         {"........", ".RRR....", ".RBR....", ".RRBRR..", "...RBR..", "...RRR..", "........"},
+         3,
+         3,
+         true},
         {"across the left and right edges", {"RB..R", "BR..R", "RR..R", ".....", "..B.."}, 1, 0, true},
         {"across the top and bottom edges", {"RBR..", ".....", "B....", "RRR..", "RBR.."}, 1, 0, true},
         {"across all four edges at once", {"BR.RB", "RR.RR", ".....", "RR.RR", "BR.RB"}, 1, 1, true},
         {"a box as wide as the globe", {"RRRR", "BBBB", "RRRR", "...."}, 1, 0, false},
-        {"a box as wide as the globe, blue under a red row",
-         {"RRRR", "BBBR", "RRRR", "...."}, 1, 2, true},
+        {"a box as wide as the globe, blue under a red row", {"RRRR", "BBBR", "RRRR", "...."}, 1, 2, true},
         {"a blue band round the globe", {"RRRRR", "BBBBB", "RRRRR", "....."}, 2, 0, false},
         {"a red row round the globe closes on a box along it",
-         {"RRRRRRRR", "BR.RBR..", "RR.RRR..", "........", "........"}, 0, 0, true},
+         {"RRRRRRRR", "BR.RBR..", "RR.RRR..", "........", "........"},
+         0,
+         0,
+         true},
         {"a red column round the globe closes on a box beside it",
-         {"R..", "R..", "R..", "RRR", "RBR", "RRR", "R..", "R.."}, 0, 1, true},
+         {"R..", "R..", "R..", "RRR", "RBR", "RRR", "R..", "R.."},
+         0,
+         1,
+         true},
         {"a bumper in the border", {".......", ".RUB...", ".RBR...", ".RRR...", "......."}, 3, 1, false},
         {"a spring inside", {".......", ".RRB...", ".RSR...", ".RRR...", "......."}, 3, 1, false},
         {"one cell wide grid", {"R", "B", "R", "B"}, 0, 1, false},

@@ -19,7 +19,8 @@ public:
     {
         if(depth >= mCollisionLayersTotal)
         {
-            mCollisionLayers = static_cast<CollisionPack*>(realloc(mCollisionLayers, sizeof(CollisionPack) * (depth + 1)));
+            mCollisionLayers =
+                static_cast<CollisionPack*>(realloc(mCollisionLayers, sizeof(CollisionPack) * (depth + 1)));
             for(int i = mCollisionLayersTotal; i <= depth; i++) mCollisionLayers[i].Initialize();
             mCollisionLayersTotal = depth + 1;
         }

@@ -85,7 +85,8 @@ std::string DisplayProblem()
         return "DISPLAY is not set: the display tests need an X server (./test.sh starts one and exports DISPLAY)";
     const std::string name = display;
     if(name[0] != ':') return "DISPLAY is " + name + ", not a local display";
-    const std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 1);
+    const std::string number =
+        name.substr(1, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 1);
     const std::string path = "/tmp/.X11-unix/X" + number;
     const int abstractError = ConnectError(path, true);
     const int pathError = ConnectError(path, false);

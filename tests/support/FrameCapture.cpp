@@ -101,8 +101,7 @@ Frame DrawInFrustum(const std::function<void()>& eye, const std::function<void()
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
     }
-    else
-        glDisable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -226,7 +225,8 @@ double FeedbackArea(const std::vector<GLfloat>& buffer, int used)
             for(int k = 0; k < n; k++)
             {
                 const int a = i + 2 * k, b = i + 2 * ((k + 1) % n);
-                twice += static_cast<double>(buffer[a]) * buffer[b + 1] - static_cast<double>(buffer[b]) * buffer[a + 1];
+                twice +=
+                    static_cast<double>(buffer[a]) * buffer[b + 1] - static_cast<double>(buffer[b]) * buffer[a + 1];
             }
             area += std::fabs(twice) / 2.0;
             i += 2 * n;
@@ -242,12 +242,9 @@ double FeedbackArea(const std::vector<GLfloat>& buffer, int used)
             area += static_cast<double>(size) * size;
             i += 2;
         }
-        else if(token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN)
-            i += 2;
-        else if(token == GL_PASS_THROUGH_TOKEN)
-            i += 1;
-        else
-            break;
+        else if(token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) i += 2;
+        else if(token == GL_PASS_THROUGH_TOKEN) i += 1;
+        else break;
     }
     return area;
 }

@@ -13,7 +13,8 @@
 
 namespace quilltest
 {
-template <typename T> struct GetterRow
+template <typename T>
+struct GetterRow
 {
     std::string mName;
     std::function<std::string(T&)> mGet;
@@ -31,7 +32,8 @@ inline std::string AnswerOf(double value)
 inline std::string AnswerOf(const char* value) { return value ? value : "(null)"; }
 
 // A row reading one field of a record: a number, a flag or a pointer (set or null).
-template <typename T, typename V> GetterRow<T> FieldRow(const std::string& name, V T::*field, bool changedByUse = true)
+template <typename T, typename V>
+GetterRow<T> FieldRow(const std::string& name, V T::*field, bool changedByUse = true)
 {
     return {name,
             [field](T& record) {
@@ -43,7 +45,8 @@ template <typename T, typename V> GetterRow<T> FieldRow(const std::string& name,
 
 // After the use: the rows it should change differ from the fresh object, the
 // others do not.
-template <typename T> void ExpectOnlyUsedRowsDiffer(const std::vector<GetterRow<T>>& rows, T& used, T& fresh)
+template <typename T>
+void ExpectOnlyUsedRowsDiffer(const std::vector<GetterRow<T>>& rows, T& used, T& fresh)
 {
     for(const GetterRow<T>& row : rows)
     {
@@ -54,7 +57,8 @@ template <typename T> void ExpectOnlyUsedRowsDiffer(const std::vector<GetterRow<
 
 // How many getters answer otherwise on the two objects: a check that a use
 // really changed the object, where the rows do not say which ones it changes.
-template <typename T> int CountDifferingAnswers(const std::vector<GetterRow<T>>& rows, T& a, T& b)
+template <typename T>
+int CountDifferingAnswers(const std::vector<GetterRow<T>>& rows, T& a, T& b)
 {
     int differing = 0;
     for(const GetterRow<T>& row : rows)
@@ -62,7 +66,8 @@ template <typename T> int CountDifferingAnswers(const std::vector<GetterRow<T>>&
     return differing;
 }
 
-template <typename T> void ExpectSameAnswers(const std::vector<GetterRow<T>>& rows, T& a, T& b)
+template <typename T>
+void ExpectSameAnswers(const std::vector<GetterRow<T>>& rows, T& a, T& b)
 {
     for(const GetterRow<T>& row : rows) EXPECT_EQ(row.mGet(a), row.mGet(b)) << row.mName;
 }

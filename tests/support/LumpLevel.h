@@ -36,7 +36,8 @@ inline ::testing::AssertionResult OpenLevel(const std::string& dir, const std::v
 
 // What the level's own interface draws with: the system white pixel and a
 // fixed-width font registered as fontName and as the level's interface font.
-inline ::testing::AssertionResult RegisterLevelInterface(const quilltest::ScratchDir& folder, const std::string& fontName)
+inline ::testing::AssertionResult RegisterLevelInterface(const quilltest::ScratchDir& folder,
+                                                         const std::string& fontName)
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return ::testing::AssertionFailure() << "no data library";

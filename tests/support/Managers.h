@@ -17,10 +17,12 @@ namespace quilltest
 {
 // Sets a static variable for the life of the object and then puts the old
 // value back.
-template <class T> class ScopedStatic
+template <class T>
+class ScopedStatic
 {
 public:
-    template <class V> ScopedStatic(T& variable, V&& value) : mVariable(variable), mSaved(variable)
+    template <class V>
+    ScopedStatic(T& variable, V&& value) : mVariable(variable), mSaved(variable)
     {
         variable = std::forward<V>(value);
     }
@@ -32,7 +34,8 @@ private:
     T& mVariable;
     T mSaved;
 };
-template <class T, class V> ScopedStatic(T&, V&&) -> ScopedStatic<T>;
+template <class T, class V>
+ScopedStatic(T&, V&&) -> ScopedStatic<T>;
 
 class Managers
 {
@@ -49,15 +52,24 @@ public:
     Managers& operator=(const Managers&) = delete;
 
     // A new T() in that field of the record, deleted at the end.
-    template <class T> T* Make(T* Global::*field) { return Own(field, new T()); }
+    template <class T>
+    T* Make(T* Global::*field)
+    {
+        return Own(field, new T());
+    }
 
     // Puts object in that field. At the end whatever the field then holds
     // is deleted (a test may have swapped or deleted and cleared it), and
     // the field gets its old value back.
-    template <class T> T* Own(T* Global::*field, T* object) { return Own(Global::Shared()->*field, object); }
+    template <class T>
+    T* Own(T* Global::*field, T* object)
+    {
+        return Own(Global::Shared()->*field, object);
+    }
 
     // The same for a static pointer that owns what it points at.
-    template <class T> T* Own(T*& slot, T* object)
+    template <class T>
+    T* Own(T*& slot, T* object)
     {
         T* previous = slot;
         slot = object;
@@ -69,20 +81,23 @@ public:
     }
 
     // Puts object in that field for the fixture's life; the test keeps it.
-    template <class T> T* Lend(T* Global::*field, T* object)
+    template <class T>
+    T* Lend(T* Global::*field, T* object)
     {
         Set(field, object);
         return object;
     }
 
     // Any field of the record (sizes, counters, flags) for the fixture's life.
-    template <class T, class V> void Set(T Global::*field, V&& value)
+    template <class T, class V>
+    void Set(T Global::*field, V&& value)
     {
         Keep(Global::Shared()->*field, std::forward<V>(value));
     }
 
     // A static flag or value for the fixture's life.
-    template <class T, class V> void Keep(T& variable, V&& value)
+    template <class T, class V>
+    void Keep(T& variable, V&& value)
     {
         T previous = variable;
         variable = std::forward<V>(value);
@@ -90,7 +105,11 @@ public:
     }
 
     // A static the test may change: it gets its present value back at the end.
-    template <class T> void Preserve(T& variable) { Keep(variable, T(variable)); }
+    template <class T>
+    void Preserve(T& variable)
+    {
+        Keep(variable, T(variable));
+    }
 
     // Anything else to run at the end, in the same last-first order.
     void AtEnd(std::function<void()> undo) { mUndo.push_back(std::move(undo)); }

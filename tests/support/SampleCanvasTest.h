@@ -22,10 +22,8 @@ namespace quilltest
 inline bool BootOntoCanvas(EngineHarness& engine, Managers* keep = nullptr)
 {
     if(!engine.Boot()) return false;
-    if(keep)
-        keep->Keep(DisplayManager::xUseHardLetterbox, true);
-    else
-        DisplayManager::xUseHardLetterbox = true;
+    if(keep) keep->Keep(DisplayManager::xUseHardLetterbox, true);
+    else DisplayManager::xUseHardLetterbox = true;
     glDisable(GL_STENCIL_TEST);
     return true;
 }

@@ -21,8 +21,8 @@ namespace quilltest
 SaveFixture::SaveFixture(Input input)
 {
     ResetPlatformHooks();
-    for(const char* folder : {"/Games", "/Games/Adventure", "/Games/Adventure/Maps", "/Games/Novel", "/Saves",
-                              "/SaveBackups"})
+    for(const char* folder :
+        {"/Games", "/Games/Adventure", "/Games/Adventure/Maps", "/Games/Novel", "/Saves", "/SaveBackups"})
         mkdir((Root() + folder).c_str(), 0755);
     // Undone last first: the managers go, then the level's root path and its
     // list of destroyed enemies, then the Lua state's own managers.

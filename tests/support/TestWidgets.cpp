@@ -52,8 +52,8 @@ AmberFont* RegisterFixedWidthFont(const ScratchDir& folder, AmberBitmap* sheet, 
     const std::string file = "Widths" + std::to_string(width) + ".lua";
     std::string widths;
     for(int code = 33; code < 127; code++)
-        widths += "AmberFont_SetBitmapCharacter(" + std::to_string(code) + ", 0, 0, 8, 12, " + std::to_string(width) +
-                  ")\n";
+        widths +=
+            "AmberFont_SetBitmapCharacter(" + std::to_string(code) + ", 0, 0, 8, 12, " + std::to_string(width) + ")\n";
     widths += "AmberFont_SetBitmapCharacter(32, 0, 0, 4, 12, " + std::to_string(width / 2) + ")\n";
     folder.Write(file, widths);
     auto* font = new AmberFont();

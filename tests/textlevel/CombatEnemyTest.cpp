@@ -315,7 +315,7 @@ TEST_F(CombatEnemy, ADeathHoldsEveryEnemyAndThenRemovesTheTarget)
     EXPECT_EQ(mField->GetEnemyCount(), 2);
     EXPECT_EQ(target->mChosenAttack, -1);
     EXPECT_EQ(other->mChosenAttack, -1);
-    EXPECT_EQ(target->mHitTimer, 30); // hit timers stand still during a death
+    EXPECT_EQ(target->mHitTimer, 30);              // hit timers stand still during a death
     EXPECT_FLOAT_EQ(target->mShownFraction, 0.0f); // the first enemy's bar still eases
     mField->UpdateEnemies(true);
     EXPECT_FALSE(mField->IsEnemyDying());
@@ -391,7 +391,8 @@ TEST_F(CombatEnemy, AttacksAgainstShieldsAndHearts)
 TEST_F(CombatEnemy, PlainAttacksTakeThePoorestShieldsFirst)
 {
     // Element counts 3, 1, 0, 1, 2: two points take the 0 and the first 1.
-    for(uint8_t bits : {uint8_t(1 | 2 | 4), uint8_t(8), uint8_t(0), uint8_t(2), uint8_t(1 | 32)}) mField->GainShield(bits);
+    for(uint8_t bits : {uint8_t(1 | 2 | 4), uint8_t(8), uint8_t(0), uint8_t(2), uint8_t(1 | 32)})
+        mField->GainShield(bits);
     std::vector<int> before;
     for(int i = 0; i < 5; i++) before.push_back(mField->GetShield(i)->mElements);
     CombatEnemyAttackPack attack = {1, 2, 1, 0};
@@ -589,16 +590,25 @@ using quilltest::FieldRow;
 std::vector<quilltest::GetterRow<CombatEnemyPack>> EnemyRows()
 {
     using E = CombatEnemyPack;
-    std::vector<quilltest::GetterRow<E>> rows = {
-        FieldRow("hp", &E::mHP), FieldRow("hp max", &E::mHPMax), FieldRow("hit timer", &E::mHitTimer),
-        FieldRow("stun timer", &E::mStunTimer), FieldRow("image", &E::rImage), FieldRow("bar timer", &E::mBarTimer),
-        FieldRow("shown fraction", &E::mShownFraction), FieldRow("start fraction", &E::mStartFraction),
-        FieldRow("target fraction", &E::mTargetFraction), FieldRow("attack", &E::mAttack),
-        FieldRow("defence", &E::mDefence), FieldRow("total weight", &E::mTotalWeight),
-        FieldRow("chosen attack", &E::mChosenAttack), FieldRow("countdown", &E::mCountdown),
-        FieldRow("countdown length", &E::mCountdownLength), FieldRow("wind-up timer", &E::mWindUpTimer),
-        FieldRow("wind-up length", &E::mWindUpLength), FieldRow("progress", &E::mProgress),
-        FieldRow("attack list", &E::mAttackList)};
+    std::vector<quilltest::GetterRow<E>> rows = {FieldRow("hp", &E::mHP),
+                                                 FieldRow("hp max", &E::mHPMax),
+                                                 FieldRow("hit timer", &E::mHitTimer),
+                                                 FieldRow("stun timer", &E::mStunTimer),
+                                                 FieldRow("image", &E::rImage),
+                                                 FieldRow("bar timer", &E::mBarTimer),
+                                                 FieldRow("shown fraction", &E::mShownFraction),
+                                                 FieldRow("start fraction", &E::mStartFraction),
+                                                 FieldRow("target fraction", &E::mTargetFraction),
+                                                 FieldRow("attack", &E::mAttack),
+                                                 FieldRow("defence", &E::mDefence),
+                                                 FieldRow("total weight", &E::mTotalWeight),
+                                                 FieldRow("chosen attack", &E::mChosenAttack),
+                                                 FieldRow("countdown", &E::mCountdown),
+                                                 FieldRow("countdown length", &E::mCountdownLength),
+                                                 FieldRow("wind-up timer", &E::mWindUpTimer),
+                                                 FieldRow("wind-up length", &E::mWindUpLength),
+                                                 FieldRow("progress", &E::mProgress),
+                                                 FieldRow("attack list", &E::mAttackList)};
     for(int g = 0; g < cxCombatElementGroups; g++)
         rows.push_back({"weakness " + std::to_string(g),
                         [g](E& e) { return quilltest::AnswerOf(static_cast<double>(e.mWeaknesses[g])); }, true});

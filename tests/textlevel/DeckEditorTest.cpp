@@ -20,7 +20,10 @@ protected:
         MenuFixture::SetUp();
         deck.Construct();
     }
-    void TickDeck(int n = 1) { Tick(n, [this] { deck.Update(); }); }
+    void TickDeck(int n = 1)
+    {
+        Tick(n, [this] { deck.Update(); });
+    }
     void ClickButton(int index)
     {
         const TwoDimensionReal& box = deck.GetButton(index).mBox;
@@ -41,8 +44,8 @@ TEST_F(DeckTest, ConstructPlacesTheHandsAndButtons)
         const char* name;
         float left, top;
     };
-    const std::vector<Case> cases = {{0, "Water", 144, 386}, {5, "Death", 579, 649}, {6, "Attack", 268, 121},
-                                     {9, "Of", 491, 255}};
+    const std::vector<Case> cases = {
+        {0, "Water", 144, 386}, {5, "Death", 579, 649}, {6, "Attack", 268, 121}, {9, "Of", 491, 255}};
     for(const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -91,10 +94,8 @@ TEST_F(DeckTest, CountersStayWithinTheirLimits)
         deck.SetHandCounters(4, c.count, c.minimum, c.maximum);
         gSounds.clear();
         for(char click : c.clicks)
-            if(click == '+')
-                ClickPlus(4);
-            else
-                ClickMinus(4);
+            if(click == '+') ClickPlus(4);
+            else ClickMinus(4);
         EXPECT_EQ(deck.GetHandCount(4), c.expected);
         EXPECT_EQ(gSounds, std::vector<std::string>(c.clicks.size(), "Menu|ChangeHighlight"));
     }

@@ -199,8 +199,9 @@ TEST_F(Locality, ScrollStaysWithinTheRowsTheWindowCannotShow)
         int rows;
         int most;
     } cases[] = {
-        {false, 20, static_cast<int>(6.7f * kLine)}, {false, 14, 0}, {false, 15, static_cast<int>(1.7f * kLine)},
-        {true, 11, 0},                               {true, 12, static_cast<int>(1.7f * kLine)},
+        {false, 20, static_cast<int>(6.7f * kLine)}, {false, 14, 0},
+        {false, 15, static_cast<int>(1.7f * kLine)}, {true, 11, 0},
+        {true, 12, static_cast<int>(1.7f * kLine)},
     };
     for(const Case& c : cases)
     {
@@ -208,7 +209,8 @@ TEST_F(Locality, ScrollStaysWithinTheRowsTheWindowCannotShow)
         locality.SetLocalityIconMode(c.icon);
         locality.RegisterLocalityToBaseAsList("All", nullptr, nullptr);
         locality.SetLocalityOpen("All", true);
-        for(int i = 1; i < c.rows; i++) locality.RegisterLocalityToSub(("e" + std::to_string(i)).c_str(), "All", "INSTANT");
+        for(int i = 1; i < c.rows; i++)
+            locality.RegisterLocalityToSub(("e" + std::to_string(i)).c_str(), "All", "INSTANT");
         ASSERT_EQ(locality.ComputeVisibleLocalityEntries(), c.rows);
         locality.SetScroll(100000);
         locality.ClampLocalityScroll();
@@ -397,9 +399,8 @@ TEST_F(Locality, HoverRowsFollowTheMouseAndStopAtTheWindowsEdges)
         float x, y;
         int row;
     } cases[] = {
-        {kLeft + 1.0f, kTop + 1.0f, 0},         {kLeft + 100.0f, kTop + 2.5f * kLine, 2},
-        {kLeft - 1.0f, kTop + 1.0f, -1},        {kRight - 24.0f, kTop + 1.0f, -1},
-        {kLeft + 100.0f, kTop - 3.0f, -1}, // just above the window: no row
+        {kLeft + 1.0f, kTop + 1.0f, 0},    {kLeft + 100.0f, kTop + 2.5f * kLine, 2}, {kLeft - 1.0f, kTop + 1.0f, -1},
+        {kRight - 24.0f, kTop + 1.0f, -1}, {kLeft + 100.0f, kTop - 3.0f, -1}, // just above the window: no row
     };
     for(const Case& c : cases)
     {

@@ -156,8 +156,9 @@ TEST_F(TitleTest, DifficultyAndStyleShowTheirNamesAndLines)
     ClickEntry(4);
     EXPECT_STREQ(menu->mOptions[4].rValueText, "Active Mode");
     // The lines are copied at most 79 characters long.
-    EXPECT_EQ(std::string(menu->mOptions[4].mLines[1]),
-              std::string("as fast as you can click them. Your cards automatically draw. Think quickly!").substr(0, 79));
+    EXPECT_EQ(
+        std::string(menu->mOptions[4].mLines[1]),
+        std::string("as fast as you can click them. Your cards automatically draw. Think quickly!").substr(0, 79));
     EXPECT_EQ(LastSound(), "Menu|Select");
 }
 
@@ -256,13 +257,13 @@ TEST_F(TitleTest, OptionsEditUntilApplyWhichWritesTheVolumes)
     LVTMenuPack* menu = title->GetMenu(LoomgraveTitle::cxMenuOptions);
     EXPECT_EQ(menu->mOptions[0].mValue, 50);
     EXPECT_EQ(menu->mOptions[1].mValue, 97);
-    ClickEntry(1);  // 97 + 5 stops at 100
+    ClickEntry(1); // 97 + 5 stops at 100
     ClickEntry(0, true);
     ClickEntry(0, true);
     EXPECT_EQ(menu->mOptions[0].mValue, 40);
     EXPECT_EQ(menu->mOptions[1].mValue, 100);
     EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.5f); // nothing applied yet
-    ClickEntry(5); // Cancel keeps the edits for the next showing
+    ClickEntry(5);                                     // Cancel keeps the edits for the next showing
     EXPECT_EQ(title->GetCurrentMenu(), LoomgraveTitle::cxMenuMain);
     EXPECT_EQ(menu->mOptions[0].mValue, 40);
     EXPECT_EQ(options->GetOptionI("MusicVolume"), 50);
@@ -320,10 +321,9 @@ TEST(TitlePicture, LayersFlickerInAFixedRhythm)
     };
     const int all = 0x7F, flicker = 0x19;
     const std::vector<Case> cases = {
-        {0, 0x3},         {44, 0x3},         {59, 0x3},           {60, all},           {119, all},
-        {120, all},       {240, flicker},    {245, flicker},      {246, all},          {306, flicker},
-        {312, flicker},   {432, flicker},    {438, flicker},      {444, flicker},      {445, all},
-        {690, flicker},   {240 + 450, flicker}, {241 + 450, all},
+        {0, 0x3},       {44, 0x3},      {59, 0x3},  {60, all},      {119, all},           {120, all},
+        {240, flicker}, {245, flicker}, {246, all}, {306, flicker}, {312, flicker},       {432, flicker},
+        {438, flicker}, {444, flicker}, {445, all}, {690, flicker}, {240 + 450, flicker}, {241 + 450, all},
     };
     for(const Case& c : cases) EXPECT_EQ(LoomgraveTitle::LayersForFrame(c.frame), c.layers) << c.frame;
 }

@@ -88,7 +88,8 @@ protected:
         library->AddPath("Root/Images/TxtAdv/Test/Sheet");
         AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/TxtAdv/Test/Sheet", 256, 64);
         std::vector<const char*> aliases(std::begin(kFontAliases), std::end(kFontAliases));
-        ASSERT_NE(quilltest::RegisterFixedWidthFont(fx->lua.Dir(), sheet, "Menu Test Font", cxLetter, aliases), nullptr);
+        ASSERT_NE(quilltest::RegisterFixedWidthFont(fx->lua.Dir(), sheet, "Menu Test Font", cxLetter, aliases),
+                  nullptr);
     }
 
     ControlManager* Controls() { return fx->controls; }
@@ -117,7 +118,8 @@ protected:
     }
 
     // One logic tick of the controls, the map manager and the extra work.
-    template <class F> void Tick(int n, F&& extra)
+    template <class F>
+    void Tick(int n, F&& extra)
     {
         for(int i = 0; i < n; i++)
         {
@@ -127,10 +129,17 @@ protected:
             Controls()->PostUpdate();
         }
     }
-    void Tick(int n = 1) { Tick(n, [] {}); }
-    void MoveMouse(float x, float y) { Controls()->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0); }
+    void Tick(int n = 1)
+    {
+        Tick(n, [] {});
+    }
+    void MoveMouse(float x, float y)
+    {
+        Controls()->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0);
+    }
     // A press of a mouse button at the point, then its release, one tick each.
-    template <class F> void Click(float x, float y, F&& extra, bool right = false)
+    template <class F>
+    void Click(float x, float y, F&& extra, bool right = false)
     {
         const int button = right ? quilltest::keys::kMouseRight : quilltest::keys::kMouseLeft;
         MoveMouse(x, y);
@@ -139,7 +148,11 @@ protected:
         Controls()->InformOfRelease(cxNotFromDevice, button, cxNotFromDevice);
         Tick(1, extra);
     }
-    void Click(float x, float y, bool right = false) { Click(x, y, [] {}, right); }
+    void Click(float x, float y, bool right = false)
+    {
+        Click(
+            x, y, [] {}, right);
+    }
 
     bool withResources = true;
     std::optional<quilltest::SaveFixture> fx;

@@ -76,14 +76,14 @@ protected:
 TEST_F(MenusDisplay, TheDeckEditorLightsCardsUpToTheCountAndDimsAnIllegalAccept)
 {
     Fonts({"Deck Editor Header", "Deck Editor Main", "Deck Editor Small", "Deck Editor Button"});
-    for(const char* name : {"Backing", "HelpInlay", "ButtonCancel", "ButtonReset", "ButtonSmallAdd", "ButtonSmallSub",
-                            "ButtonQuestion"})
+    for(const char* name :
+        {"Backing", "HelpInlay", "ButtonCancel", "ButtonReset", "ButtonSmallAdd", "ButtonSmallSub", "ButtonQuestion"})
         quilltest::RegisterFlatImage((std::string("Root/Images/AdventureUI/DeckEd/") + name).c_str(), 4, 4, 0, 0, 0);
     // Accept's image (drawn at the origin) is white and larger than Cancel's and Defaults'.
     quilltest::RegisterFlatImage("Root/Images/AdventureUI/DeckEd/ButtonSave", 40, 40, 255, 255, 255);
     for(const char* name : {"Water", "Fire", "Wind", "Earth", "Life", "Death", "Attack", "Defend", "And", "Of"})
-        quilltest::RegisterFlatImage((std::string("Root/Images/Glasshollow/Combat/Card_") + name).c_str(), 20, 30,
-                                     255, 0, 0);
+        quilltest::RegisterFlatImage((std::string("Root/Images/Glasshollow/Combat/Card_") + name).c_str(), 20, 30, 255,
+                                     0, 0);
     DeckEditor deck;
     deck.Construct();
     ASSERT_TRUE(deck.IsReady());
@@ -116,7 +116,8 @@ TEST_F(MenusDisplay, TheTitleSlidesItsMenuInOverItsPicture)
     quilltest::RegisterFlatImage("Root/Images/Glasshollow/Title/Layer0", 1366, 768, 0, 0, 255);
     quilltest::RegisterFlatImage("Root/Images/Glasshollow/Title/Layer1", 1366, 100, 0, 255, 0);
     for(int i = 2; i < 7; i++)
-        quilltest::RegisterFlatImage(("Root/Images/Glasshollow/Title/Layer" + std::to_string(i)).c_str(), 4, 4, 0, 0, 0);
+        quilltest::RegisterFlatImage(("Root/Images/Glasshollow/Title/Layer" + std::to_string(i)).c_str(), 4, 4, 0, 0,
+                                     0);
     LoomgraveTitle title;
     ASSERT_TRUE(title.IsReady());
     AmberFont* large = DataLibrary::Fetch()->GetFont("Loomgrave Title Large");
@@ -163,7 +164,8 @@ TEST_F(MenusDisplay, TheOptionsScreenShadesTheLevelAndDrawsItsRows)
     } level;
     Fonts({"Text Lev Options Header", "Text Lev Options Main"});
     for(const char* name : {"Backing", "BtnBack", "BtnCancel", "BtnSave", "BtnEndings", "Confirm"})
-        quilltest::RegisterFlatImage((std::string("Root/Images/Glasshollow/TxtOptions/") + name).c_str(), 4, 4, 0, 0, 0);
+        quilltest::RegisterFlatImage((std::string("Root/Images/Glasshollow/TxtOptions/") + name).c_str(), 4, 4, 0, 0,
+                                     0);
     TextLevOptions screen;
     screen.Construct(&level);
     ASSERT_TRUE(screen.IsReady());
@@ -188,6 +190,6 @@ TEST_F(MenusDisplay, TheOptionsScreenShadesTheLevelAndDrawsItsRows)
     EXPECT_NEAR(rows.left, 210.0f, 4.0f);
     EXPECT_GE(rows.top, 148.0f - mTolerance);
     EXPECT_LT(rows.bottom, 396.0f + mTolerance); // eight rows: nothing at the hidden rows' places
-    EXPECT_GT(rows.right, 600.0f); // values right-aligned at 660
+    EXPECT_GT(rows.right, 600.0f);               // values right-aligned at 660
     EXPECT_LE(rows.right, 660.0f + mTolerance);
 }

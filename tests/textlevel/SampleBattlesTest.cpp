@@ -57,12 +57,9 @@ protected:
         std::string text = "error";
         if(luaL_dostring(L, ("return " + expression).c_str()) == LUA_OK)
         {
-            if(lua_isnil(L, -1))
-                text = "nil";
-            else if(lua_isboolean(L, -1))
-                text = lua_toboolean(L, -1) ? "true" : "false";
-            else if(const char* s = lua_tostring(L, -1))
-                text = s;
+            if(lua_isnil(L, -1)) text = "nil";
+            else if(lua_isboolean(L, -1)) text = lua_toboolean(L, -1) ? "true" : "false";
+            else if(const char* s = lua_tostring(L, -1)) text = s;
         }
         lua_settop(L, top);
         return text;
@@ -163,9 +160,9 @@ TEST_F(SampleBattles, OnlyAnEnemyInTheRoomCanBeFought)
 {
     struct Case
     {
-        const char* mWalk;    // a command first, or null
+        const char* mWalk; // a command first, or null
         const char* mCommand;
-        const char* mAnswer;  // the last line of the log
+        const char* mAnswer; // the last line of the log
     } cases[] = {
         {nullptr, "fight", "Fight what? Still about: the gull in the yard and the ghost in the lamp room."},
         {nullptr, "fight gull", "There is no gull here to fight."},
@@ -281,7 +278,8 @@ TEST_F(SampleBattles, TheGhostsWordBattleDealsAndSpendsSentencesOnFixedDice)
     EXPECT_EQ(ghost->mHP, 14);
 
     // The opening hand on these dice, the rest of the deck on the pile.
-    EXPECT_EQ(Texts(words->GetHand()), (std::vector<std::string>{"strike", "light", "strike", "and", "gust", "flame", "and"}));
+    EXPECT_EQ(Texts(words->GetHand()),
+              (std::vector<std::string>{"strike", "light", "strike", "and", "gust", "flame", "and"}));
     EXPECT_EQ(words->GetDrawPile()->GetListSize(), 5);
     ASSERT_NE(words->GetAceCard(), nullptr);
     EXPECT_STREQ(words->GetAceCard()->GetDisplayString(), "dawn");
@@ -303,9 +301,9 @@ TEST_F(SampleBattles, TheGhostsWordBattleDealsAndSpendsSentencesOnFixedDice)
     std::vector<std::string> breakdown;
     for(int i = 0; i < words->GetBreakdownList()->GetListSize(); i++)
         breakdown.push_back(static_cast<SentencePack*>(words->GetBreakdownList()->GetElementBySlot(i))->mText);
-    EXPECT_EQ(breakdown, (std::vector<std::string>{"+1 light", "+2 flame", "+3 strike", "+2 Fire Weakness",
-                                                   "+3 Life Weakness", "+1 Sentence Length",
-                                                   "Life Element: Enemy Stunned", "Total Damage: 12"}));
+    EXPECT_EQ(breakdown,
+              (std::vector<std::string>{"+1 light", "+2 flame", "+3 strike", "+2 Fire Weakness", "+3 Life Weakness",
+                                        "+1 Sentence Length", "Life Element: Enemy Stunned", "Total Damage: 12"}));
     EXPECT_EQ(Texts(words->GetHand()), (std::vector<std::string>{"strike", "gust", "and"}));
     EXPECT_EQ(Texts(words->GetDiscardPile()).size(), 4u);
     // After the turn: the stunned ghost has not struck, so every heart is

@@ -135,15 +135,13 @@ TEST_F(TextAdventureSample, TheMapBuilderReadsBothFloorArchivesIntoOneGrid)
         int x, y, z;
         const char* name;
         const char* identity;
-        const char* ways;  // connectivity letters
-        const char* open;  // sides seen through
+        const char* ways; // connectivity letters
+        const char* open; // sides seen through
     };
     const std::vector<Cell> cells = {
-        {2, 2, 0, "Lamp Room", "Tower", "S", "S"},
-        {2, 3, 0, "Stairs", "Tower", "NS", "NS"},
-        {2, 4, 0, "Hall", "Ground", "NED", "N"},   // the yard door connects but hides; steps down
-        {3, 4, 0, "Yard", "Outside", "W", ""},
-        {2, 4, 1, "Cellar", "Below", "U", ""},     // walled all round, steps up
+        {2, 2, 0, "Lamp Room", "Tower", "S", "S"}, {2, 3, 0, "Stairs", "Tower", "NS", "NS"},
+        {2, 4, 0, "Hall", "Ground", "NED", "N"}, // the yard door connects but hides; steps down
+        {3, 4, 0, "Yard", "Outside", "W", ""},     {2, 4, 1, "Cellar", "Below", "U", ""}, // walled all round, steps up
     };
     for(const Cell& c : cells)
     {
@@ -168,10 +166,17 @@ TEST_F(TextAdventureSample, TheMapBuilderReadsBothFloorArchivesIntoOneGrid)
         const char* way;
         const char* to;
     };
-    for(const Way& w : std::vector<Way>{{"Hall", "north", "Stairs"}, {"Hall", "east", "Yard"}, {"Hall", "down", "Cellar"},
-                                        {"Hall", "south", "nil"}, {"Stairs", "up", "Lamp Room"}, {"Lamp Room", "down", "Stairs"},
-                                        {"Yard", "west", "Hall"}, {"Cellar", "up", "Hall"}, {"Cellar", "north", "nil"}})
-        EXPECT_EQ(Eval(std::string("gzTextRooms['") + w.room + "'].zExits['" + w.way + "']"), w.to) << w.room << " " << w.way;
+    for(const Way& w : std::vector<Way>{{"Hall", "north", "Stairs"},
+                                        {"Hall", "east", "Yard"},
+                                        {"Hall", "down", "Cellar"},
+                                        {"Hall", "south", "nil"},
+                                        {"Stairs", "up", "Lamp Room"},
+                                        {"Lamp Room", "down", "Stairs"},
+                                        {"Yard", "west", "Hall"},
+                                        {"Cellar", "up", "Hall"},
+                                        {"Cellar", "north", "nil"}})
+        EXPECT_EQ(Eval(std::string("gzTextRooms['") + w.room + "'].zExits['" + w.way + "']"), w.to)
+            << w.room << " " << w.way;
 }
 
 TEST_F(TextAdventureSample, ThePlayersMarkAndTheMapFollowThePlayerFromRoomToRoomAndFloorToFloor)
@@ -266,27 +271,32 @@ TEST_F(TextAdventureSample, TheNewRoomsAndObjectsAnswerEachCommand)
         {"take the key", "You work the rusty key free of the rocks."},
         {"take key", "There is no key here to take."},
         {"use key", "There is nothing here the key fits."},
-        {"west", "You go west. [Hall] A round hall at the foot of the tower. Stairs wind up to the north; a door leads east "
-                 "to the yard. A trapdoor is set in the floor."},
-        {"use the key on the trapdoor", "The padlock falls open. You lift the trapdoor; steps lead down into the dark."},
+        {"west",
+         "You go west. [Hall] A round hall at the foot of the tower. Stairs wind up to the north; a door leads east "
+         "to the yard. A trapdoor is set in the floor."},
+        {"use the key on the trapdoor",
+         "The padlock falls open. You lift the trapdoor; steps lead down into the dark."},
         {"use key", "The trapdoor is already open."},
         {"examine trapdoor", "The trapdoor stands open; steps lead down."},
         {"down", "You go down. [Cellar] It is pitch dark. Water drips somewhere; the steps lead back up."},
         {"take oil", "There is no oil here to take."},
         {"examine shelves", "You see no shelves here."},
         {"use lamp", "You have no lamp."},
-        {"up", "You go up. [Hall] A round hall at the foot of the tower. Stairs wind up to the north; a door leads east "
-               "to the yard. A trapdoor is set in the floor."},
+        {"up",
+         "You go up. [Hall] A round hall at the foot of the tower. Stairs wind up to the north; a door leads east "
+         "to the yard. A trapdoor is set in the floor."},
         {"north", "You go north. [Stairs] A narrow stair. The lamp room is above; the hall is back to the south."},
         {"up", "You go up. [Lamp Room] The lamp room. The great lens is dark. A small brass lamp sits on the sill."},
         {"use oil", "You have no oil."},
         {"take lamp", "You take the brass lamp. It is still warm."},
         {"down", "You go down. [Stairs] A narrow stair. The lamp room is above; the hall is back to the south."},
-        {"south", "You go south. [Hall] A round hall at the foot of the tower. Stairs wind up to the north; a door leads "
-                  "east to the yard. A trapdoor is set in the floor."},
+        {"south",
+         "You go south. [Hall] A round hall at the foot of the tower. Stairs wind up to the north; a door leads "
+         "east to the yard. A trapdoor is set in the floor."},
         {"d", "You go down. [Cellar] It is pitch dark. Water drips somewhere; the steps lead back up."},
-        {"light the lamp", "You light the brass lamp. It throws a warm circle of light. [Cellar] A low cellar of wet stone "
-                           "under the hall. Shelves line the walls; steps lead back up. A can of oil stands on one of them."},
+        {"light the lamp",
+         "You light the brass lamp. It throws a warm circle of light. [Cellar] A low cellar of wet stone "
+         "under the hall. Shelves line the walls; steps lead back up. A can of oil stands on one of them."},
         {"use lamp", "The lamp is already lit."},
         {"examine shelves", "Rough shelves, sagging with old rope and empty jars."},
         {"use oil", "You have no oil."},
@@ -294,13 +304,15 @@ TEST_F(TextAdventureSample, TheNewRoomsAndObjectsAnswerEachCommand)
         {"use oil", "There is nothing here to fill with oil."},
         {"look", "[Cellar] A low cellar of wet stone under the hall. Shelves line the walls; steps lead back up."},
         {"inventory", "You carry: rusty key, brass lamp, can of oil."},
-        {"u", "You go up. [Hall] A round hall at the foot of the tower. Stairs wind up to the north; a door leads east to "
-              "the yard. A trapdoor is set in the floor."},
+        {"u",
+         "You go up. [Hall] A round hall at the foot of the tower. Stairs wind up to the north; a door leads east to "
+         "the yard. A trapdoor is set in the floor."},
         {"n", "You go north. [Stairs] A narrow stair. The lamp room is above; the hall is back to the south."},
         {"n", "You go north. [Lamp Room] The lamp room. The great lens is dark. The sill is empty."},
-        {"use the oil on the lens", "You fill the great lamp's reservoir and light its wick. The lens turns, and its beam "
-                                    "sweeps the sea. Far out, a ship turns toward the light. An ending is unlocked: type "
-                                    "options and open Endings to see it again."},
+        {"use the oil on the lens",
+         "You fill the great lamp's reservoir and light its wick. The lens turns, and its beam "
+         "sweeps the sea. Far out, a ship turns toward the light. An ending is unlocked: type "
+         "options and open Endings to see it again."},
         {"use oil", "The great light already burns."},
         {"look", "[Lamp Room] The lamp room. The great lens turns, and its beam sweeps the sea."},
     };
@@ -318,7 +330,8 @@ TEST_F(TextAdventureSample, TheLocalityWindowListsWhatLiesAboutAndWhatIsCarried)
     EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "east", "north", "Objects", "door", "trapdoor"}));
     Run("gzTextVar.zTrapdoorOpen = true");
     Say("look");
-    EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "down", "east", "north", "Objects", "door", "trapdoor"}));
+    EXPECT_EQ(LocalityRows(),
+              (std::vector<std::string>{"Exits", "down", "east", "north", "Objects", "door", "trapdoor"}));
     Say("down");
     EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "up", "Objects"})) << "nothing seen in the dark";
     Say("up");
@@ -336,12 +349,18 @@ TEST_F(TextAdventureSample, TheLocalityWindowListsWhatLiesAboutAndWhatIsCarried)
     {
         int row;
         std::vector<std::string> offered;
-        const char* flag; // set by the second line's command
+        const char* flag;              // set by the second line's command
         std::vector<std::string> rows; // the window's rows afterwards
     };
     const std::vector<Click> clicks = {
-        {4, {"Examine the lamp", "Take the lamp"}, "zLampTaken", {"Exits", "down", "south", "Objects", "lens", "Carried", "lamp"}},
-        {6, {"Examine the lamp", "Use the lamp"}, "zLampLit", {"Exits", "down", "south", "Objects", "lens", "Carried", "lamp"}},
+        {4,
+         {"Examine the lamp", "Take the lamp"},
+         "zLampTaken",
+         {"Exits", "down", "south", "Objects", "lens", "Carried", "lamp"}},
+        {6,
+         {"Examine the lamp", "Use the lamp"},
+         "zLampLit",
+         {"Exits", "down", "south", "Objects", "lens", "Carried", "lamp"}},
     };
     for(const Click& c : clicks)
     {
@@ -423,12 +442,10 @@ TEST_F(TextAdventureSample, TheNavigationPadLightsLookWaitAndTheOpenWaysOut)
         int flags;
     };
     const std::vector<Case> cases = {
-        {"look", 1 + 16 + 2 + 32},           // the hall; the trapdoor is locked
-        {"north", 1 + 16 + 2 + 4 + 128},     // the stairs: north is also up
-        {"north", 1 + 16 + 128 + 256},       // the lamp room: south is also down
-        {"south", 1 + 16 + 2 + 4 + 128},
-        {"south", 1 + 16 + 2 + 32},
-        {"east", 1 + 16 + 8},                // the yard
+        {"look", 1 + 16 + 2 + 32},       // the hall; the trapdoor is locked
+        {"north", 1 + 16 + 2 + 4 + 128}, // the stairs: north is also up
+        {"north", 1 + 16 + 128 + 256},   // the lamp room: south is also down
+        {"south", 1 + 16 + 2 + 4 + 128}, {"south", 1 + 16 + 2 + 32}, {"east", 1 + 16 + 8}, // the yard
     };
     EXPECT_EQ(mLevel->GetNavFlags(), 1 + 16 + 2 + 32) << "as the adventure opens";
     for(const Case& c : cases)

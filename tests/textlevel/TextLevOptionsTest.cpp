@@ -51,11 +51,13 @@ protected:
     {
         std::string script;
         if(endings >= 0)
-            script += "OM_DefineOption(\"Loomgrave Endings\", \"I\", " + std::to_string(endings) + ", \"Config_Text.lua\")\n";
-        for(const char* name : {"Loomgrave Dark Mode", "Loomgrave Large Text", "Loomgrave Type Pref", "Loomgrave Color Pref"})
+            script +=
+                "OM_DefineOption(\"Loomgrave Endings\", \"I\", " + std::to_string(endings) + ", \"Config_Text.lua\")\n";
+        for(const char* name :
+            {"Loomgrave Dark Mode", "Loomgrave Large Text", "Loomgrave Type Pref", "Loomgrave Color Pref"})
             script += std::string("OM_DefineOption(\"") + name + "\", \"I\", 0, \"Config_Text.lua\")\n";
-        for(const char* name : {"Loomgrave Endings", "Loomgrave Dark Mode", "Loomgrave Large Text", "Loomgrave Type Pref",
-                                "Loomgrave Color Pref"})
+        for(const char* name : {"Loomgrave Endings", "Loomgrave Dark Mode", "Loomgrave Large Text",
+                                "Loomgrave Type Pref", "Loomgrave Color Pref"})
             options->RemOption(name);
         fx->lua.Dir().Write("Config_Text.lua", script);
         ASSERT_TRUE(fx->lua.Run(script)) << fx->lua.LastError();
@@ -68,10 +70,14 @@ protected:
         screen.RefreshValues(&level);
         TickScreen(TextLevOptions::cxFadeTicks);
     }
-    void TickScreen(int n = 1) { Tick(n, [this] { screen.Update(true); }); }
+    void TickScreen(int n = 1)
+    {
+        Tick(n, [this] { screen.Update(true); });
+    }
     void ClickBox(const TwoDimensionReal& box, bool right = false)
     {
-        Click(box.mLft + 5.0f, box.mTop + 5.0f, [this] { screen.Update(true); }, right);
+        Click(
+            box.mLft + 5.0f, box.mTop + 5.0f, [this] { screen.Update(true); }, right);
     }
     void ClickRow(int row, bool right = false) { ClickBox(screen.GetRow(row).mBox, right); }
     int Value(int row) { return screen.GetRow(row).mValue.mValue; }
@@ -159,9 +165,9 @@ TEST_F(OptionsTest, ClicksChangeTheValuesWithinTheirRanges)
         const char* text;
     };
     const std::vector<Cycle> cycles = {
-        {TextLevOptions::cxRowGlassType, true, "Punk"},  {TextLevOptions::cxRowGlassType, false, "Random"},
-        {TextLevOptions::cxRowGlassType, false, "Dancer"}, {TextLevOptions::cxRowGlassColor, true, "Dark"},
-        {TextLevOptions::cxRowGlassColor, true, "Tanned"}, {TextLevOptions::cxRowGlassColor, false, "Dark"},
+        {TextLevOptions::cxRowGlassType, true, "Punk"},     {TextLevOptions::cxRowGlassType, false, "Random"},
+        {TextLevOptions::cxRowGlassType, false, "Dancer"},  {TextLevOptions::cxRowGlassColor, true, "Dark"},
+        {TextLevOptions::cxRowGlassColor, true, "Tanned"},  {TextLevOptions::cxRowGlassColor, false, "Dark"},
         {TextLevOptions::cxRowGlassColor, false, "Random"},
     };
     for(const Cycle& c : cycles)
@@ -354,11 +360,13 @@ TEST(TextLevOptionsRecords, ARowInitialisedAgainIsLikeANewOne)
     std::vector<quilltest::GetterRow<R>> rows = {
         quilltest::FieldRow("wheel factor", &R::mWheelFactor),
         {"name", [=](R& r) { return text(r.mName); }, true},
-        {"box", [](R& r) {
+        {"box",
+         [](R& r) {
              return quilltest::AnswerOf(r.mBox.mLft) + " " + quilltest::AnswerOf(r.mBox.mTop) + " " +
                     quilltest::AnswerOf(r.mBox.mRgt) + " " + quilltest::AnswerOf(r.mBox.mBot) + " " +
                     quilltest::AnswerOf(r.mBox.mXCenter) + " " + quilltest::AnswerOf(r.mBox.mYCenter);
-         }, true},
+         },
+         true},
         {"kind", [](R& r) { return quilltest::AnswerOf(r.mValue.mKind); }, true},
         {"value", [](R& r) { return quilltest::AnswerOf(r.mValue.mValue); }, true},
         {"value text", [](R& r) { return std::string(r.mValue.rValueText ? "set" : "null"); }, true}};

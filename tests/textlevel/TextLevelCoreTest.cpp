@@ -56,7 +56,10 @@ TEST_F(TextCore, TheZoomButtonsStopAtTheEndsOfTheTable)
         int mAfter;
     };
     const std::vector<Case> cases = {
-        {4, 830, 376, 5}, {8, 830, 376, 8}, {4, 956, 376, 3}, {0, 956, 376, 0},
+        {4, 830, 376, 5},
+        {8, 830, 376, 8},
+        {4, 956, 376, 3},
+        {0, 956, 376, 0},
     };
     for(const Case& c : cases)
     {
@@ -81,7 +84,8 @@ TEST_F(TextCore, NavigationButtonsRunTheirCommandsAndAnswerTheSameTick)
         mControls->SetMouseCoordsByCanvas(static_cast<int>(r.mLft + 10), static_cast<int>(r.mTop + 10), cxKeepMouseZ);
         mControls->InformOfPress(cxNotFromDevice, keys::kMouseLeft, cxNotFromDevice);
         Tick();
-        EXPECT_EQ(Newest(2), (std::vector<std::string>{std::string("> ") + c.mCommand, std::string("heard ") + c.mCommand}))
+        EXPECT_EQ(Newest(2),
+                  (std::vector<std::string>{std::string("> ") + c.mCommand, std::string("heard ") + c.mCommand}))
             << "the answer plays in the tick of the click";
         mControls->InformOfRelease(cxNotFromDevice, keys::kMouseLeft, cxNotFromDevice);
         Tick();
@@ -203,7 +207,8 @@ TEST_F(TextCore, SuspendAndUnsuspendGiveBackTheSameLevel)
     EXPECT_EQ(maps->GetActiveLevel(), held);
     EXPECT_EQ(Level(), nullptr);
     // Without a text level: a type error, the level stays.
-    EXPECT_EQ(mLua.RunPrinting("TL_Unsuspend()"), "TL_Unsuspend: Failed, rActiveObject was wrong type, or NULL. No Script\n");
+    EXPECT_EQ(mLua.RunPrinting("TL_Unsuspend()"),
+              "TL_Unsuspend: Failed, rActiveObject was wrong type, or NULL. No Script\n");
     EXPECT_EQ(maps->GetActiveLevel(), held);
     // Nothing held: no level afterwards.
     ASSERT_TRUE(mLua.Run("TL_Create() TL_Unsuspend()"));
@@ -234,7 +239,8 @@ TEST_F(TextCore, AScriptOfTheLevelsOwnTickReplacesItAtTheTicksEnd)
 
     // From inside the tick: a queued script replaces the level.
     ASSERT_TRUE(mLua.Run("TL_Create() TL_SetProperty('Construct Loomgrave')"));
-    ASSERT_TRUE(mLua.Run("TL_SetProperty('Exec Script', '" + mLua.Dir().File("Again.lua") + "', 0) "
+    ASSERT_TRUE(mLua.Run("TL_SetProperty('Exec Script', '" + mLua.Dir().File("Again.lua") +
+                         "', 0) "
                          "TL_SetProperty('Append', 'never shown')"));
     TextLevel* first = Level();
     Tick();
@@ -250,7 +256,11 @@ class StandInCombat : public TextCombat
 {
 public:
     static int xResult, xTicks, xMade, xInitialized, xHP;
-    void Initialize() override { xInitialized++; mTicks = 0; }
+    void Initialize() override
+    {
+        xInitialized++;
+        mTicks = 0;
+    }
     void SetPlayerStats(int hp, int, int, int, int fifth, const std::string&) override { xHP = hp * 100 + fifth; }
     void Finalize() override {}
     void Update() override { mTicks++; }
@@ -294,8 +304,12 @@ TEST_F(TextCore, ABattleRunsToItsResultAndThenItsScript)
     {
         StandInCombat::xResult = c.mResult;
         ASSERT_TRUE(mLua.Run("gsEnd = 'none' TL_SetProperty('Set Player Stats', 12, 20, 5, 3, 'Null') "
-                             "TL_SetProperty('Set Combat Type', " + std::to_string(c.mType) + ") "
-                             "TL_SetProperty('Set Combat Scripts', " + scripts + ") "
+                             "TL_SetProperty('Set Combat Type', " +
+                             std::to_string(c.mType) +
+                             ") "
+                             "TL_SetProperty('Set Combat Scripts', " +
+                             scripts +
+                             ") "
                              "TL_SetProperty('Activate Combat') TL_SetProperty('Finalize Combat')"));
         EXPECT_TRUE(Level()->IsCombatActive());
         Tick(2);
@@ -415,8 +429,8 @@ TEST_F(TextCore, TheLogScrollbarAndTheWheelMoveTheLog)
     };
     // Thumb at scroll s spans 728 - s * 3 - 30 to 728 - s * 3.
     const std::vector<Case> cases = {
-        {0, 410, 1, false},  {90, 410, 90, false}, {5, 740, 4, false}, {0, 740, 0, false},
-        {0, 600, 3, false},  {10, 710, 7, false},  {0, 710, 0, true},
+        {0, 410, 1, false}, {90, 410, 90, false}, {5, 740, 4, false}, {0, 740, 0, false},
+        {0, 600, 3, false}, {10, 710, 7, false},  {0, 710, 0, true},
     };
     for(const Case& c : cases)
     {
@@ -472,9 +486,10 @@ TEST_F(TextCore, TheTypingBattlesRowsReachTheLevelsTypingBattle)
     EXPECT_NE(mLua.RunPrinting("TL_SetTypeCombatProperty('Set Difficulty', 2)").find("Typing Combat was NULL"),
               std::string::npos)
         << "before the first typing battle there is none";
-    const std::string printed = mLua.RunPrinting("TL_SetProperty('Set Combat Type', 1) TL_SetProperty('Activate Combat') "
-                                                 "TL_SetTypeCombatProperty('Set Difficulty', 2) "
-                                                 "TL_SetTypeCombatProperty('Add Enemy', 10, 3, 1, 'Null')");
+    const std::string printed =
+        mLua.RunPrinting("TL_SetProperty('Set Combat Type', 1) TL_SetProperty('Activate Combat') "
+                         "TL_SetTypeCombatProperty('Set Difficulty', 2) "
+                         "TL_SetTypeCombatProperty('Add Enemy', 10, 3, 1, 'Null')");
     EXPECT_EQ(printed.find("Failed"), std::string::npos) << printed;
     TypingCombat* battle = TypingCombatLink<TextCombat>::Unwrap(Level()->GetTypingCombatHandler());
     ASSERT_NE(battle, nullptr);

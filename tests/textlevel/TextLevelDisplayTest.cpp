@@ -274,7 +274,8 @@ TEST_F(TextAdventureDisplay, TheRoomsLocalitiesAreClickedToRunTheirCommandsBesid
                                    "TL_SetProperty('Register Locality Entry', 'anchor', 'Exits', 'INSTANT')"));
     lua->ExecuteLoadedFile();
     mEngine->Tick(1);
-    EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "bell", "anchor", "east", "north", "Objects", "door", "trapdoor"}));
+    EXPECT_EQ(LocalityRows(),
+              (std::vector<std::string>{"Exits", "bell", "anchor", "east", "north", "Objects", "door", "trapdoor"}));
 
     // A click on "north" runs it as a command: the handler answers, and the
     // list is rebuilt for the stairs, the lists still open.

@@ -39,19 +39,20 @@ void TextLevelFixture::TearDown()
 void TextLevelFixture::RegisterSkin()
 {
     DataLibrary* library = DataLibrary::Fetch();
-    for(const char* folder : {"Root/Images/AdventureUI/Dialogue/", "Root/Images/Glasshollow/Combat/",
-                              "Root/Images/Glasshollow/Overlays/", "Root/Images/TxtAdv/Navigation/",
-                              "Root/Images/Test/Fonts/"})
+    for(const char* folder :
+        {"Root/Images/AdventureUI/Dialogue/", "Root/Images/Glasshollow/Combat/", "Root/Images/Glasshollow/Overlays/",
+         "Root/Images/TxtAdv/Navigation/", "Root/Images/Test/Fonts/"})
         library->AddPath(folder);
     for(const char* prefix : {"SW|", "LG|"})
-        for(const char* name : {"TextAdventureMapParts", "TextAdventureScrollbar", "PopupBorderCard", "TextInput",
-                                "TextInputDark", "Mask_WorldRender", "Mask_TextRender", "Mask_CharacterRender",
-                                "Mask_LocalityRender"})
+        for(const char* name :
+            {"TextAdventureMapParts", "TextAdventureScrollbar", "PopupBorderCard", "TextInput", "TextInputDark",
+             "Mask_WorldRender", "Mask_TextRender", "Mask_CharacterRender", "Mask_LocalityRender"})
             RegisterBlankImage((std::string("Root/Images/AdventureUI/Dialogue/") + prefix + name).c_str(), 8, 8);
     for(const char* name : {"Combat/Bar_Heart", "Combat/Bar_Half", "Combat/Bar_Empty", "Overlays/Move",
                             "Overlays/DoorH", "Overlays/DoorV"})
         RegisterBlankImage((std::string("Root/Images/Glasshollow/") + name).c_str(), 8, 8);
-    for(const char* name : {"Look", "North", "Up", "West", "Wait", "East", "Think", "South", "Down", "ZoomBar", "ZoomTick"})
+    for(const char* name :
+        {"Look", "North", "Up", "West", "Wait", "East", "Think", "South", "Down", "ZoomBar", "ZoomTick"})
         RegisterBlankImage((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str(), 48, 48);
     // Filed under a full path, so the library frees it with the rest.
     AmberBitmap* sheet = RegisterBlankImage("Root/Images/Test/Fonts/Sheet", 8, 12);

@@ -169,9 +169,9 @@ TEST_F(TextLog, HistoryKeysWalkBackAndForth)
         int mCursor;
     };
     const std::vector<Step> steps = {
-        {keys::kKeyUp, "newest", 0},  {keys::kKeyUp, "middle", 1},   {keys::kKeyUp, "oldest", 2},
-        {keys::kKeyUp, "", 2},        {keys::kKeyDown, "middle", 1}, {keys::kKeyDown, "newest", 0},
-        {keys::kKeyDown, "", -1},     {keys::kKeyDown, "", -1},
+        {keys::kKeyUp, "newest", 0}, {keys::kKeyUp, "middle", 1},   {keys::kKeyUp, "oldest", 2},
+        {keys::kKeyUp, "", 2},       {keys::kKeyDown, "middle", 1}, {keys::kKeyDown, "newest", 0},
+        {keys::kKeyDown, "", -1},    {keys::kKeyDown, "", -1},
     };
     int i = 0;
     for(const Step& step : steps)

@@ -55,43 +55,52 @@ std::string Text(const std::string& key, const std::string& value)
 TEST_F(TextLua, MisuseIsReportedWordForWord)
 {
     const std::string type = "Failed, rActiveObject was wrong type, or NULL. No Script\n";
-    ExpectLuaCalls(mLua.L(), {
-        {"TL_GetProperty()", "TL_GetProperty: Failed, invalid argument list. No Script.\n", 0},
-        {"TL_GetProperty('Last ID')", "TL_GetProperty: " + type, 0},
-        {"TL_GetProperty('Is Building Commands')", "", 1},
-        {"TL_SetProperty('Reset Script', 'x.lua')", "", 0},
-        {"TL_SetProperty('Append', 'x')", "TL_SetProperty: " + type, 0},
-        {"TL_SetTypeCombatProperty('Set Difficulty', 1)", "TL_SetTypeCombatProperty: " + type, 0},
-        {"TL_Save('Saves/a.tls')", "TL_Save: " + type, 0},
-        {"TL_Save()", "TL_Save: Failed, invalid argument list. No Script.\n", 0},
-        {"TL_Exists('missing.tls')", "", 1},
-        {"TL_Exists()", "TL_Exists: Failed, invalid argument list. No Script.\n", 1},
-        {"TL_GetSaveFileList('Saves')", "TL_GetSaveFileList: Failed, invalid argument list. No Script.\n", 1},
-    });
+    ExpectLuaCalls(
+        mLua.L(),
+        {
+            {"TL_GetProperty()", "TL_GetProperty: Failed, invalid argument list. No Script.\n", 0},
+            {"TL_GetProperty('Last ID')", "TL_GetProperty: " + type, 0},
+            {"TL_GetProperty('Is Building Commands')", "", 1},
+            {"TL_SetProperty('Reset Script', 'x.lua')", "", 0},
+            {"TL_SetProperty('Append', 'x')", "TL_SetProperty: " + type, 0},
+            {"TL_SetTypeCombatProperty('Set Difficulty', 1)", "TL_SetTypeCombatProperty: " + type, 0},
+            {"TL_Save('Saves/a.tls')", "TL_Save: " + type, 0},
+            {"TL_Save()", "TL_Save: Failed, invalid argument list. No Script.\n", 0},
+            {"TL_Exists('missing.tls')", "", 1},
+            {"TL_Exists()", "TL_Exists: Failed, invalid argument list. No Script.\n", 1},
+            {"TL_GetSaveFileList('Saves')", "TL_GetSaveFileList: Failed, invalid argument list. No Script.\n", 1},
+        });
     MakeLevel();
-    ExpectLuaCalls(mLua.L(), {
-        {"TL_GetProperty('Bogus')", "TL_GetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n", 0},
-        {"TL_GetProperty('save path at')", "TL_GetProperty: Failed, cannot resolve save path at with 1 args. No Script.\n", 0},
-        {"TL_GetProperty('Save Path At', 25)", "", 1},
-        {"TL_SetProperty('Register Locality Entry', 'a', 'b', 'c', 1, 2)",
-         "TL_SetProperty: Failed, cannot resolve Register Locality Entry with 6 args. No Script.\n", 0},
-        {"TL_SetProperty('Register Locality Entry', 'a', 'handler.lua')", "", 0},
-        {"TL_SetProperty('Exec Script', 'x.lua')",
-         "TL_SetProperty: Failed, cannot resolve Exec Script with 2 args. No Script.\n", 0},
-        {"TL_SetTypeCombatProperty('Set Difficulty', 1)",
-         "TL_SetTypeCombatProperty: Failed, Typing Combat was NULL. Not initialized or not the active combat type.\n", 0},
-        {"TL_SetProperty('Register Overlay', 'Fog', 'Null', 0, 0, 0, 1, 1, 0/0, 64)",
-         "Register Overlay: Error, overlay Fog has a position, speed or wrap size that is not a number; it is not "
-         "added.\n",
-         0},
-        {"TL_SetProperty('Register Overlay', 'Fog', 'Null', 0, math.huge, 0, 1, 1, 64, 64)",
-         "Register Overlay: Error, overlay Fog has a position, speed or wrap size that is not a number; it is not "
-         "added.\n",
-         0},
-        {"TL_SetProperty('Register Overlay', 'Fog', 'Null', 0, 0, 0, 1, 1, 64, 64)", "", 0},
-        {"TL_SetWordCombatProperty('Add Shields', 1)",
-         "TL_SetWordCombatProperty: Failed, Sentence Combat was NULL. Not initialized or not the active combat type.\n", 0},
-    });
+    ExpectLuaCalls(
+        mLua.L(),
+        {
+            {"TL_GetProperty('Bogus')", "TL_GetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n", 0},
+            {"TL_GetProperty('save path at')",
+             "TL_GetProperty: Failed, cannot resolve save path at with 1 args. No Script.\n", 0},
+            {"TL_GetProperty('Save Path At', 25)", "", 1},
+            {"TL_SetProperty('Register Locality Entry', 'a', 'b', 'c', 1, 2)",
+             "TL_SetProperty: Failed, cannot resolve Register Locality Entry with 6 args. No Script.\n", 0},
+            {"TL_SetProperty('Register Locality Entry', 'a', 'handler.lua')", "", 0},
+            {"TL_SetProperty('Exec Script', 'x.lua')",
+             "TL_SetProperty: Failed, cannot resolve Exec Script with 2 args. No Script.\n", 0},
+            {"TL_SetTypeCombatProperty('Set Difficulty', 1)",
+             "TL_SetTypeCombatProperty: Failed, Typing Combat was NULL. Not initialized or not the active combat "
+             "type.\n",
+             0},
+            {"TL_SetProperty('Register Overlay', 'Fog', 'Null', 0, 0, 0, 1, 1, 0/0, 64)",
+             "Register Overlay: Error, overlay Fog has a position, speed or wrap size that is not a number; it is not "
+             "added.\n",
+             0},
+            {"TL_SetProperty('Register Overlay', 'Fog', 'Null', 0, math.huge, 0, 1, 1, 64, 64)",
+             "Register Overlay: Error, overlay Fog has a position, speed or wrap size that is not a number; it is not "
+             "added.\n",
+             0},
+            {"TL_SetProperty('Register Overlay', 'Fog', 'Null', 0, 0, 0, 1, 1, 64, 64)", "", 0},
+            {"TL_SetWordCombatProperty('Add Shields', 1)",
+             "TL_SetWordCombatProperty: Failed, Sentence Combat was NULL. Not initialized or not the active combat "
+             "type.\n",
+             0},
+        });
     EXPECT_TRUE(mLua.Run("assert(TL_GetProperty('Save Path At', 25) == 'Null') "
                          "assert(TL_GetProperty('Current Scale Index') == 4) "
                          "assert(TL_GetProperty('Is Combat Active') == false) "
@@ -150,7 +159,8 @@ TEST_F(TextLua, ASaveIsReadAsDataAndNeverRun)
         assert(gzTextVar.code == '"]] gbRan = true --[[')
         assert(gzTextVar['x"] = 1 gbRan = true --'] == "key")
         assert(gzTextVar.plain == "os.exit(3)")
-    )lua")) << mLua.LastError();
+    )lua"))
+        << mLua.LastError();
 }
 
 TEST_F(TextLua, HostileSavesAreRefusedAndChangeNothing)
@@ -200,12 +210,13 @@ TEST_F(TextLua, WhatCannotBeSavedWritesNoFile)
         const char* mSource;
         const char* mMessage;
     };
-    for(const Case& c : std::vector<Case>{{"gzTextVar = { fn = print }", "holds a function value"},
-                                          {"gzTextVar = { a = {} } gzTextVar.a.back = gzTextVar", "refers to itself"},
-                                          {"gzTextVar = { journal = string.rep('x', 70000) }", "longer than a save holds"},
-                                          {"gzTextVar = { [string.rep('k', 70000)] = 1 }", "longer than a save holds"},
-                                          {"gzTextVar = { a = 'one\\0two' }", "zero byte"},
-                                          {"gzTextVar = 7", "gzTextVar could not be saved"}})
+    for(const Case& c :
+        std::vector<Case>{{"gzTextVar = { fn = print }", "holds a function value"},
+                          {"gzTextVar = { a = {} } gzTextVar.a.back = gzTextVar", "refers to itself"},
+                          {"gzTextVar = { journal = string.rep('x', 70000) }", "longer than a save holds"},
+                          {"gzTextVar = { [string.rep('k', 70000)] = 1 }", "longer than a save holds"},
+                          {"gzTextVar = { a = 'one\\0two' }", "zero byte"},
+                          {"gzTextVar = 7", "gzTextVar could not be saved"}})
     {
         ASSERT_TRUE(mLua.Run(c.mSource));
         const std::string printed = mLua.RunPrinting("TL_Save('Saves/Refused.tls')");
@@ -313,7 +324,8 @@ TEST_F(TextLua, TheSaveListShowsAtMostTwentyPlainNames)
 
     mLua.Dir().Write("Odd/Load Game|Other.tls", "x");
     mLua.Dir().Write("Odd/Plain Name.TLS", "x");
-    std::string printed = mLua.RunPrinting("giCount = TL_GetSaveFileList('Odd/') gsName = TL_GetProperty('Save Path At', 0)");
+    std::string printed =
+        mLua.RunPrinting("giCount = TL_GetSaveFileList('Odd/') gsName = TL_GetProperty('Save Path At', 0)");
     EXPECT_EQ(mLua.Number("giCount"), 1.0);
     EXPECT_EQ(mLua.Text("gsName"), "Plain Name");
     EXPECT_NE(printed.find("is not listed"), std::string::npos) << printed;

@@ -90,9 +90,8 @@ protected:
         // doors, stairs) clear, ten 64-pixel tiles a row. The tile layers
         // count an archive image's rows from its foot (it is stored bottom
         // row first), so tiles 0 and 1 are the last row's first two cells.
-        const std::string ground = ImageLump(Cells(10, 10, 64, [](int cell, int, int) {
-            return cell == 90 ? kGreen : (cell == 91 ? kBlue : kClear);
-        }));
+        const std::string ground = ImageLump(
+            Cells(10, 10, 64, [](int cell, int, int) { return cell == 90 ? kGreen : (cell == 91 ? kBlue : kClear); }));
         using maplumps::Layer;
         using maplumps::LayerName;
         using maplumps::TileBody;
@@ -114,7 +113,8 @@ protected:
             {"Tileset|Ground", ground},
             {LayerName(0), Layer(TileBody("Floor", {{"Depth", "-2"}}, 8, 8, Tiles({{{3, 2}, 0}, {{4, 2}, 0}})))},
             {LayerName(1), Layer(TileBody("Floor4", {}, 8, 8, Tiles({{{3, 2}, 50}})))},
-            {LayerName(2), Layer(maplumps::ObjectBody("Objects", {At("Cellar", "Room", 2, 1), At("Vault", "Room", 3, 1)}))},
+            {LayerName(2),
+             Layer(maplumps::ObjectBody("Objects", {At("Cellar", "Room", 2, 1), At("Vault", "Room", 3, 1)}))},
         };
         ASSERT_TRUE(maplumps::Write(mEngine.Dir() + "/Floor0.alf", upper));
         ASSERT_TRUE(maplumps::Write(mEngine.Dir() + "/Floor1.alf", lower));
@@ -160,11 +160,11 @@ protected:
         mTileset = Upload(Cells(8, 1, 64, [](int cell, int x, int y) {
             switch(cell)
             {
-                case 0: return (x < 10 && y < 10) ? kYellow : kClear;
-                case 1: return (x >= 28 && x < 36 && y >= 28 && y < 36) ? kMagenta : kClear;
-                case 6: return (x < 8 && y < 8) ? kBlack : kClear;
-                case 7: return kBlack;
-                default: return y < 8 ? kBlack : kClear;
+            case 0: return (x < 10 && y < 10) ? kYellow : kClear;
+            case 1: return (x >= 28 && x < 36 && y >= 28 && y < 36) ? kMagenta : kClear;
+            case 6: return (x < 8 && y < 8) ? kBlack : kClear;
+            case 7: return kBlack;
+            default: return y < 8 ? kBlack : kClear;
             }
         }));
         mWorld.SetAutomapTilesetImage(mTileset.get(), 64, 64);
@@ -194,7 +194,8 @@ TEST_F(AutomapDisplay, TheFloorsTilesGiveEachRoomItsPassages)
         const char* connectivity;
         const char* open;
     };
-    for(const Case& c : std::vector<Case>{{1, 1, 0, "E", "E"}, {2, 1, 0, "WD", ""}, {2, 1, 1, "EU", "E"}, {3, 1, 1, "W", "W"}})
+    for(const Case& c :
+        std::vector<Case>{{1, 1, 0, "E", "E"}, {2, 1, 0, "WD", ""}, {2, 1, 1, "EU", "E"}, {3, 1, 1, "W", "W"}})
     {
         b.PopulateBuilderRoomConnectivity(c.x, c.y, c.z);
         EXPECT_EQ(Text(), c.connectivity) << c.x << "," << c.y << "," << c.z;
@@ -219,12 +220,12 @@ TEST_F(AutomapDisplay, TheSchematicMapDrawsExploredRoomsThroughTheWindow)
         const bool middle = x >= 8 && x < 16 && y >= 8 && y < 16;
         switch(cell)
         {
-            case 0: return kWhite;
-            case 1: return middle ? kYellow : kClear;
-            case 2: return middle ? kCyan : kClear;
-            case 3: return middle ? kMagenta : kClear;
-            case 11: return x < 4 ? kRed : kClear;
-            default: return kClear;
+        case 0: return kWhite;
+        case 1: return middle ? kYellow : kClear;
+        case 2: return middle ? kCyan : kClear;
+        case 3: return middle ? kMagenta : kClear;
+        case 11: return x < 4 ? kRed : kClear;
+        default: return kClear;
         }
     }));
     mView.rMapParts = mParts.get();

@@ -155,9 +155,10 @@ TEST_F(WorldRows, GettersAnswerTheBuilderAndWrongCountsResolveNothing)
         const char* call;
         const char* printed;
     };
-    for(const Case& c : {Case{"WorldTest_SetProperty('Register Room', 'Hall')", "cannot resolve Register Room with 2 args"},
-                         Case{"WorldTest_GetProperty('Room Exists At', 0, 0)", "cannot resolve Room Exists At with 3 args"},
-                         Case{"WorldTest_SetProperty('Finalize World', 1)", "cannot resolve Finalize World with 2 args"}})
+    for(const Case& c :
+        {Case{"WorldTest_SetProperty('Register Room', 'Hall')", "cannot resolve Register Room with 2 args"},
+         Case{"WorldTest_GetProperty('Room Exists At', 0, 0)", "cannot resolve Room Exists At with 3 args"},
+         Case{"WorldTest_SetProperty('Finalize World', 1)", "cannot resolve Finalize World with 2 args"}})
         EXPECT_NE(mLua.RunPrinting(c.call).find(c.printed), std::string::npos) << c.call;
     EXPECT_EQ(mWorld.GetRoomsTotal(), 0);
 }

@@ -189,9 +189,9 @@ TEST_F(BuilderTest, TwoFloorsGiveRoomsExtentsDoorsPathsAndLocations)
     mBuilder.PopulateBuilderLocationRoom(0);
     EXPECT_EQ(Text(), "Kitchen"); // the location's cell is the one above where it is drawn
 
-    for(const char* line : {"Erroneous name for node Node5, no index found.",
-                            "Error, node index 100 from Node100 is out of range.",
-                            "Error, node Node01 has no path identity.", "Warning: Unhandled object type Prop - 2 1 0"})
+    for(const char* line :
+        {"Erroneous name for node Node5, no index found.", "Error, node index 100 from Node100 is out of range.",
+         "Error, node Node01 has no path identity.", "Warning: Unhandled object type Prop - 2 1 0"})
         EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
 
     // Purging empties the temporary lists only.
@@ -394,8 +394,8 @@ TEST(AutomapWorld, FinalizeLaysRoomsWithAMarginAndDoorEdgesFromNeighbours)
     world.RegisterAutomapRoom("South", 3, 5, 0);
     world.RegisterAutomapRoom("BelowSouth", 3, 6, 0);
     world.RegisterAutomapRoom("Deep", 3, 4, 2);
-    world.AddRoomTilemapLayer(3, 4, 0, 1, 1, 6, 0);   // east door of A
-    world.AddRoomTilemapLayer(3, 5, 0, 1, 1, 4, 0);   // south door of South
+    world.AddRoomTilemapLayer(3, 4, 0, 1, 1, 6, 0); // east door of A
+    world.AddRoomTilemapLayer(3, 5, 0, 1, 1, 4, 0); // south door of South
     world.RegisterAutomapRoom("EastOfA", 4, 4, 0);
     world.FinalizeWorld();
     ASSERT_TRUE(world.IsFinalized());
@@ -506,14 +506,22 @@ TEST(AutomapWorld, EdgeCasesAndCornersFollowWhichNeighboursAreSeen)
         bool n, e, s, w;
         int edgeCase;
     };
-    for(const Case& c : std::vector<Case>{{true, true, true, true, 0},   {false, true, true, true, 1},
-                                          {true, false, true, true, 2},  {true, true, false, true, 3},
-                                          {true, true, true, false, 4},  {false, true, true, false, 5},
-                                          {false, false, true, true, 6}, {true, false, false, true, 7},
-                                          {true, true, false, false, 8}, {true, false, true, false, 9},
-                                          {false, true, false, true, 10}, {false, false, true, false, 11},
-                                          {false, false, false, true, 12}, {true, false, false, false, 13},
-                                          {false, true, false, false, 14}, {false, false, false, false, 16}})
+    for(const Case& c : std::vector<Case>{{true, true, true, true, 0},
+                                          {false, true, true, true, 1},
+                                          {true, false, true, true, 2},
+                                          {true, true, false, true, 3},
+                                          {true, true, true, false, 4},
+                                          {false, true, true, false, 5},
+                                          {false, false, true, true, 6},
+                                          {true, false, false, true, 7},
+                                          {true, true, false, false, 8},
+                                          {true, false, true, false, 9},
+                                          {false, true, false, true, 10},
+                                          {false, false, true, false, 11},
+                                          {false, false, false, true, 12},
+                                          {true, false, false, false, 13},
+                                          {false, true, false, false, 14},
+                                          {false, false, false, false, 16}})
     {
         TextLevelWorld world;
         world.RegisterAutomapRoom("C", 5, 5, 0);
@@ -670,9 +678,9 @@ TEST(AutomapWorld, AnimationsStepAlongTheirRowsAndFramesNeverDivideByZero)
     for(const Case& c : std::vector<Case>{{12, 6, 0, 2, 1},
                                           {12, 6, 7, 3, 2},
                                           {12, 6, 13, 3, 1},
-                                          {3, 6, 4, 3, 1},  // fewer frames than a row holds
+                                          {3, 6, 4, 3, 1}, // fewer frames than a row holds
                                           {3, 6, 5, 4, 1},
-                                          {5, 0, 7, 4, 1},  // no row length: along the base row
+                                          {5, 0, 7, 4, 1}, // no row length: along the base row
                                           {1, 1, 99, 2, 1}})
     {
         TilesetAnimation b;
@@ -794,7 +802,7 @@ TEST(AutomapMouseTest, HoverCommandsOnThePlayersRoomAndItsNeighbours)
                                           {cx, cy - 64, "n", "North", 0},
                                           {cx, cy - 64 + 30, "openclose n", "North", 4},
                                           {cx + 192, cy + 192, "Null", "Far", 0},
-                                          {cx, cy + 64, "Null", "", 0},   // another floor
+                                          {cx, cy + 64, "Null", "", 0}, // another floor
                                           {1200, 200, "Null", "", 0}})
     {
         AutomapMouse mouse;

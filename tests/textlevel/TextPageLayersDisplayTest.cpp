@@ -106,7 +106,12 @@ TEST_F(TextPageLayers, TheCutPageMatchesTheWholeOne)
 {
     const std::vector<PageCase> cases = {
         {"the light page at rest", nullptr, nullptr},
-        {"the map gliding north", [](EngineHarness& e) { TextLevel::Fetch()->RunCommand("north"); e.Tick(6); }, nullptr},
+        {"the map gliding north",
+         [](EngineHarness& e) {
+             TextLevel::Fetch()->RunCommand("north");
+             e.Tick(6);
+         },
+         nullptr},
         {"the dark page", [](EngineHarness&) { TextLevel::Fetch()->SetDarkMode(true); }, nullptr},
         {"shifted by part of a pixel", nullptr, [] { glTranslatef(0.5f, 0.25f, 0.0f); }},
         {"shrunk", nullptr, [] { glScalef(0.8f, 0.7f, 1.0f); }},
@@ -235,7 +240,9 @@ struct MaskCase
 
 TEST_F(PageMasks, EachMaskMarksWhatItMarksWhole)
 {
-    auto ring = [](int x, int y) { return (x >= 100 && x < 300 && y >= 50 && y < 60) || (x >= 100 && x < 110 && y >= 50 && y < 250); };
+    auto ring = [](int x, int y) {
+        return (x >= 100 && x < 300 && y >= 50 && y < 60) || (x >= 100 && x < 110 && y >= 50 && y < 250);
+    };
     auto box = [](int x, int y) { return x >= 40 && x < 140 && y >= 30 && y < 90; };
     auto lone = [](int x, int y) { return x == 333 && y == 222; };
     const std::vector<MaskCase> cases = {

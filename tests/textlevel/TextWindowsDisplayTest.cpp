@@ -207,8 +207,8 @@ TEST_F(TextWindows, TheLocalityListWritesItsRowsAndHighlightsTheHoveredOne)
     EXPECT_EQ(quilltest::CountLightPixels(mFrame, 982, 485.0f + 5.0f * mH, 1366, 768), 0);
     // Sub-entries are indented by 25.
     quilltest::Covered header = quilltest::CanvasExtent(mFrame, 975, 485.0f + 4.0f, 1366, 485.0f + mH + 2.0f, White);
-    quilltest::Covered sub = quilltest::CanvasExtent(mFrame, 975, 485.0f + 2.0f * mH + 4.0f, 1366,
-                                                     485.0f + 3.0f * mH + 2.0f, White);
+    quilltest::Covered sub =
+        quilltest::CanvasExtent(mFrame, 975, 485.0f + 2.0f * mH + 4.0f, 1366, 485.0f + 3.0f * mH + 2.0f, White);
     ASSERT_TRUE(header.any && sub.any);
     EXPECT_NEAR(sub.left - header.left, 25.0f, 8.0f);
     // A short list draws no scrollbar.
@@ -233,7 +233,8 @@ TEST_F(TextWindows, IconModeDrawsTheIconRowAndAScrollbarPastElevenRows)
     ASSERT_NE(mLocality.GetList()[1].rImage, nullptr);
     EXPECT_EQ(mLocality.GetList()[1].rSecondImage, nullptr);
     mLocality.SetLocalityOpen("Bag", true);
-    for(int i = 0; i < 10; i++) mLocality.RegisterLocalityToSub(("thing" + std::to_string(i)).c_str(), "Bag", "INSTANT");
+    for(int i = 0; i < 10; i++)
+        mLocality.RegisterLocalityToSub(("thing" + std::to_string(i)).c_str(), "Bag", "INSTANT");
     ASSERT_EQ(mLocality.ComputeVisibleLocalityEntries(), 11);
     Draw([&] { TextLevelWindows::RenderLocalityWindow(mSkin, mLocality); });
     // The open bag shows its second image, the shut door its first.

@@ -51,10 +51,10 @@ protected:
         // images dark, the enemies red and the portrait green.
         quilltest::RegisterFlatImage("Root/Images/TxtAdv/UI/CombatWordBorderCard", 45, 45, 0, 0, 255);
         quilltest::RegisterFlatImage("Root/Images/AdventureUI/Dialogue/BorderCard", 90, 90, 255, 0, 255);
-        for(const char* path : {"Root/Images/AdventureUI/Dialogue/TextAdventureMapParts",
-                                "Root/Images/AdventureUI/Dialogue/TextAdventureScrollbar",
-                                "Root/Images/AdventureUI/Dialogue/PopupBorderCard",
-                                "Root/Images/AdventureUI/Dialogue/TextInput"})
+        for(const char* path :
+            {"Root/Images/AdventureUI/Dialogue/TextAdventureMapParts",
+             "Root/Images/AdventureUI/Dialogue/TextAdventureScrollbar",
+             "Root/Images/AdventureUI/Dialogue/PopupBorderCard", "Root/Images/AdventureUI/Dialogue/TextInput"})
             quilltest::RegisterFlatImage(path, 8, 8, 20, 20, 20);
         quilltest::RegisterFlatImage(kEnemy, 100, 120, 255, 0, 0);
         quilltest::RegisterFlatImage(kPortrait, 90, 140, 0, 255, 0);

@@ -96,7 +96,10 @@ TEST_F(Typing, PlayerStatsDifficultyAndEnemiesAreChecked)
     {
         int hp, max, attack, defence;
         int wantHP, wantMax, wantAttack, wantDefence;
-    } stats[] = {{15, 20, 5, 3, 15, 20, 5, 3}, {0, 0, 0, 0, 0, 1, 1, 1}, {-4, -1, -2, -9, -4, 1, 1, 1}, {40, 10, 9, 2, 40, 10, 9, 2}};
+    } stats[] = {{15, 20, 5, 3, 15, 20, 5, 3},
+                 {0, 0, 0, 0, 0, 1, 1, 1},
+                 {-4, -1, -2, -9, -4, 1, 1, 1},
+                 {40, 10, 9, 2, 40, 10, 9, 2}};
     for(const Stats& s : stats)
     {
         mCombat->SetPlayerStats(s.hp, s.max, s.attack, s.defence, 0, kPortrait);
@@ -467,9 +470,9 @@ TEST_F(Typing, AttackTurnTally)
         const char* wantTotal;
     } cases[] = {
         {0, 5, 1, 1, "Attack Bonus: 0%", "Total: 1 (1 Defended)"},
-        {1, 5, 1, 2, "Attack Bonus: 60%", "Total: 2 (1 Defended)"},   // 5 x 0.6 - 1
-        {2, 5, 1, 5, "Attack Bonus: 120%", "Total: 5 (1 Defended)"},  // 5 x 1.2 - 1
-        {3, 5, 4, 5, "Attack Bonus: 180%", "Total: 5 (4 Defended)"},  // 5 x 1.8 - 4
+        {1, 5, 1, 2, "Attack Bonus: 60%", "Total: 2 (1 Defended)"},    // 5 x 0.6 - 1
+        {2, 5, 1, 5, "Attack Bonus: 120%", "Total: 5 (1 Defended)"},   // 5 x 1.2 - 1
+        {3, 5, 4, 5, "Attack Bonus: 180%", "Total: 5 (4 Defended)"},   // 5 x 1.8 - 4
         {5, 7, 2, 19, "Attack Bonus: 300%", "Total: 19 (2 Defended)"}, // 7 x 3.0 - 2
         {1, 1, 9, 1, "Attack Bonus: 60%", "Total: 1 (9 Defended)"},
     };
@@ -481,8 +484,8 @@ TEST_F(Typing, AttackTurnTally)
         mCombat->BeginPlayerAttackTurn();
         RunToInput();
         std::vector<std::string> typed;
-        TypeWordsAndRunToImpact(*this, *mCombat, c.words, typed, [this](const std::string& w) { Type(w); },
-                                [this] { Tick(); });
+        TypeWordsAndRunToImpact(
+            *this, *mCombat, c.words, typed, [this](const std::string& w) { Type(w); }, [this] { Tick(); });
         int n = c.words;
         EXPECT_EQ(mCombat->GetResultsLength(), 25 * n + 140);
         CombatEnemyPack* enemy = mCombat->GetEnemy(0);
@@ -518,7 +521,8 @@ TEST_F(Typing, OneClickAsEachTalliedWordIsShown)
     while(mCombat->IsInResults())
     {
         Tick();
-        if(CountSound("World|ButtonClick") > static_cast<int>(clicks.size())) clicks.push_back(mCombat->GetResultsTimer());
+        if(CountSound("World|ButtonClick") > static_cast<int>(clicks.size()))
+            clicks.push_back(mCombat->GetResultsTimer());
     }
     EXPECT_EQ(clicks, (std::vector<int>{39, 64})); // (t - 15) mod 25 = 24, before 25n + 15
 }
@@ -548,8 +552,8 @@ TEST_F(Typing, DefendTurnTally)
         RunToInput();
         EXPECT_FLOAT_EQ(mCombat->GetCircleX(), TypingCombat::cxPlayerX);
         std::vector<std::string> typed;
-        TypeWordsAndRunToImpact(*this, *mCombat, c.words, typed, [this](const std::string& w) { Type(w); },
-                                [this] { Tick(); });
+        TypeWordsAndRunToImpact(
+            *this, *mCombat, c.words, typed, [this](const std::string& w) { Type(w); }, [this] { Tick(); });
         EXPECT_EQ(mCombat->GetPlayerHP(), 20);
         Tick();
         EXPECT_EQ(mCombat->GetPlayerHP(), 20 - c.wantTaken);
@@ -602,7 +606,8 @@ TEST_F(Typing, AKilledEnemyFlashesDiesAndTheBattleIsWon)
     mCombat->BeginPlayerAttackTurn();
     RunToInput();
     std::vector<std::string> typed;
-    TypeWordsAndRunToImpact(*this, *mCombat, 2, typed, [this](const std::string& w) { Type(w); }, [this] { Tick(); });
+    TypeWordsAndRunToImpact(
+        *this, *mCombat, 2, typed, [this](const std::string& w) { Type(w); }, [this] { Tick(); });
     Tick();
     ASSERT_EQ(mCombat->GetDeathTimer(), 40);
     gSounds.clear();
@@ -651,7 +656,8 @@ TEST_F(Typing, TurnsWithTooFewWordsStillEndAtEveryDifficulty)
     {
         int difficulty;
         std::vector<const char*> attack, defend;
-    } cases[] = {{0, four, four}, {1, four, four}, {2, four, four}, {0, {}, {}}, {1, kAttack, four}, {0, four, kDefend}};
+    } cases[] = {{0, four, four}, {1, four, four},    {2, four, four},
+                 {0, {}, {}},     {1, kAttack, four}, {0, four, kDefend}};
     for(const Case& c : cases)
     {
         SCOPED_TRACE(c.difficulty);
@@ -731,7 +737,8 @@ TEST_F(Typing, TheLevelFightsABattleThroughItsOwnInterface)
     int guard = 0;
     while(battle->GetCombatResolution() == 0 && guard++ < 3000)
     {
-        bool typing = inside->GetPhase() == TYPING_PHASE_BATTLE && inside->GetTurnLeadIn() > 89 && !inside->IsInResults();
+        bool typing =
+            inside->GetPhase() == TYPING_PHASE_BATTLE && inside->GetTurnLeadIn() > 89 && !inside->IsInResults();
         char key = 0;
         if(typing && inside->GetCompletedWords()->GetListSize() < 2 && inside->GetOfferedWords()->GetListSize() > 0)
         {

@@ -90,9 +90,9 @@ TEST(WordCardHitTest, ClicksCountFourteenPixelsAroundTheCard)
         float x, y;
         bool hit;
     } cases[] = {
-        {100, 100, true},   {58, 100, true},     {57.9f, 100, false}, {142, 100, true},  {142.1f, 100, false},
-        {100, 43.5f, true}, {100, 43.4f, false}, {100, 156.5f, true}, {100, 156.6f, false},
-        {58, 43.5f, true},  {142, 156.5f, true}, {57, 43, false},
+        {100, 100, true},     {58, 100, true},    {57.9f, 100, false}, {142, 100, true},
+        {142.1f, 100, false}, {100, 43.5f, true}, {100, 43.4f, false}, {100, 156.5f, true},
+        {100, 156.6f, false}, {58, 43.5f, true},  {142, 156.5f, true}, {57, 43, false},
     };
     for(const Case& c : cases) EXPECT_EQ(card.IsPointWithin(c.x, c.y), c.hit) << c.x << "," << c.y;
 }

@@ -188,11 +188,11 @@ TEST_F(WordCardsDisplay, PlayableHandCardsAreLitAndTheOthersDimmed)
 
     const TwoDimensionReal a = attack->GetDimensions();
     // The highlight frames the playable card: 70 x 100 around its centre.
-    const quilltest::Covered glow = Extent(kHighlightYellow, a.mXCenter - 45, a.mYCenter - 70, a.mXCenter + 45,
-                                           a.mYCenter + 70);
+    const quilltest::Covered glow =
+        Extent(kHighlightYellow, a.mXCenter - 45, a.mYCenter - 70, a.mXCenter + 45, a.mYCenter + 70);
     ExpectBox(glow, a.mXCenter - 35, a.mYCenter - 50, a.mXCenter + 35, a.mYCenter + 50, "highlight");
-    ExpectBox(Extent(kAttackRed, a.mXCenter - 45, a.mYCenter - 70, a.mXCenter + 45, a.mYCenter + 41),
-              a.mXCenter - 28, a.mYCenter - 42.5f, a.mXCenter + 28, a.mYCenter + 41, "playable card");
+    ExpectBox(Extent(kAttackRed, a.mXCenter - 45, a.mYCenter - 70, a.mXCenter + 45, a.mYCenter + 41), a.mXCenter - 28,
+              a.mYCenter - 42.5f, a.mXCenter + 28, a.mYCenter + 41, "playable card");
 
     // The blocked card at three quarters' shade and half its alpha.
     const TwoDimensionReal b = blocked->GetDimensions();
@@ -248,10 +248,8 @@ TEST_F(WordCardsDisplay, ShieldsCarryOneOrbitingDotPerElement)
                    std::abs(p[2] - d.colour.b) <= 12)
                     lit++;
             }
-        if(std::string(d.element) == "Life")
-            EXPECT_EQ(lit, 0) << "no shield carries Life";
-        else
-            EXPECT_NEAR(lit, 36, 8) << d.element << ": one 6 x 6 dot";
+        if(std::string(d.element) == "Life") EXPECT_EQ(lit, 0) << "no shield carries Life";
+        else EXPECT_NEAR(lit, 36, 8) << d.element << ": one 6 x 6 dot";
     }
 }
 
@@ -329,8 +327,8 @@ TEST_F(WordCardsDisplay, TheBreakdownSlidesInLineByLine)
     {
         int ticks;
         bool in[3]; // line k arrives over the ticks 15k to 15k + 10
-    } cases[] = {{0, {false, false, false}}, {12, {true, false, false}}, {28, {true, true, false}},
-                 {42, {true, true, true}}};
+    } cases[] = {
+        {0, {false, false, false}}, {12, {true, false, false}}, {28, {true, true, false}}, {42, {true, true, true}}};
     int ticked = 0;
     for(const Case& c : cases)
     {

@@ -34,11 +34,11 @@ int CardTypeOf(char kind)
 {
     switch(kind)
     {
-        case 'A':
-        case 'D': return WORDCARD_ACTION;
-        case 'E': return WORDCARD_ELEMENT;
-        case 'O': return WORDCARD_OF;
-        default: return WORDCARD_AND;
+    case 'A':
+    case 'D': return WORDCARD_ACTION;
+    case 'E': return WORDCARD_ELEMENT;
+    case 'O': return WORDCARD_OF;
+    default: return WORDCARD_AND;
     }
 }
 
@@ -76,7 +76,8 @@ void WordCombatTest::TearDown()
 WordCard* WordCombatTest::MakeCard(const CardRecipe& recipe)
 {
     int effect = recipe.mKind == 'D' ? WORDCARD_EFFECT_DEFEND : WORDCARD_EFFECT_ATTACK;
-    std::string text = recipe.mText ? recipe.mText : std::string(1, recipe.mKind) + std::to_string(mCombat->GetDeck()->GetListSize());
+    std::string text =
+        recipe.mText ? recipe.mText : std::string(1, recipe.mKind) + std::to_string(mCombat->GetDeck()->GetListSize());
     mCombat->RegisterNewCard(CardTypeOf(recipe.mKind), effect, recipe.mSeverity, text.c_str(), recipe.mElements, false);
     return static_cast<WordCard*>(mCombat->GetDeck()->GetTail());
 }

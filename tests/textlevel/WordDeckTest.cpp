@@ -49,8 +49,8 @@ TEST_F(WordDeck, TheOpeningHandHoldsSevenCardsAndTheCardsASentenceNeeds)
         int handMin, handMax;
         bool attack, connector;
     } cases[] = {
-        {"AEENE", 5, 5, true, true},               // a small deck is dealt whole
-        {"EEEEEEEEEENN", 7, 8, false, true},        // no attack card to add
+        {"AEENE", 5, 5, true, true},         // a small deck is dealt whole
+        {"EEEEEEEEEENN", 7, 8, false, true}, // no attack card to add
         {"EEEEEEEEEEEE", 7, 7, false, false},
         {"EEEEEEEEEEEEEEEEEEEEANN", 7, 9, true, true},
         {"DDDDDDDDDDDDDDDDDDDDDDDDAO", 7, 9, true, true},
@@ -186,10 +186,8 @@ TEST_F(WordDeck, AShuffleTakesEveryCardBackAndDealsAgain)
     for(const Case& c : cases)
     {
         mCombat->Initialize();
-        if(c.turn)
-            mCombat->SetTurnCombat();
-        else
-            mCombat->SetActiveCombat();
+        if(c.turn) mCombat->SetTurnCombat();
+        else mCombat->SetActiveCombat();
         AddEnemy();
         MakeDeck("AEEEEEEEEEEEEEEEN");
         mCombat->ShuffleDeck();

@@ -20,9 +20,9 @@ TEST(WordIndicator, AFloatingTextFadesInRisesAndFadesOut)
         float alpha;
         float y; // from 500, distance 50, length 180
     } cases[] = {
-        {3, 0, 0.0f, 500.0f},   {3, 15, 1.0f, -1},    {3, 90, 1.0f, -1},     {3, 165, 1.0f, -1},
-        {3, 180, 0.0f, 450.0f}, {1, 0, 0.0f, 500.0f}, {1, 100, 1.0f, 500.0f}, {1, 180, 0.0f, 500.0f},
-        {2, 0, 1.0f, 500.0f},   {2, 180, 1.0f, 450.0f}, {0, 0, 1.0f, 500.0f}, {0, 180, 1.0f, 500.0f},
+        {3, 0, 0.0f, 500.0f},   {3, 15, 1.0f, -1},      {3, 90, 1.0f, -1},      {3, 165, 1.0f, -1},
+        {3, 180, 0.0f, 450.0f}, {1, 0, 0.0f, 500.0f},   {1, 100, 1.0f, 500.0f}, {1, 180, 0.0f, 500.0f},
+        {2, 0, 1.0f, 500.0f},   {2, 180, 1.0f, 450.0f}, {0, 0, 1.0f, 500.0f},   {0, 180, 1.0f, 500.0f},
     };
     for(const Case& c : cases)
     {
@@ -92,11 +92,14 @@ TEST_F(WordCombatTest, ElementTextsAppearWhereTheirEffectIsShown)
         int flags;
         float x, y;
     } cases[] = {
-        {[](WordCombat* w, int n) { w->CreateWaterSlowdownIndicator(n); }, "+4 Water Slowdown", 0.1f, 0.25f, 0.5f, 24, 295, 200},
+        {[](WordCombat* w, int n) { w->CreateWaterSlowdownIndicator(n); }, "+4 Water Slowdown", 0.1f, 0.25f, 0.5f, 24,
+         295, 200},
         {[](WordCombat* w, int n) { w->CreateFireDamageIndicator(n); }, "+4 Fire Bonus", 1, 0.5f, 0.25f, 24, 295, 400},
         {[](WordCombat* w, int n) { w->CreateWindDrawIndicator(n); }, "+4 Free Draws", 0, 1, 0, 8, 1100, 400},
-        {[](WordCombat* w, int n) { w->CreateEarthShieldIndicator(n); }, "+4 Earth Shields", 0.5f, 0.37f, 0.25f, 8, 1100, 200},
-        {[](WordCombat* w, int n) { w->CreateEarthSlowdownIndicator(n); }, "+4 Earth Slowdown", 0.5f, 0.37f, 0.25f, 8, 1100, 300},
+        {[](WordCombat* w, int n) { w->CreateEarthShieldIndicator(n); }, "+4 Earth Shields", 0.5f, 0.37f, 0.25f, 8,
+         1100, 200},
+        {[](WordCombat* w, int n) { w->CreateEarthSlowdownIndicator(n); }, "+4 Earth Slowdown", 0.5f, 0.37f, 0.25f, 8,
+         1100, 300},
     };
     for(const Case& c : cases)
     {

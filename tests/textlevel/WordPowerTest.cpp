@@ -33,11 +33,11 @@ struct PowerCase
     std::vector<int> weaknesses; // by group: none, Fire, Water, Wind, Earth, Life, Death
     std::vector<Placed> sentence;
     int preview;
-    int damage;                       // hit points the enemy loses
-    std::vector<uint8_t> shields;     // elements of the shields gained, sorted
-    std::vector<std::string> lines;   // the breakdown
-    const char* sound;                // the hit sound
-    int slowdown = 0;                 // enemy slowdown added
+    int damage;                     // hit points the enemy loses
+    std::vector<uint8_t> shields;   // elements of the shields gained, sorted
+    std::vector<std::string> lines; // the breakdown
+    const char* sound;              // the hit sound
+    int slowdown = 0;               // enemy slowdown added
     int freeDraws = 0;
     int stun = 0;
 };
@@ -51,7 +51,15 @@ CardRecipe Of() { return CardRecipe{'O', 1, 0, "of"}; }
 const std::vector<PowerCase>& Cases()
 {
     static const std::vector<PowerCase> cases = {
-        {"a plain attack", true, {}, {{5, Attack(3)}}, 3, 3, {}, {"+3 Strike", "Total Damage: 3"}, "Combat|Impact_Pierce"},
+        {"a plain attack",
+         true,
+         {},
+         {{5, Attack(3)}},
+         3,
+         3,
+         {},
+         {"+3 Strike", "Total Damage: 3"},
+         "Combat|Impact_Pierce"},
         {"two fires against a fire weakness, turn mode",
          true,
          {0, 2},
@@ -72,10 +80,26 @@ const std::vector<PowerCase>& Cases()
          {"+2 Flame", "+1 Spark", "+3 Strike", "+1 Fire Bonus", "+4 Fire Weakness", "+1 Sentence Length",
           "Total Damage: 10"},
          "Combat|Impact_Pierce_Crit"},
-        {"death multiplies the total", true, {}, {{4, Element(4, D, "Doom")}, {5, Attack(3)}}, 10, 10, {},
-         {"+4 Doom", "+3 Strike", "Death Element: +50% Damage", "Total Damage: 10"}, "Combat|Impact_Pierce"},
-        {"life stuns the enemy", true, {}, {{4, Element(1, L, "Bloom")}, {5, Attack(3)}}, 4, 4, {},
-         {"+1 Bloom", "+3 Strike", "Life Element: Enemy Stunned", "Total Damage: 4"}, "Combat|Impact_Pierce", 0, 0,
+        {"death multiplies the total",
+         true,
+         {},
+         {{4, Element(4, D, "Doom")}, {5, Attack(3)}},
+         10,
+         10,
+         {},
+         {"+4 Doom", "+3 Strike", "Death Element: +50% Damage", "Total Damage: 10"},
+         "Combat|Impact_Pierce"},
+        {"life stuns the enemy",
+         true,
+         {},
+         {{4, Element(1, L, "Bloom")}, {5, Attack(3)}},
+         4,
+         4,
+         {},
+         {"+1 Bloom", "+3 Strike", "Life Element: Enemy Stunned", "Total Damage: 4"},
+         "Combat|Impact_Pierce",
+         0,
+         0,
          540},
         {"a weakness at or below zero never counts",
          true,
@@ -109,10 +133,28 @@ const std::vector<PowerCase>& Cases()
          {"+1 Rain", "+1 Mist", "+1 Strike", "+1 Water Bonus", "+1 Sentence Length", "Total Damage: 5"},
          "Combat|Impact_Pierce",
          40}, // 15 for the first Water card, 15 + 10 for the second
-        {"wind gives free draws in turn mode", true, {}, {{4, Element(1, I, "Gust")}, {5, Attack(1)}}, 2, 2, {},
-         {"+1 Gust", "+1 Strike", "Total Damage: 2"}, "Combat|Impact_Pierce", 0, 3},
-        {"wind gives nothing in active mode", false, {}, {{4, Element(1, I, "Gust")}, {5, Attack(1)}}, 2, 2, {},
-         {"+1 Gust", "+1 Strike", "Total Damage: 2"}, "Combat|Impact_Pierce", 0, 0},
+        {"wind gives free draws in turn mode",
+         true,
+         {},
+         {{4, Element(1, I, "Gust")}, {5, Attack(1)}},
+         2,
+         2,
+         {},
+         {"+1 Gust", "+1 Strike", "Total Damage: 2"},
+         "Combat|Impact_Pierce",
+         0,
+         3},
+        {"wind gives nothing in active mode",
+         false,
+         {},
+         {{4, Element(1, I, "Gust")}, {5, Attack(1)}},
+         2,
+         2,
+         {},
+         {"+1 Gust", "+1 Strike", "Total Damage: 2"},
+         "Combat|Impact_Pierce",
+         0,
+         0},
         {"an element after Of counts like one in front",
          true,
          {},
@@ -123,8 +165,15 @@ const std::vector<PowerCase>& Cases()
          {"+2 Flame", "+2 Strike", "+2 Ember", "+1 Fire Bonus", "+1 Fire Special Bonus", "+1 Sentence Length",
           "Total Damage: 9"},
          "Combat|Impact_Pierce"},
-        {"a card of two elements adds nothing", true, {0, 5, 5}, {{4, Element(2, F | W, "Steam")}, {5, Attack(3)}}, 3,
-         3, {}, {"+2 Steam", "+3 Strike", "Total Damage: 3"}, "Combat|Impact_Pierce"},
+        {"a card of two elements adds nothing",
+         true,
+         {0, 5, 5},
+         {{4, Element(2, F | W, "Steam")}, {5, Attack(3)}},
+         3,
+         3,
+         {},
+         {"+2 Steam", "+3 Strike", "Total Damage: 3"},
+         "Combat|Impact_Pierce"},
         {"a defence of life and two waters",
          true,
          {0, 0, 4},
@@ -156,7 +205,8 @@ std::vector<std::string> Lines(WordCombat* combat)
 {
     std::vector<std::string> lines;
     AmberLinkedList* list = combat->GetBreakdownList();
-    for(int i = 0; i < list->GetListSize(); i++) lines.push_back(static_cast<SentencePack*>(list->GetElementBySlot(i))->mText);
+    for(int i = 0; i < list->GetListSize(); i++)
+        lines.push_back(static_cast<SentencePack*>(list->GetElementBySlot(i))->mText);
     return lines;
 }
 
@@ -164,7 +214,8 @@ std::vector<uint8_t> ShieldElements(WordCombat* combat)
 {
     std::vector<uint8_t> elements;
     AmberLinkedList* list = combat->GetField()->GetShieldList();
-    for(int i = 0; i < list->GetListSize(); i++) elements.push_back(static_cast<PlayerUIObject*>(list->GetElementBySlot(i))->mElements);
+    for(int i = 0; i < list->GetListSize(); i++)
+        elements.push_back(static_cast<PlayerUIObject*>(list->GetElementBySlot(i))->mElements);
     std::sort(elements.begin(), elements.end());
     return elements;
 }
@@ -175,10 +226,8 @@ protected:
     void Lay(const PowerCase& c)
     {
         mCombat->Initialize();
-        if(c.turn)
-            mCombat->SetTurnCombat();
-        else
-            mCombat->SetActiveCombat();
+        if(c.turn) mCombat->SetTurnCombat();
+        else mCombat->SetActiveCombat();
         AddEnemy(50, c.weaknesses);
         for(const Placed& p : c.sentence) mCards.push_back({p.slot, MakeCard(p.card)});
         // Place in an order the grammar accepts: the front from slot 4 leftwards.
@@ -233,7 +282,8 @@ TEST_F(WordPower, TurnModeEffectsShowAsFloatingTexts)
     mCombat->ClickActButton();
     std::vector<std::string> texts;
     AmberLinkedList* list = mCombat->GetIndicatorList();
-    for(int i = 0; i < list->GetListSize(); i++) texts.push_back(static_cast<IndicatorPack*>(list->GetElementBySlot(i))->mText);
+    for(int i = 0; i < list->GetListSize(); i++)
+        texts.push_back(static_cast<IndicatorPack*>(list->GetElementBySlot(i))->mText);
     const std::vector<std::string> expected = {"+30", "-13", "+13 Earth Slowdown", "+1 Earth Shields"};
     EXPECT_EQ(texts, expected);
 }

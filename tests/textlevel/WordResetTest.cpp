@@ -140,9 +140,15 @@ TEST(WordRecords, AnIndicatorAndASentenceLineInitialisedAgainAreLikeNewOnes)
     const std::vector<quilltest::GetterRow<I>> indicatorRows = {
         {"colour",
          [](I& i) { return quilltest::AnswerOf(i.mColor.r + 2 * i.mColor.g + 4 * i.mColor.b + 8 * i.mColor.a); }, true},
-        FieldRow("font", &I::rFont), FieldRow("x", &I::mX), FieldRow("y", &I::mY), FieldRow("flags", &I::mFlags),
-        FieldRow("size", &I::mSize), {"text", [=](I& i) { return text(i.mText); }, true},
-        FieldRow("timer", &I::mTimer), FieldRow("timer max", &I::mTimerMax), FieldRow("motion", &I::mMotion),
+        FieldRow("font", &I::rFont),
+        FieldRow("x", &I::mX),
+        FieldRow("y", &I::mY),
+        FieldRow("flags", &I::mFlags),
+        FieldRow("size", &I::mSize),
+        {"text", [=](I& i) { return text(i.mText); }, true},
+        FieldRow("timer", &I::mTimer),
+        FieldRow("timer max", &I::mTimerMax),
+        FieldRow("motion", &I::mMotion),
         FieldRow("float distance", &I::mFloatDistance)};
     I freshIndicator;
     freshIndicator.Initialize();

@@ -25,7 +25,7 @@ const GrammarCase kGrammar[] = {
     {"A", {5}},
     {"O", {6}},
     {"E", {4}},
-    {"N", {-1}},                     // an And needs an element in slot 4
+    {"N", {-1}}, // an And needs an element in slot 4
     {"EN", {4, 3}},
     {"ENE", {4, 3, 2}},
     {"ENEN", {4, 3, 2, 1}},
@@ -34,15 +34,15 @@ const GrammarCase kGrammar[] = {
     {"ENENEE", {4, 3, 2, 1, 0, -1}}, // nor a fourth element in front
     {"EE", {4, -1}},                 // two elements need an And between them
     {"NE", {-1, 4}},
-    {"ENN", {4, 3, -1}},             // a second And needs an element in slot 2
-    {"OE", {6, 4}},                  // the front slot comes first
-    {"OEE", {6, 4, 7}},              // then the element after the Of
+    {"ENN", {4, 3, -1}}, // a second And needs an element in slot 2
+    {"OE", {6, 4}},      // the front slot comes first
+    {"OEE", {6, 4, 7}},  // then the element after the Of
     {"OEEE", {6, 4, 7, -1}},
-    {"ENOE", {4, 3, 6, 2}},          // slot 2 before slot 7
+    {"ENOE", {4, 3, 6, 2}}, // slot 2 before slot 7
     {"ENOEE", {4, 3, 6, 2, 7}},
     {"EOEA", {4, 6, 7, 5}},
     {"AOO", {5, 6, -1}},
-    {"AD", {5, 5}},                  // a second action replaces the first
+    {"AD", {5, 5}}, // a second action replaces the first
 };
 
 TEST_F(WordCombatTest, CardsTakeTheSlotsTheGrammarAllows)

@@ -12,7 +12,8 @@
 #include "Classes/World/TextLevel/WordCombat/WordCombatLink.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 

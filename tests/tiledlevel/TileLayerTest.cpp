@@ -36,10 +36,7 @@ TilesetInfoPack Pack(AmberBitmap* image, int tiles)
 class TileLayerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mTable = {Pack(mSmall.get(), 4), Pack(nullptr, 6), Pack(mLarge.get(), 300)};
-    }
+    void SetUp() override { mTable = {Pack(mSmall.get(), 4), Pack(nullptr, 6), Pack(mLarge.get(), 300)}; }
     void Fill(TileLayer& layer, int w, int h, const std::vector<int16_t>& tiles)
     {
         layer.ProvideTileReferences(static_cast<int>(mTable.size()), mTable.data());
@@ -63,13 +60,13 @@ TEST_F(TileLayerTest, TileNumbersResolveOverTheTilesetsInTableOrder)
     const std::vector<Case> cases = {
         {0, mSmall.get(), 1, 1},
         {3, mSmall.get(), 18 * 3 + 1, 1},
-        {4, nullptr, n, n},   // the imageless tileset
+        {4, nullptr, n, n}, // the imageless tileset
         {9, nullptr, n, n},
-        {10, mLarge.get(), 1, 1},           // first tile of the third tileset
-        {10 + 15, mLarge.get(), 19, 19},    // 14 per row: column 1 of row 1
+        {10, mLarge.get(), 1, 1},        // first tile of the third tileset
+        {10 + 15, mLarge.get(), 19, 19}, // 14 per row: column 1 of row 1
         {10 + 14, mLarge.get(), 1, 19},
         {10 + 299, mLarge.get(), 18 * (299 % 14) + 1, 18 * (299 / 14) + 1},
-        {10 + 300, nullptr, n, n},          // past every tileset
+        {10 + 300, nullptr, n, n}, // past every tileset
         {-1, nullptr, n, n},
         {-32768, nullptr, n, n},
     };
@@ -153,7 +150,8 @@ TEST_F(TileLayerTest, FlipValuesAreMergedWithTheTransposingPairExchanged)
     TileLayer layer;
     Fill(layer, 1, static_cast<int>(flips.size()), std::vector<int16_t>(flips.size(), 0));
     layer.ProvideFlipData(1, static_cast<int>(flips.size()), flips.data());
-    for(size_t i = 0; i < flips.size(); i++) EXPECT_EQ(layer.GetTile(0, static_cast<int>(i))->mFlipBits, stored[i]) << i;
+    for(size_t i = 0; i < flips.size(); i++)
+        EXPECT_EQ(layer.GetTile(0, static_cast<int>(i))->mFlipBits, stored[i]) << i;
 
     // A larger flip grid than the layer: only values for cells inside are
     // taken, in column order, so the second column's values are skipped.
@@ -208,10 +206,10 @@ TEST_F(TileLayerTest, CollisionCodesAreTheIndexInsideTheTilesetPlusOne)
     EXPECT_EQ(h, 3);
     EXPECT_EQ(codes[0][0], 1);
     EXPECT_EQ(codes[0][1], 4);
-    EXPECT_EQ(codes[0][2], 0);   // a tileset without its image counts as free
-    EXPECT_EQ(codes[1][0], 0);   // empty
+    EXPECT_EQ(codes[0][2], 0); // a tileset without its image counts as free
+    EXPECT_EQ(codes[1][0], 0); // empty
     EXPECT_EQ(codes[1][1], 255);
-    EXPECT_EQ(codes[1][2], 0);   // index 255 wraps to 0
+    EXPECT_EQ(codes[1][2], 0); // index 255 wraps to 0
     int16_t** flipGrid = layer.ProcessCollisionFlips(w, h);
     ASSERT_NE(flipGrid, nullptr);
     EXPECT_EQ(flipGrid[0][0], 1);

@@ -45,8 +45,8 @@ protected:
             // Depth 0, 2x2 column by column: [0][0] wall 0, [0][1] empty,
             // [1][0] wall 1, [1][1] a floor tile.
             {"Layer 01", maplumps::Layer(maplumps::TileBody("Walls", {{"Collision", ""}}, 2, 2, {2, -1, 3, 1}))},
-            {"Layer 02", maplumps::Layer(maplumps::TileBody("Upper", {{"Collision", ""}, {"CollisionDepth", "1"}}, 1, 1,
-                                                            {3}))},
+            {"Layer 02",
+             maplumps::Layer(maplumps::TileBody("Upper", {{"Collision", ""}, {"CollisionDepth", "1"}}, 1, 1, {3}))},
         };
         const std::string path = mEngine.Dir() + "/MapData.alf";
         ASSERT_TRUE(maplumps::Write(path, lumps));

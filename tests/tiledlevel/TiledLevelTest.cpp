@@ -168,10 +168,10 @@ TEST_F(TiledLevelTest, LayerPropertiesSetTheLayersFlags)
                                       {"animatedslowly", "0"},
                                       {"Oscillates", ""},
                                       {"NoDepth", "false"}})},
-                  {"Layer 02", Floor("Manual", 1, 1,
-                                     {{"AnimatedFrames", "4"}, {"AnimatedOffset", "2"}, {"AnimatedTPF", "5"}})},
-                  {"Layer 03", Floor("OneFrame", 1, 1,
-                                     {{"AnimatedFrames", "1"}, {"AnimatedOffset", "2"}, {"AnimatedTPF", "5"}})}});
+                  {"Layer 02",
+                   Floor("Manual", 1, 1, {{"AnimatedFrames", "4"}, {"AnimatedOffset", "2"}, {"AnimatedTPF", "5"}})},
+                  {"Layer 03",
+                   Floor("OneFrame", 1, 1, {{"AnimatedFrames", "1"}, {"AnimatedOffset", "2"}, {"AnimatedTPF", "5"}})}});
     ASSERT_EQ(level.GetLayerList()->GetListSize(), 4);
     TileLayer* plain = LayerAt(level, 0);
     EXPECT_FLOAT_EQ(plain->GetDepth(), 0.0f);
@@ -202,34 +202,34 @@ TEST_F(TiledLevelTest, TheTypeMarkSaysWhetherFlipValuesFollowTheTiles)
         const char* type;
         bool flipped;
     };
-    for(const Case& c : std::vector<Case>{{"LAYERDATA1", true}, {"LAYERDATA9", true}, {"LAYERDATA0", false},
-                                          {"LAYERDATA", false}})
+    for(const Case& c :
+        std::vector<Case>{{"LAYERDATA1", true}, {"LAYERDATA9", true}, {"LAYERDATA0", false}, {"LAYERDATA", false}})
     {
         SCOPED_TRACE(c.type);
         ProbeLevel level;
-        Parse(level, {{"AMapInfo", MapInfo({{"Ground", 16}})},
-                      {"Layer 00", Layer(TileBody("First", {}, 2, 2, tiles, c.flipped ? flips : std::vector<int>{}),
-                                         c.type)},
-                      {"Layer 01", Floor("Second", 3, 5)}});
+        Parse(level,
+              {{"AMapInfo", MapInfo({{"Ground", 16}})},
+               {"Layer 00", Layer(TileBody("First", {}, 2, 2, tiles, c.flipped ? flips : std::vector<int>{}), c.type)},
+               {"Layer 01", Floor("Second", 3, 5)}});
         ASSERT_EQ(level.GetLayerList()->GetListSize(), 2);
         EXPECT_EQ(level.GetMapWidth(), 3);
         EXPECT_EQ(level.GetMapHeight(), 5);
         TileLayer* first = LayerAt(level, 0);
         const uint8_t expected[4] = {1, 7, 4, 2};
-        for(int i = 0; i < 4; i++)
-            EXPECT_EQ(first->GetTile(i / 2, i % 2)->mFlipBits, c.flipped ? expected[i] : 0) << i;
+        for(int i = 0; i < 4; i++) EXPECT_EQ(first->GetTile(i / 2, i % 2)->mFlipBits, c.flipped ? expected[i] : 0) << i;
     }
 }
 
 TEST_F(TiledLevelTest, ObjectsKeepTheirFieldsAndTilesAbove99AreOneLower)
 {
     ProbeLevel level;
-    Parse(level, {{"AMapInfo", MapInfo({})},
-                  {"Layer 00", Layer(maplumps::ObjectBody("Things", {{"Door", "Door", 16, 32, 8, 4, 100, {{"To", "Cave"}}},
-                                                                     {"Sign", "Examinable", 1.5f, 2, 3, 4, 99, {}},
-                                                                     {"Zero", "Trigger", 0, 0, 0, 0, 0, {}},
-                                                                     {"Big", "Trigger", 0, 0, 0, 0, 65535, {}}}))},
-                  {"Layer 01", Layer(maplumps::ObjectBody("More", {{"Chest", "Chest", 0, 0, 16, 16, 163, {}}}))}});
+    Parse(level,
+          {{"AMapInfo", MapInfo({})},
+           {"Layer 00", Layer(maplumps::ObjectBody("Things", {{"Door", "Door", 16, 32, 8, 4, 100, {{"To", "Cave"}}},
+                                                              {"Sign", "Examinable", 1.5f, 2, 3, 4, 99, {}},
+                                                              {"Zero", "Trigger", 0, 0, 0, 0, 0, {}},
+                                                              {"Big", "Trigger", 0, 0, 0, 0, 65535, {}}}))},
+           {"Layer 01", Layer(maplumps::ObjectBody("More", {{"Chest", "Chest", 0, 0, 16, 16, 163, {}}}))}});
     AmberLinkedList* objects = level.GetObjectData();
     ASSERT_EQ(objects->GetListSize(), 5);
     struct Expect
@@ -238,9 +238,11 @@ TEST_F(TiledLevelTest, ObjectsKeepTheirFieldsAndTilesAbove99AreOneLower)
         const char* type;
         int tile;
     };
-    const std::vector<Expect> expected = {
-        {"Door", "Door", 99}, {"Sign", "Examinable", 99}, {"Zero", "Trigger", 0}, {"Big", "Trigger", 65534},
-        {"Chest", "Chest", 162}};
+    const std::vector<Expect> expected = {{"Door", "Door", 99},
+                                          {"Sign", "Examinable", 99},
+                                          {"Zero", "Trigger", 0},
+                                          {"Big", "Trigger", 65534},
+                                          {"Chest", "Chest", 162}};
     for(int i = 0; i < 5; i++)
     {
         auto* o = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(i));
@@ -297,21 +299,14 @@ TEST_F(TiledLevelTest, ClipQueriesReadTheTruncatedCellAndBlockOutsideTheGrid)
     };
     const float nan = std::nanf("");
     const std::vector<Case> cases = {
-        {3.9f, 0.2f, 0, true},   // cell [3][0]
-        {2.9f, 0.9f, 0, false},
-        {0.0f, 2.0f, 0, true},
-        {1.99f, 2.99f, 0, false},
-        {0.99f, 2.99f, 0, true},  // cell [0][2]
-        {-0.5f, 1.0f, 0, true},  // truncates to 0 but lies outside
-        {1.0f, -0.01f, 0, true},
-        {4.0f, 0.0f, 0, true},   // at the width
-        {0.0f, 3.0f, 0, true},
-        {1e9f, 1.0f, 0, true},
-        {nan, 1.0f, 0, true},
-        {1.0f, nan, 0, true},
-        {0.5f, 0.5f, 1, false},
-        {2.5f, 0.5f, 1, true},
-        {0.5f, 0.5f, 2, true},   // past the depth count
+        {3.9f, 0.2f, 0, true}, // cell [3][0]
+        {2.9f, 0.9f, 0, false},  {0.0f, 2.0f, 0, true},  {1.99f, 2.99f, 0, false},
+        {0.99f, 2.99f, 0, true},                        // cell [0][2]
+        {-0.5f, 1.0f, 0, true},                         // truncates to 0 but lies outside
+        {1.0f, -0.01f, 0, true}, {4.0f, 0.0f, 0, true}, // at the width
+        {0.0f, 3.0f, 0, true},   {1e9f, 1.0f, 0, true},  {nan, 1.0f, 0, true},
+        {1.0f, nan, 0, true},    {0.5f, 0.5f, 1, false}, {2.5f, 0.5f, 1, true},
+        {0.5f, 0.5f, 2, true}, // past the depth count
         {0.5f, 0.5f, -1, true},
     };
     for(const Case& c : cases)

@@ -216,9 +216,9 @@ TEST_F(FirstPersonSample, TheFloorRisesEvenlyUpTheRampAndEveryNodeIsOnTheRadarsG
     {
         float mX, mY, mFloor;
     } cases[] = {
-        {128, 776, 64},  // the landing
-        {128, 800, 72},  {128, 816, 80}, {100, 830, 87}, {150, 840, 92},  // both halves of the ramp
-        {128, 900, 96},  // the vault
+        {128, 776, 64},                                                 // the landing
+        {128, 800, 72}, {128, 816, 80}, {100, 830, 87}, {150, 840, 92}, // both halves of the ramp
+        {128, 900, 96},                                                 // the vault
     };
     WADFile* map = mLevel->GetWADFile();
     for(const auto& c : cases)

@@ -344,7 +344,7 @@ TEST_F(ViewEntities, TheContextMenuOpensForWhatASlotHolds)
         ContextMenu::TargetKind mKind;
         void* mTarget;
     } cases[] = {
-        {0, ContextMenu::kTargetActor, ann},      {1, ContextMenu::kTargetItem, potion},
+        {0, ContextMenu::kTargetActor, ann},       {1, ContextMenu::kTargetItem, potion},
         {2, ContextMenu::kTargetContainer, chest}, {3, ContextMenu::kTargetNone, nullptr},
         {-1, ContextMenu::kTargetNone, nullptr},   {13, ContextMenu::kTargetNone, nullptr},
     };

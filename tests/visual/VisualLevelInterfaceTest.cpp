@@ -49,9 +49,12 @@ void RegisterThreeDInterface()
         const char* mPath;
         int mW, mH;
     } images[] = {
-        {"Root/Images/GUI/3DUI/CardBorder", 32, 32},   {"Root/Images/GUI/3DUI/SelfMenuBtn", 30, 30},
-        {"Root/Images/GUI/3DUI/SystemMenuBtn", kSystemW, kSystemH}, {"Root/Images/GUI/Navigation/Weapon", 16, 16},
-        {"Root/Images/GUI/Navigation/Armor", 16, 16},  {"Root/Images/GUI/3DUI/SkipTurnBtn", kSkipW, kSkipH},
+        {"Root/Images/GUI/3DUI/CardBorder", 32, 32},
+        {"Root/Images/GUI/3DUI/SelfMenuBtn", 30, 30},
+        {"Root/Images/GUI/3DUI/SystemMenuBtn", kSystemW, kSystemH},
+        {"Root/Images/GUI/Navigation/Weapon", 16, 16},
+        {"Root/Images/GUI/Navigation/Armor", 16, 16},
+        {"Root/Images/GUI/3DUI/SkipTurnBtn", kSkipW, kSkipH},
         {"Root/Images/GUI/3DUI/HitOverlay", 64, 64},
     };
     for(const auto& image : images)
@@ -129,8 +132,10 @@ TEST_F(VisualInterface, TheLayoutHugsThePhysicalScreensEdges)
         // The radar is the console's height square in the lower right
         // corner; the console runs from the screen's left edge to it.
         const float radarLeft = c.mOx + 1366 - 250, consoleTop = c.mOy + 768 - 250;
-        ExpectRect(level.GetRadarRect(), radarLeft, consoleTop, c.mOx + 1366, c.mOy + 768, std::string(c.mWhat) + " radar");
-        ExpectRect(level.GetConsoleRect(), -c.mOx, consoleTop, radarLeft, c.mOy + 768, std::string(c.mWhat) + " console");
+        ExpectRect(level.GetRadarRect(), radarLeft, consoleTop, c.mOx + 1366, c.mOy + 768,
+                   std::string(c.mWhat) + " radar");
+        ExpectRect(level.GetConsoleRect(), -c.mOx, consoleTop, radarLeft, c.mOy + 768,
+                   std::string(c.mWhat) + " console");
         EXPECT_FLOAT_EQ(level.GetRadarRect().mXCenter, radarLeft + 125) << c.mWhat;
         ExpectRect(level.GetSkipTurnRect(), -c.mOx, consoleTop - kSkipH, -c.mOx + kSkipW, consoleTop,
                    std::string(c.mWhat) + " skip turn");
@@ -483,8 +488,8 @@ TEST_F(VisualInterface, BarsFillTheirShareWithoutDividingByZero)
     {
         int mValue, mMax;
         float mFill;
-    } cases[] = {{0, 10, 0.0f}, {10, 10, 1.0f}, {5, 10, 0.5f}, {15, 10, 1.0f}, {-3, 10, 0.0f}, {5, 0, 0.0f}, {0, 0, 0.0f},
-                 {3, -4, 0.0f}};
+    } cases[] = {{0, 10, 0.0f},  {10, 10, 1.0f}, {5, 10, 0.5f}, {15, 10, 1.0f},
+                 {-3, 10, 0.0f}, {5, 0, 0.0f},   {0, 0, 0.0f},  {3, -4, 0.0f}};
     for(const auto& c : cases)
     {
         const float fill = VisualLevel::BarFraction(c.mValue, c.mMax);
@@ -510,12 +515,9 @@ TEST_F(VisualInterface, TheHitOverlayFlashesWhileTheDamageToThePlayerPlays)
         int mHealth, mWill, mTick;
         float mAlpha;
     } cases[] = {
-        {"at the popup's middle", true, true, 3, 0, 17, peak},
-        {"willpower damage alone", true, true, 0, 2, 17, peak},
-        {"at its start", true, true, 3, 0, 0, -1.5f},
-        {"not allowed", false, true, 3, 0, 17, 0.0f},
-        {"damage to another", true, false, 3, 0, 17, 0.0f},
-        {"no damage", true, true, 0, 0, 17, 0.0f},
+        {"at the popup's middle", true, true, 3, 0, 17, peak}, {"willpower damage alone", true, true, 0, 2, 17, peak},
+        {"at its start", true, true, 3, 0, 0, -1.5f},          {"not allowed", false, true, 3, 0, 17, 0.0f},
+        {"damage to another", true, false, 3, 0, 17, 0.0f},    {"no damage", true, true, 0, 0, 17, 0.0f},
     };
     EXPECT_FLOAT_EQ(level->HitOverlayAlpha(), 0.0f) << "nothing queued";
     for(const auto& c : cases)
@@ -586,7 +588,8 @@ TEST_F(VisualInterface, TextureRemapsCutPortraitsOutOfImagesFromScripts)
         {0, "VL_CreateTextureRemap('Root/Images/GUI/General/Hero', 0, 49, 162)", noArgs("VL_CreateTextureRemap")},
         {0, "VL_CreateTextureRemap()", noArgs("VL_CreateTextureRemap")},
         {0, "VL_CreateTextureRemap({}, 0, 49, 162, 76)", noArgs("VL_CreateTextureRemap")},
-        {0, "VL_CreateTextureRemap('Root/Images/GUI/General/Hero', 'left', 49, 162, 76)", noArgs("VL_CreateTextureRemap")},
+        {0, "VL_CreateTextureRemap('Root/Images/GUI/General/Hero', 'left', 49, 162, 76)",
+         noArgs("VL_CreateTextureRemap")},
         {0, "VL_CreateTextureRemap('Root/Images/GUI/General/Hero', 0, 49, 162, nil)", noArgs("VL_CreateTextureRemap")},
         {0, "VL_CreateTextureRemap('Root/Images/GUI/General/Nobody', 0, 49, 162, 76)", ""},
     };
@@ -600,7 +603,8 @@ TEST_F(VisualInterface, TextureRemapsCutPortraitsOutOfImagesFromScripts)
 
     // The default crop of a 256 x 256 portrait, made by hand; numbers given
     // as text convert as Lua converts them.
-    ASSERT_TRUE(mLua.Run("VL_CreateTextureRemap('Root/Images/GUI/General/Hero', 0, '49', 162, 76)")) << mLua.LastError();
+    ASSERT_TRUE(mLua.Run("VL_CreateTextureRemap('Root/Images/GUI/General/Hero', 0, '49', 162, 76)"))
+        << mLua.LastError();
     ASSERT_EQ(VisualLevel::Fetch(), level);
     ASSERT_EQ(DataLibrary::Fetch()->GetBitmap("Root/Images/GUI/General/Hero"), image);
     const RemapPack* pack = level->FindRemapPack(image);
@@ -610,7 +614,8 @@ TEST_F(VisualInterface, TextureRemapsCutPortraitsOutOfImagesFromScripts)
     EXPECT_FLOAT_EQ(pack->mT0, 1.0f - 49.0f / 256.0f);
     EXPECT_FLOAT_EQ(pack->mT1, 1.0f - 125.0f / 256.0f);
     // Again for the same image: the new cut replaces the old.
-    ASSERT_TRUE(mLua.Run("VL_CreateTextureRemap('Root/Images/GUI/General/Hero', 128, 0, 128, 128)")) << mLua.LastError();
+    ASSERT_TRUE(mLua.Run("VL_CreateTextureRemap('Root/Images/GUI/General/Hero', 128, 0, 128, 128)"))
+        << mLua.LastError();
     ASSERT_EQ(level->GetRemapPacks().size(), 1u);
     EXPECT_FLOAT_EQ(level->FindRemapPack(image)->mS0, 0.5f);
     EXPECT_FLOAT_EQ(level->FindRemapPack(image)->mT1, 0.5f);

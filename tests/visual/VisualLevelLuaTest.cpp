@@ -75,14 +75,17 @@ protected:
     // A whole level from one script, the player in the den.
     VisualLevel* BuildByScript()
     {
-        const std::string script = "VL_BeginLevelConstruction()\n"
-                                   "VL_SetProperty('Node Data Path', '" + mLua.Dir().File("Nodes.bin") + "')\n"
-                                   "VL_SetProperty('load nodes now')\n"
-                                   "VL_AddRoom('Den Room') VR_SetProperty('Position Node', 'Den') DL_PopActiveObject()\n"
-                                   "VL_AddRoom('Yard Room') VR_SetProperty('Position Node', 'Yard') DL_PopActiveObject()\n"
-                                   "VL_FinishConstruction()\n"
-                                   "Actor_Spawn('Hero') Actor_SetProperty('CurrentRoom', 'Den Room')\n"
-                                   "Actor_SetProperty('PlayerControlled', true) DL_PopActiveObject()\n";
+        const std::string script =
+            "VL_BeginLevelConstruction()\n"
+            "VL_SetProperty('Node Data Path', '" +
+            mLua.Dir().File("Nodes.bin") +
+            "')\n"
+            "VL_SetProperty('load nodes now')\n"
+            "VL_AddRoom('Den Room') VR_SetProperty('Position Node', 'Den') DL_PopActiveObject()\n"
+            "VL_AddRoom('Yard Room') VR_SetProperty('Position Node', 'Yard') DL_PopActiveObject()\n"
+            "VL_FinishConstruction()\n"
+            "Actor_Spawn('Hero') Actor_SetProperty('CurrentRoom', 'Den Room')\n"
+            "Actor_SetProperty('PlayerControlled', true) DL_PopActiveObject()\n";
         EXPECT_TRUE(mLua.Run(script)) << mLua.LastError();
         return VisualLevel::Fetch();
     }
@@ -128,9 +131,12 @@ TEST_F(VisualLevelScripts, AScriptBuildsTheLevelAndTheFirstTickStandsOnThePlayer
 TEST_F(VisualLevelScripts, FunctionsAnswerMisuseAndChangeNothing)
 {
     auto noArgs = [](const std::string& f) { return f + ": Failed, invalid argument list. No Script.\n"; };
-    auto wrongType = [](const std::string& f) { return f + ": Failed, rActiveObject was wrong type, or NULL. No Script\n"; };
+    auto wrongType = [](const std::string& f) {
+        return f + ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    };
     auto unknown = [](const std::string& name, int args) {
-        return "VL_SetProperty: Failed, cannot resolve " + name + " with " + std::to_string(args) + " args. No Script.\n";
+        return "VL_SetProperty: Failed, cannot resolve " + name + " with " + std::to_string(args) +
+               " args. No Script.\n";
     };
     enum Active
     {
@@ -237,7 +243,8 @@ TEST_F(VisualLevelScripts, StoryPagesTakeTheConsoleAndTurnWithAnyKey)
     const std::string page = mLua.Dir().File("Page.lua");
     ASSERT_TRUE(mLua.Run("VL_ActivateStoryDisplay()\n"
                          "BL_WriteToConsole('The door is shut.', false)\n"
-                         "BL_SetWaitForKeypress('" + page + "', 2)\n"))
+                         "BL_SetWaitForKeypress('" +
+                         page + "', 2)\n"))
         << mLua.LastError();
     ASSERT_TRUE(level->IsStoryModeActive());
     ASSERT_EQ(level->GetStoryLines().size(), 1u);

@@ -238,7 +238,7 @@ TEST_F(VisualLevelMovement, UpIsRefusedWhereTheFacingLeadsNowhere)
 {
     VisualLevel* level = Build();
     Tick(level);
-    level->SetHeading(90);  // Start's third facing has no connection
+    level->SetHeading(90); // Start's third facing has no connection
     Tick(level, "Up");
     EXPECT_FALSE(level->IsMoving());
     EXPECT_FLOAT_EQ(level->GetArrowAlpha(0), 0.0f);

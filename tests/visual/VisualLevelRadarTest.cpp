@@ -29,8 +29,7 @@ const std::vector<NodePlan> kNodes = {
     {"D", 4, -500, 0, 0, {{270, 1}}},
     {"E", 5, 500, 0, 0, {}},
 };
-const std::vector<RoomPlan> kRooms = {
-    {"Alpha", "A"}, {"Bravo", "B"}, {"Charlie", "C"}, {"Delta", "D"}, {"Echo", "E"}};
+const std::vector<RoomPlan> kRooms = {{"Alpha", "A"}, {"Bravo", "B"}, {"Charlie", "C"}, {"Delta", "D"}, {"Echo", "E"}};
 
 class Radar : public viewtest::ViewLevelTest
 {
@@ -99,8 +98,8 @@ TEST_F(Radar, RoomsLieAroundThePlayerTurnedAndZoomed)
         const char* mWhat;
         float mNodeX, mNodeY, mFloor; // where the player stands
         float mHeading, mZoom, mOffsetX;
-        float mX, mY;                 // a canvas point
-        const char* mRoom;            // the room under it, "" for none
+        float mX, mY;      // a canvas point
+        const char* mRoom; // the room under it, "" for none
     };
     const Case cases[] = {
         {"own room at the centre", 0, 0, 0, 0, 1.5f, 0, 1241, 643, "Alpha"},
@@ -180,9 +179,8 @@ TEST_F(Radar, TheHeadingTurnsInNotchesWhileTheCameraRests)
         bool mWalking, mSnapAlways;
         float mRadar;
     } cases[] = {
-        {44, 3, false, false, 45}, {43.4f, 3, false, false, 42}, {46.6f, 3, false, false, 48},
-        {44, 3, true, false, 44},  {44, 3, true, true, 45},                  {44, 0, false, false, 44},
-        {44, 10, false, false, 40},
+        {44, 3, false, false, 45}, {43.4f, 3, false, false, 42}, {46.6f, 3, false, false, 48}, {44, 3, true, false, 44},
+        {44, 3, true, true, 45},   {44, 0, false, false, 44},    {44, 10, false, false, 40},
     };
     for(const auto& c : cases)
     {
@@ -276,7 +274,8 @@ TEST_F(Radar, APlayerWhoMayNotLeaveIsToldWhy)
     EXPECT_FALSE(level->IsMoving());
     ASSERT_FALSE(level->GetConsoleLines().empty());
     bool told = false;
-    for(const ConsoleString& line : level->GetConsoleLines()) told = told || line.mText == "You can't move, you're stunned!";
+    for(const ConsoleString& line : level->GetConsoleLines())
+        told = told || line.mText == "You can't move, you're stunned!";
     EXPECT_TRUE(told);
 }
 } // namespace

@@ -185,13 +185,13 @@ TEST_F(ViewDisplay, AStruckActorBlinksUnderItsRisingDamage)
     {
         int mHealth, mWillpower; // the popup's damage
         int mTick;
-        bool mShown;             // the billboard drawn this frame
-        int mR, mG, mB;          // the colour of the popup's text
+        bool mShown;    // the billboard drawn this frame
+        int mR, mG, mB; // the colour of the popup's text
     };
     const Case cases[] = {
-        {5, 0, 0, false, 255, 0, 0},   {5, 0, 1, false, 255, 0, 0},  {5, 0, 2, true, 255, 0, 0},
-        {5, 0, 3, true, 255, 0, 0},    {5, 0, 4, false, 255, 0, 0},  {5, 0, 12, false, 255, 0, 0},
-        {5, 0, 14, true, 255, 0, 0},   {0, 4, 8, false, 204, 25, 255}, {0, -1, 0, true, 128, 128, 128},
+        {5, 0, 0, false, 255, 0, 0},     {5, 0, 1, false, 255, 0, 0},    {5, 0, 2, true, 255, 0, 0},
+        {5, 0, 3, true, 255, 0, 0},      {5, 0, 4, false, 255, 0, 0},    {5, 0, 12, false, 255, 0, 0},
+        {5, 0, 14, true, 255, 0, 0},     {0, 4, 8, false, 204, 25, 255}, {0, -1, 0, true, 128, 128, 128},
         {-1, 0, 1, true, 255, 102, 230},
     };
     VisualLevel* level = Build(1);
@@ -225,10 +225,17 @@ TEST_F(ViewDisplay, SlotsOnTheRingAndInTheRow)
         float mX, mScale;
     };
     const Case cases[] = {
-        {true, 0, 0, 683.0f, 0.65f},     {true, 1, 1, 136.6f, 0.55f},   {true, 11, 11, 1229.4f, 0.55f},
-        {true, 6, -1, 0, 0},             {true, 12, 12, 683.0f, 0.65f}, {false, 3, 6, 683.0f, 0.75f},
-        {false, 4, 7, 1024.5f, 0.57925f}, {false, 2, 5, 341.5f, 0.57925f}, {false, 9, -1, 0, 0},
-        {false, 7, 10, 1570.9f, 0.55f}, {false, 8, -1, 0, 0},
+        {true, 0, 0, 683.0f, 0.65f},
+        {true, 1, 1, 136.6f, 0.55f},
+        {true, 11, 11, 1229.4f, 0.55f},
+        {true, 6, -1, 0, 0},
+        {true, 12, 12, 683.0f, 0.65f},
+        {false, 3, 6, 683.0f, 0.75f},
+        {false, 4, 7, 1024.5f, 0.57925f},
+        {false, 2, 5, 341.5f, 0.57925f},
+        {false, 9, -1, 0, 0},
+        {false, 7, 10, 1570.9f, 0.55f},
+        {false, 8, -1, 0, 0},
     };
     for(const Case& c : cases)
     {

@@ -98,7 +98,7 @@ TEST_F(RadarDisplay, RoomsAreShadedByWhatThePlayerCanSee)
     {
         const char* mWhat;
         bool mHighlight;
-        int mX, mY;      // a pixel, counted from the window's top left
+        int mX, mY; // a pixel, counted from the window's top left
         int mR, mG, mB;
     };
     const Case cases[] = {

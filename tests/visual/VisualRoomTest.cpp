@@ -89,16 +89,13 @@ TEST(VisualRoomTrails, TrailsFollowAutoTransitionsAndLoopsAreCut)
         bool mLoop;
     };
     const Case cases[] = {
-        {3, 5, 9, false},   // 5 sends arrivals from 3 on to 8, and 8 those from 5 on to 9
-        {2, 5, 5, false},   // no transition from 2: the walk ends at 5
-        {9, 8, 8, false},
-        {1, 9, 9, false},   // a node without transitions
-        {1, 77, 0, false},  // no such node
-        {3, 40, 0, false},  // the trail runs into a missing node
-        {0, 5, 5, false},
-        {21, 20, 20, true}, // 20 -> 21 -> 20 -> ...
-        {20, 21, 21, true},
-        {32, 30, 30, true}, // 30 -> 31 -> 32 -> 30 -> ...
+        {3, 5, 9, false},                       // 5 sends arrivals from 3 on to 8, and 8 those from 5 on to 9
+        {2, 5, 5, false},                       // no transition from 2: the walk ends at 5
+        {9, 8, 8, false},   {1, 9, 9, false},   // a node without transitions
+        {1, 77, 0, false},                      // no such node
+        {3, 40, 0, false},                      // the trail runs into a missing node
+        {0, 5, 5, false},   {21, 20, 20, true}, // 20 -> 21 -> 20 -> ...
+        {20, 21, 21, true}, {32, 30, 30, true}, // 30 -> 31 -> 32 -> 30 -> ...
     };
     for(const Case& c : cases)
     {
@@ -106,9 +103,9 @@ TEST(VisualRoomTrails, TrailsFollowAutoTransitionsAndLoopsAreCut)
         EXPECT_EQ(VisualRoom::FollowIDTrail(c.mFrom, c.mEntry, &nodes), c.mEnd) << c.mFrom << " into " << c.mEntry;
         const std::string printed = capture.Take();
         if(c.mLoop)
-            EXPECT_NE(printed.find("VisualRoom:FollowIDTrail - Error"), std::string::npos) << c.mFrom << " into " << c.mEntry;
-        else
-            EXPECT_EQ(printed, "") << c.mFrom << " into " << c.mEntry;
+            EXPECT_NE(printed.find("VisualRoom:FollowIDTrail - Error"), std::string::npos)
+                << c.mFrom << " into " << c.mEntry;
+        else EXPECT_EQ(printed, "") << c.mFrom << " into " << c.mEntry;
     }
     EXPECT_EQ(VisualRoom::FollowIDTrail(3, 5, static_cast<const ZoneEditor*>(nullptr)), 0u);
     EXPECT_EQ(VisualRoom::FollowIDTrail(3, 5, static_cast<const VisualLevel*>(nullptr)), 0u);
@@ -119,13 +116,10 @@ TEST(VisualRoomTrails, TrailsFollowAutoTransitionsAndLoopsAreCut)
         uint32_t mFrom, mTarget, mFirst;
     };
     const Step steps[] = {
-        {1, 9, 5},  // One's facing to 5 carries on to 9 (5 takes arrivals from 1 to 8, 8 from 5 to 9)
-        {1, 2, 2},
-        {1, 8, 0},  // nobody walking from 1 stops at 8
-        {2, 5, 5},  // from 2, 5 is where the walk stops
-        {0, 5, 0},
-        {2, 0, 0},
-        {77, 5, 0},
+        {1, 9, 5},            // One's facing to 5 carries on to 9 (5 takes arrivals from 1 to 8, 8 from 5 to 9)
+        {1, 2, 2}, {1, 8, 0}, // nobody walking from 1 stops at 8
+        {2, 5, 5},            // from 2, 5 is where the walk stops
+        {0, 5, 0}, {2, 0, 0}, {77, 5, 0},
     };
     for(const Step& s : steps)
         EXPECT_EQ(VisualRoom::FindFirstID(s.mFrom, s.mTarget, &nodes), s.mFirst) << s.mFrom << " to " << s.mTarget;
@@ -194,7 +188,8 @@ protected:
     std::vector<std::string> Console()
     {
         std::vector<std::string> out;
-        for(const ConsoleString& line : BrackenholdLevel::Fetch()->GetConsoleLines()) out.insert(out.begin(), line.mText);
+        for(const ConsoleString& line : BrackenholdLevel::Fetch()->GetConsoleLines())
+            out.insert(out.begin(), line.mText);
         return out;
     }
 
@@ -213,10 +208,8 @@ protected:
 //   Hall (1) --facing--> Cellar (4), 50 units lower
 //   Hall (1) --facing--> Loft (5, no room)
 const std::vector<NodePlan> kHouse = {
-    {"Hall", 1, 45, 20, 0, {0, 2, 4, 5}, {}},
-    {"Corridor", 2, 100, 0, 0, {1, 3}, {{1, 3}, {3, 1}}},
-    {"Yard", 3, 200, 0, 0, {2}, {}},
-    {"Cellar", 4, 45, 20, -50, {1}, {}},
+    {"Hall", 1, 45, 20, 0, {0, 2, 4, 5}, {}}, {"Corridor", 2, 100, 0, 0, {1, 3}, {{1, 3}, {3, 1}}},
+    {"Yard", 3, 200, 0, 0, {2}, {}},          {"Cellar", 4, 45, 20, -50, {1}, {}},
     {"Loft", 5, 45, 120, 0, {1}, {}},
 };
 
@@ -255,11 +248,8 @@ TEST_F(VisualRooms, NodesGiveRoomsTheirGridPlaceExitsAndPaths)
         bool mReached;
     };
     const Case cases[] = {
-        {hall, "Yard", {0}, true},
-        {hall, "Cellar", {1}, true},
-        {yard, "Cellar", {0, 1}, true},
-        {cellar, "Yard", {0, 0}, true},
-        {yard, "Yard", {}, true},
+        {hall, "Yard", {0}, true},      {hall, "Cellar", {1}, true}, {yard, "Cellar", {0, 1}, true},
+        {cellar, "Yard", {0, 0}, true}, {yard, "Yard", {}, true},
     };
     for(const Case& c : cases)
     {
@@ -317,20 +307,23 @@ TEST(VisualRoomWords, WordsComeFromWhereTheNodesLie)
         const char* mExit;
         const char* mEntry;
     };
-    const Case cases[] = {
-        {0, 0, -40, "down", "below"},     // more than 32 lower
-        {0, 0, 40, "up", "above"},
-        {0, 0, -32, "east", "the east"},   // 32 is not more than 32: the compass decides (atan2 0 is east)
-        {0, 10, 0, "north", "the north"},  // atan2 90, shifted to 0
-        {-10, 0, 0, "west", "the west"},
-        {0, -10, 0, "south", "the south"},
-        {10, 0, 0, "east", "the east"},
-        {10, 10, 0, "north", "the north"}, // atan2 45, shifted to 315
-        {-10, -10, 0, "south", "the south"},
-        {10, -10, 0, "east", "the east"},
-        {0, 0, 0, "east", "the east"},
-        {-10, 10, 0, "west", "the west"},  // atan2 135, shifted to 45
-    };
+    const Case
+        cases
+            [] =
+                {
+                    {0, 0, -40, "down", "below"}, // more than 32 lower
+                    {0, 0, 40, "up", "above"},
+                    {0, 0, -32, "east", "the east"},  // 32 is not more than 32: the compass decides (atan2 0 is east)
+                    {0, 10, 0, "north", "the north"}, // atan2 90, shifted to 0
+                    {-10, 0, 0, "west", "the west"},
+                    {0, -10, 0, "south", "the south"},
+                    {10, 0, 0, "east", "the east"},
+                    {10, 10, 0, "north", "the north"}, // atan2 45, shifted to 315
+                    {-10, -10, 0, "south", "the south"},
+                    {10, -10, 0, "east", "the east"},
+                    {0, 0, 0, "east", "the east"},
+                    {-10, 10, 0, "west", "the west"}, // atan2 135, shifted to 45
+                };
     ZoneNode here;
     for(const Case& c : cases)
     {
@@ -397,7 +390,8 @@ TEST_F(VisualRooms, SetPropertyRowsAndMisuse)
     const std::string noArgs = "VR_SetProperty: Failed, invalid argument list. No Script.\n";
     const std::string wrongType = "VR_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
     auto unknown = [](const std::string& name, int args) {
-        return "VR_SetProperty: Failed, cannot resolve " + name + " with " + std::to_string(args) + " args. No Script.\n";
+        return "VR_SetProperty: Failed, cannot resolve " + name + " with " + std::to_string(args) +
+               " args. No Script.\n";
     };
     enum Active
     {
@@ -417,7 +411,8 @@ TEST_F(VisualRooms, SetPropertyRowsAndMisuse)
         {kVisualRoom, "VR_SetProperty('Position Node')", unknown("Position Node", 1)},
         {kVisualRoom, "VR_SetProperty('Position Node', 'Hall', 1)", unknown("Position Node", 3)},
         {kVisualRoom, "VR_SetProperty('Height', 1)", unknown("Height", 2)},
-        {kVisualRoom, "VR_SetProperty('Position Node', 'Nowhere')", "VisualRoom:SetPositionByNode - Error, no node Nowhere.\n"},
+        {kVisualRoom, "VR_SetProperty('Position Node', 'Nowhere')",
+         "VisualRoom:SetPositionByNode - Error, no node Nowhere.\n"},
         {kVisualRoom, "VR_SetProperty('Position Node', nil)", ""},
         {kVisualRoom, "VR_SetProperty('Position', 'a', {})", ""},
     };

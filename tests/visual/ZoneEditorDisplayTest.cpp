@@ -44,7 +44,8 @@ protected:
     {
         return quilltest::CanvasExtent(mFrame, left, top, right, bottom, White);
     }
-    static void ExpectBox(const quilltest::Covered& c, float left, float top, float right, float bottom, const char* what)
+    static void ExpectBox(const quilltest::Covered& c, float left, float top, float right, float bottom,
+                          const char* what)
     {
         ASSERT_TRUE(c.any) << what << " drew nothing";
         EXPECT_NEAR(c.left, left, 2.0f) << what;
@@ -69,10 +70,10 @@ TEST_F(ZoneEditorDisplay, ThePanelTheConfirmationBoxAndThePromptSitWhereTheyClic
     ExpectBox(Extent(440.0f, 176.0f, 1120.0f, 600.0f), 483.0f, 184.0f, 1082.0f, 583.0f, "the node panel");
     // Its buttons are drawn inside their hit boxes ("Move To Node" begins at 636).
     const TwoDimensionReal here = mEditor->GetCommandBox(mEditor->FindCommandPack("Set To Here"));
-    const quilltest::Covered label = quilltest::CanvasExtent(mFrame, here.mLft - 4, here.mTop, 630.0f, here.mBot,
-                                                             [](int r, int g, int b) {
-                                                                 return r > 90 && r < 170 && g > 200 && b > 200; // the buttons' cyan, not the frame's white
-                                                             });
+    const quilltest::Covered label =
+        quilltest::CanvasExtent(mFrame, here.mLft - 4, here.mTop, 630.0f, here.mBot, [](int r, int g, int b) {
+            return r > 90 && r < 170 && g > 200 && b > 200; // the buttons' cyan, not the frame's white
+        });
     ASSERT_TRUE(label.any);
     EXPECT_GE(label.left, here.mLft - 2.0f);
     EXPECT_LE(label.right, here.mRgt + 1.0f);
@@ -130,8 +131,8 @@ TEST_F(ZoneEditorDisplay, TheLevelDrawsTheNodeAheadAndTheEditorDarkensIt)
     mFrame = quilltest::DrawOnCanvas([this]() { mLevel->Render(); });
     const uint8_t* centre = mFrame.AtCanvas(683.0f, 384.0f);
     EXPECT_TRUE(cube(centre[0], centre[1], centre[2]))
-        << "centre " << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]) << ", node colour "
-        << colour.r << " " << colour.g << " " << colour.b << " under a quarter of the light";
+        << "centre " << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]) << ", node colour " << colour.r
+        << " " << colour.g << " " << colour.b << " under a quarter of the light";
     // The cube is 20 units across, its near face 90 ahead: about a seventh
     // of the canvas height, centred; its name stands above it, centred too.
     const quilltest::Covered c = quilltest::CanvasExtent(mFrame, 483.0f, 324.0f, 883.0f, 584.0f, cube);

@@ -112,7 +112,10 @@ protected:
         mLevel->Update();
         mControls->PostUpdate();
     }
-    void MoveMouse(float x, float y) { mControls->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), cxKeepMouseZ); }
+    void MoveMouse(float x, float y)
+    {
+        mControls->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), cxKeepMouseZ);
+    }
     void Click(float x, float y, int button = quilltest::keys::kMouseLeft)
     {
         MoveMouse(x, y);
@@ -410,13 +413,14 @@ TEST_F(ZoneEditorDriven, RefusedSavesAndLoadsLeaveNodesAndFilesAlone)
     struct Case
     {
         const char* mWhat;
-        const char* mPath;  // null: no node data path
+        const char* mPath; // null: no node data path
         bool mWithNodes;
         const char* mSaid;
     };
     const Case cases[] = {
         {"no path", nullptr, true, "no node data path"},
-        {"outside the game's folder", "/tmp/../tmp/zone-editor-outside.dat", true, "not a file inside the game's folder"},
+        {"outside the game's folder", "/tmp/../tmp/zone-editor-outside.dat", true,
+         "not a file inside the game's folder"},
         {"nothing to save over a file", "kept.dat", false, "there are no nodes"},
     };
     for(const Case& c : cases)

@@ -136,8 +136,8 @@ TEST(ZoneNodeFacings, HeadingsNormaliseAndNearestFacingPrefersTheEarlierOnTies)
     EXPECT_EQ(node.GetNodeID(), 0u);
     node.AddFacing(0, 0, 350);
     node.AddFacing(0, 0, 20);
-    node.AddFacing(5, 6, -90);  // 270
-    node.AddFacing(0, 0, 720);  // 0
+    node.AddFacing(5, 6, -90); // 270
+    node.AddFacing(0, 0, 720); // 0
     EXPECT_FLOAT_EQ(node.GetFacing(2)->mRotationZ, 270.0f);
     EXPECT_FLOAT_EQ(node.GetFacing(3)->mRotationZ, 0.0f);
     EXPECT_EQ(node.GetFacing(4), nullptr);
@@ -152,11 +152,9 @@ TEST(ZoneNodeFacings, HeadingsNormaliseAndNearestFacingPrefersTheEarlierOnTies)
         int mExact; // -1: none within one degree
     };
     const Case cases[] = {
-        {5, 3, -1},     // 0 is 5 away, nearer than 350 and 20
-        {-10, 0, 0},    // -10 is 350
-        {19.5f, 1, 1},
-        {265, 2, -1},
-        {180, 2, -1},   // 90 from 270, 160 from 20
+        {5, 3, -1},                                // 0 is 5 away, nearer than 350 and 20
+        {-10, 0, 0},                               // -10 is 350
+        {19.5f, 1, 1}, {265, 2, -1}, {180, 2, -1}, // 90 from 270, 160 from 20
     };
     for(const Case& c : cases)
     {
@@ -232,11 +230,12 @@ TEST(ZoneEditorNodes, NodesAreFoundByIdNameAndNearness)
         const char* mNearest;
     };
     const Case cases[] = {
-        {0, 0, "Hall"},  {9, 10, "Yard"}, {0, 26, "hall"},
-        {5, 0, "Hall"},  // as near to Hall as to Yard: the earlier wins; z plays no part
+        {0, 0, "Hall"},  {9, 10, "Yard"},
+        {0, 26, "hall"}, {5, 0, "Hall"}, // as near to Hall as to Yard: the earlier wins; z plays no part
         {-5, 0, "Hall"}, {-6, 0, "Well"},
     };
-    for(const Case& c : cases) EXPECT_STREQ(editor.GetNodeNearestTo(c.mX, c.mY)->GetName(), c.mNearest) << c.mX << "," << c.mY;
+    for(const Case& c : cases)
+        EXPECT_STREQ(editor.GetNodeNearestTo(c.mX, c.mY)->GetName(), c.mNearest) << c.mX << "," << c.mY;
     editor.SetActiveNode(editor.GetNodeBySlot(1));
     editor.ClearNodes();
     EXPECT_EQ(editor.GetNodesTotal(), 0);
@@ -263,8 +262,8 @@ TEST_F(ZoneFile, WrittenNodesReadBackTheSameInTheSameOrder)
           {"Far Pad", 5, 1000.75f, -33, 0, {{0, 0, 0, 4}}, {{4, 4, 1}, {6, 4, 0}}},
           {"Side", 6, 0, 0, 0, {{0, 0, 0, 4}}, {}}}},
         {"a long name and many facings",
-         {{std::string(255, 'n'), 9, 1, 2, 3,
-           std::vector<FacingPlan>(255, FacingPlan{1, 2, 3, 9}), std::vector<TransitionPlan>(255, TransitionPlan{1, 9, 0})}}},
+         {{std::string(255, 'n'), 9, 1, 2, 3, std::vector<FacingPlan>(255, FacingPlan{1, 2, 3, 9}),
+           std::vector<TransitionPlan>(255, TransitionPlan{1, 9, 0})}}},
     };
     for(const Case& c : cases)
     {
@@ -354,17 +353,41 @@ TEST_F(ZoneFile, DamagedFilesGiveAnErrorLineAndNoNodes)
         {"cut inside the first position", good.substr(0, 8 + 1 + 4 + 4 + 6), "ZoneNode 0 runs past the end"},
         {"cut before the last count", good.substr(0, good.size() - 1), "ZoneNode 1 runs past the end"},
         {"more nodes than bytes", Bytes().I32(10).I32(2000000000).Node("Hall", 1).mData, "claims 2000000000 nodes"},
-        {"more nodes than records", Bytes().I32(10).I32(5).Node("Hall", 1).Node("Yard", 2).mData, "ZoneNode 2 runs past the end"},
+        {"more nodes than records", Bytes().I32(10).I32(5).Node("Hall", 1).Node("Yard", 2).mData,
+         "ZoneNode 2 runs past the end"},
         {"a negative count", Bytes().I32(10).I32(-1).Node("Hall", 1).mData, "claims -1 nodes"},
         {"no count at all", Bytes().I32(10).mData, "claims 0 nodes"},
         {"facings past the end",
-         Bytes().I32(10).I32(1).U8(4).Text("Hall").U32(1).F32(0).F32(0).F32(0).U8(200).Raw(std::string(64, 'x').data(), 64).mData,
+         Bytes()
+             .I32(10)
+             .I32(1)
+             .U8(4)
+             .Text("Hall")
+             .U32(1)
+             .F32(0)
+             .F32(0)
+             .F32(0)
+             .U8(200)
+             .Raw(std::string(64, 'x').data(), 64)
+             .mData,
          "ZoneNode 0 runs past the end"},
         {"transitions past the end",
-         Bytes().I32(10).I32(1).U8(4).Text("Hall").U32(1).F32(0).F32(0).F32(0).U8(0).U8(3).Raw(std::string(20, 'x').data(), 20).mData,
+         Bytes()
+             .I32(10)
+             .I32(1)
+             .U8(4)
+             .Text("Hall")
+             .U32(1)
+             .F32(0)
+             .F32(0)
+             .F32(0)
+             .U8(0)
+             .U8(3)
+             .Raw(std::string(20, 'x').data(), 20)
+             .mData,
          "ZoneNode 0 runs past the end"},
-        {"a name longer than the file",
-         Bytes().I32(10).I32(1).U8(250).Text(std::string(30, 'a')).mData, "ZoneNode 0 runs past the end"},
+        {"a name longer than the file", Bytes().I32(10).I32(1).U8(250).Text(std::string(30, 'a')).mData,
+         "ZoneNode 0 runs past the end"},
     };
     for(const Case& c : cases)
     {
@@ -389,7 +412,8 @@ TEST_F(ZoneFile, ABadRecordKeepsTheNodesBeforeItAndOtherVersionsChangeNothing)
         ZoneEditor editor;
         StderrCapture capture;
         LoadBytes(editor, Bytes().I32(10).I32(3).Node("Hall", 1).U8(0).Node("Yard", 2).mData);
-        EXPECT_EQ(capture.Take(), "ZoneEditor:LoadFromFile - Error, ZoneNode 1 of nodes.dat had a problem when reading.\n");
+        EXPECT_EQ(capture.Take(),
+                  "ZoneEditor:LoadFromFile - Error, ZoneNode 1 of nodes.dat had a problem when reading.\n");
         ASSERT_EQ(editor.GetNodesTotal(), 1);
         EXPECT_STREQ(editor.GetNodeBySlot(0)->GetName(), "Hall");
     }
@@ -480,14 +504,14 @@ TEST_F(ZoneFile, ScriptChosenPathsStayInsideTheGamesFolder)
     const std::vector<Case> cases = {
         {"nodes.dat", true},
         {"./sub/nodes.dat", true},
-        {mDir.File("sub/abs.dat"), true},        // absolute, but inside
-        {"sub/../back.dat", true},               // resolves inside
+        {mDir.File("sub/abs.dat"), true}, // absolute, but inside
+        {"sub/../back.dat", true},        // resolves inside
         {"../escape.dat", false},
         {"sub/../../escape.dat", false},
         {outside.File("nodes.dat"), false},
         {"/tmp/../" + outside.File("x.dat").substr(1), false},
-        {"missing/nodes.dat", false},            // no such folder
-        {"sub", false},                          // a folder
+        {"missing/nodes.dat", false}, // no such folder
+        {"sub", false},               // a folder
         {"sub/", false},
         {"", false},
     };

@@ -38,20 +38,41 @@ namespace quilltest
 inline const std::vector<std::string>& NovelImagePaths()
 {
     static const std::vector<std::string> paths = {
-        "Root/Images/UI/Common/Close", "Root/Images/UI/Common/Settings", "Root/Images/UI/Common/Back",
-        "Root/Images/UI/Dialogue/BorderBarsBot", "Root/Images/UI/Dialogue/BorderBarsTop",
-        "Root/Images/UI/Dialogue/Underbar", "Root/Images/UI/Overlays/VHS", "Root/Images/UI/Overlays/Creepy0",
-        "Root/Images/UI/Overlays/Creepy1", "Root/Images/UI/Overlays/Creepy2", "Root/Images/UI/Overlays/Creepy3",
-        "Root/Images/UI/Dialogue/ContinueIcon", "Root/Images/UI/Dialogue/DialogueBlack",
-        "Root/Images/UI/Dialogue/DialogueWhite", "Root/Images/UI/Dialogue/NameBarLft",
-        "Root/Images/UI/Dialogue/NameBarRgt", "Root/Images/UI/Dialogue/DecisionBlack",
-        "Root/Images/UI/Dialogue/DecisionWhite", "Root/Images/UI/Dialogue/InfoBoxBot",
-        "Root/Images/UI/Dialogue/InfoBoxTop", "Root/Images/UI/Title/TitleCard", "Root/Images/UI/Title/BoxBlack",
-        "Root/Images/UI/Title/BoxWhite", "Root/Images/UI/LoadMenu/Backing", "Root/Images/UI/LoadMenu/DeleteBtn",
-        "Root/Images/UI/LoadMenu/Header", "Root/Images/UI/LoadMenu/Pencil", "Root/Images/UI/LoadMenu/PlayBtn",
-        "Root/Images/UI/LoadMenu/SelectedBacking", "Root/Images/UI/Title/GalleryBlackBack",
-        "Root/Images/UI/Title/GalleryBack", "Root/Images/UI/Title/GalleryRgt", "Root/Images/UI/Title/GalleryLft",
-        "Root/Images/UI/Derived/Disclaimer", "Root/Images/UI/Derived/DisclaimerBtn|Ready|Selected",
+        "Root/Images/UI/Common/Close",
+        "Root/Images/UI/Common/Settings",
+        "Root/Images/UI/Common/Back",
+        "Root/Images/UI/Dialogue/BorderBarsBot",
+        "Root/Images/UI/Dialogue/BorderBarsTop",
+        "Root/Images/UI/Dialogue/Underbar",
+        "Root/Images/UI/Overlays/VHS",
+        "Root/Images/UI/Overlays/Creepy0",
+        "Root/Images/UI/Overlays/Creepy1",
+        "Root/Images/UI/Overlays/Creepy2",
+        "Root/Images/UI/Overlays/Creepy3",
+        "Root/Images/UI/Dialogue/ContinueIcon",
+        "Root/Images/UI/Dialogue/DialogueBlack",
+        "Root/Images/UI/Dialogue/DialogueWhite",
+        "Root/Images/UI/Dialogue/NameBarLft",
+        "Root/Images/UI/Dialogue/NameBarRgt",
+        "Root/Images/UI/Dialogue/DecisionBlack",
+        "Root/Images/UI/Dialogue/DecisionWhite",
+        "Root/Images/UI/Dialogue/InfoBoxBot",
+        "Root/Images/UI/Dialogue/InfoBoxTop",
+        "Root/Images/UI/Title/TitleCard",
+        "Root/Images/UI/Title/BoxBlack",
+        "Root/Images/UI/Title/BoxWhite",
+        "Root/Images/UI/LoadMenu/Backing",
+        "Root/Images/UI/LoadMenu/DeleteBtn",
+        "Root/Images/UI/LoadMenu/Header",
+        "Root/Images/UI/LoadMenu/Pencil",
+        "Root/Images/UI/LoadMenu/PlayBtn",
+        "Root/Images/UI/LoadMenu/SelectedBacking",
+        "Root/Images/UI/Title/GalleryBlackBack",
+        "Root/Images/UI/Title/GalleryBack",
+        "Root/Images/UI/Title/GalleryRgt",
+        "Root/Images/UI/Title/GalleryLft",
+        "Root/Images/UI/Derived/Disclaimer",
+        "Root/Images/UI/Derived/DisclaimerBtn|Ready|Selected",
         "Root/Images/UI/Derived/DisclaimerBtn|Ready|Unselected",
         "Root/Images/UI/Derived/DisclaimerBtn|NotReady|Selected",
         "Root/Images/UI/Derived/DisclaimerBtn|NotReady|Unselected",
@@ -117,9 +138,9 @@ protected:
         mSheet = RegisterBlankImage("Root/Images/Backgrounds/All/Sheet", 256, 64);
         mFont = RegisterFixedWidthFont(fx->lua.Dir(), mSheet, "Novel Test Font", cxCharWidth, {});
         library->AddPath("Root/Fonts/System/TTF/");
-        for(const char* entry : {"Root/Fonts/System/TTF/Swagger20", "Root/Fonts/System/TTF/Swagger40",
-                                 "Root/Fonts/System/TTF/Swagger60", "Root/Fonts/System/TTF/DyslexicMono40",
-                                 "Root/Fonts/System/TTF/Oxygen40"})
+        for(const char* entry :
+            {"Root/Fonts/System/TTF/Swagger20", "Root/Fonts/System/TTF/Swagger40", "Root/Fonts/System/TTF/Swagger60",
+             "Root/Fonts/System/TTF/DyslexicMono40", "Root/Fonts/System/TTF/Oxygen40"})
             library->RegisterPointer(entry, mFont, &DontDeleteThis);
     }
 
@@ -127,11 +148,10 @@ protected:
     void RegisterSettingsImages()
     {
         DataLibrary* library = DataLibrary::Fetch();
-        for(const char* path :
-            {"Root/Images/UI/Settings/Backing", "Root/Images/UI/Settings/BoxChecked", "Root/Images/UI/Settings/BoxUnchecked",
-             "Root/Images/UI/Settings/HeaderBox", "Root/Images/UI/Settings/LowerBtnAccept",
-             "Root/Images/UI/Settings/LowerBtnClose", "Root/Images/UI/Settings/LowerBtnDefaults",
-             "Root/Images/UI/Settings/VolumeSliders"})
+        for(const char* path : {"Root/Images/UI/Settings/Backing", "Root/Images/UI/Settings/BoxChecked",
+                                "Root/Images/UI/Settings/BoxUnchecked", "Root/Images/UI/Settings/HeaderBox",
+                                "Root/Images/UI/Settings/LowerBtnAccept", "Root/Images/UI/Settings/LowerBtnClose",
+                                "Root/Images/UI/Settings/LowerBtnDefaults", "Root/Images/UI/Settings/VolumeSliders"})
         {
             library->AddPath(path);
             RegisterBlankImage(path, 32, 32);

@@ -56,7 +56,8 @@ TEST_F(NovelFontEntries, AnEntryThatIsNoFontLeavesTheScreenNotReady)
         std::function<void(const char*)> mPut;
     };
     const Impostor impostors[] = {
-        {"a level", [](const char* path) {
+        {"a level",
+         [](const char* path) {
              DataLibrary::Fetch()->RegisterPointer(path, new RootLevel(), &RootObject::DeleteThis);
          }},
         {"an image", [](const char* path) { quilltest::RegisterBlankImage(path, 4, 4); }},

@@ -36,7 +36,7 @@ TEST_F(NovelGlitch, TheRollFollowsItsStepsOverSixteenTicks)
     const float a = Layer()->GetRollOffsetAmplitude();
     EXPECT_GE(std::abs(a), 537.6f);
     EXPECT_LE(std::abs(a), 691.2f);
-    const std::vector<float> factors = {-0.08f, -0.08f, 0.19f, 0.19f, -0.31f, -0.3125f, 0.5f,  0.5f,
+    const std::vector<float> factors = {-0.08f, -0.08f, 0.19f, 0.19f,  -0.31f, -0.3125f, 0.5f,  0.5f,
                                         0.5f,   0.65f,  0.65f, -0.79f, -0.79f, -0.8125f, 0.93f, 0.9375f};
     for(int tick = 0; tick < 16; tick++)
     {

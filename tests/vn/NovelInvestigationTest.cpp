@@ -32,7 +32,8 @@ protected:
         mScript = fx->lua.Dir().File("Examine.lua");
         ASSERT_TRUE(fx->lua.Run("gsClicked = 'none'\n"
                                 "Dia_SetProperty('Set Investigation Image', 'Root/Images/Backgrounds/All/Sheet')\n"
-                                "Dia_SetProperty('Set Investigation Script', '" + mScript + "')"));
+                                "Dia_SetProperty('Set Investigation Script', '" +
+                                mScript + "')"));
         Layer()->ClearInvestigationData();
         Layer()->DeactivateTalkingMode();
     }
@@ -146,7 +147,9 @@ TEST_F(NovelInvestigation, ClicksOnSpotsFollowTheBackgroundOffset)
     level->SetBackground("Root/Images/Backgrounds/All/Classroom");
     ASSERT_TRUE(fx->lua.Run("Dia_SetProperty('Add Investigation Object', 'Desk', 200, 100, 400, 300)\n"
                             "Dia_SetProperty('Add Investigation Object', 'Lamp', 0, 0, 1000, 1000, "
-                            "'Root/Images/Backgrounds/All/Sheet', '" + mScript + "', 'lamp light')\n"
+                            "'Root/Images/Backgrounds/All/Sheet', '" +
+                            mScript +
+                            "', 'lamp light')\n"
                             "Dia_SetProperty('Start Investigation')"));
     ASSERT_TRUE(Layer()->IsInvestigationActive());
     const struct
@@ -155,8 +158,8 @@ TEST_F(NovelInvestigation, ClicksOnSpotsFollowTheBackgroundOffset)
         int x, y;
         const char* expected;
     } cases[] = {
-        {0, 100, 50, "Desk"},    {0, 200, 150, "Desk"},   {0, 150, 100, "Desk"},  {0, 99, 50, "lamp light"},
-        {0, 201, 150, "lamp light"}, {0, 600, 600, "none"}, {-100, 50, 50, "Desk"}, {-100, 150, 150, "Desk"},
+        {0, 100, 50, "Desk"},           {0, 200, 150, "Desk"},        {0, 150, 100, "Desk"},  {0, 99, 50, "lamp light"},
+        {0, 201, 150, "lamp light"},    {0, 600, 600, "none"},        {-100, 50, 50, "Desk"}, {-100, 150, 150, "Desk"},
         {-100, 151, 150, "lamp light"}, {-100, 49, 60, "lamp light"},
     };
     for(const auto& c : cases)
@@ -206,8 +209,8 @@ TEST_F(NovelInvestigation, EdgesPanTheBackgroundEasingUpToTenATick)
     {
         int x, y;
         bool pans;
-    } cases[] = {{10, 127, false}, {10, 128, true}, {10, 623, true}, {10, 624, false}, {63, 300, true},
-                 {64, 300, false}, {1301, 300, false}, {1302, 300, true}};
+    } cases[] = {{10, 127, false}, {10, 128, true},  {10, 623, true},    {10, 624, false},
+                 {63, 300, true},  {64, 300, false}, {1301, 300, false}, {1302, 300, true}};
     for(const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -237,8 +240,7 @@ TEST_F(NovelInvestigation, TheStripScrollsShowsAndReopensDiscoveredObjects)
                                 "', 'Root/Images/Backgrounds/All/Sheet', '" + item + "', '" + n + "')"));
     }
     EXPECT_EQ(Layer()->GetDiscoveredObjects()->GetListSize(), 12);
-    EXPECT_EQ(Layer()->GetCurrentDiscoveredObject(),
-              Layer()->GetDiscoveredObjects()->GetElementBySlot(11));
+    EXPECT_EQ(Layer()->GetCurrentDiscoveredObject(), Layer()->GetDiscoveredObjects()->GetElementBySlot(11));
     // Re-adding keeps one entry and reopens its close-up.
     ASSERT_TRUE(fx->lua.Run("Dia_SetProperty('Clear Discovered Object')"));
     EXPECT_EQ(Layer()->GetCurrentDiscoveredObject(), nullptr);
@@ -269,7 +271,8 @@ TEST_F(NovelInvestigation, TheStripScrollsShowsAndReopensDiscoveredObjects)
 
     // The house runs the go-home script once it is set.
     fx->lua.Dir().Write("Home.lua", "gsClicked = 'home ' .. LM_GetScriptArgument(0)\n");
-    ASSERT_TRUE(fx->lua.Run("Dia_SetProperty('Set Go Home Strings', '" + fx->lua.Dir().File("Home.lua") + "', 'Hall')"));
+    ASSERT_TRUE(
+        fx->lua.Run("Dia_SetProperty('Set Go Home Strings', '" + fx->lua.Dir().File("Home.lua") + "', 'Hall')"));
     centre(1, x, y);
     Click(x, y);
     EXPECT_EQ(Clicked(), "home Hall");
@@ -290,9 +293,10 @@ TEST_F(NovelInvestigation, AnObjectIsShownOnlyToTheChosenCharacter)
     {
         const std::string n = name;
         fx->lua.Dir().Write(n + ".lua", "gsClicked = '" + n + " ' .. LM_GetScriptArgument(0)\n");
-        ASSERT_TRUE(fx->lua.Run("Dia_CreateCharacter('" + n + "') DL_PopActiveObject()\n"
-                                "Dia_SetProperty('Add Talkable Character', '" + n + "', '" +
-                                fx->lua.Dir().File(n + ".lua") + "')"));
+        ASSERT_TRUE(fx->lua.Run("Dia_CreateCharacter('" + n +
+                                "') DL_PopActiveObject()\n"
+                                "Dia_SetProperty('Add Talkable Character', '" +
+                                n + "', '" + fx->lua.Dir().File(n + ".lua") + "')"));
     }
     ASSERT_EQ(Layer()->GetTalkableCharacters()->GetListSize(), 4);
     ASSERT_TRUE(fx->lua.Run("Dia_SetProperty('Add Discovered Object', 'Key', 'Root/Images/Backgrounds/All/Sheet', '" +

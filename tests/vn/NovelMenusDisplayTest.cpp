@@ -87,8 +87,8 @@ TEST_F(SampleNovelMenus, TheFirstStoryTitleOpensOnTheDisclaimerWithItsButtons)
     // The proceed button's mint rim goes round its click rectangle (376, 597,
     // 520 by 136) and round both lines of its white label, which run wider.
     ExpectBox(Extent(280, 598, 1060, 745, kMint), 300.0f, 600.0f, 1036.0f, 733.0f);
-    const quilltest::Covered label =
-        quilltest::CanvasExtent(mFrame, 280, 603, 1060, 730, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
+    const quilltest::Covered label = quilltest::CanvasExtent(
+        mFrame, 280, 603, 1060, 730, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
     ASSERT_TRUE(label.any);
     EXPECT_GT(label.left, 303.0f);
     EXPECT_LT(label.right, 1033.0f);
@@ -140,9 +140,9 @@ TEST_F(SampleNovelMenus, TheLoadMenuShowsTwoCardsAndASelectedOne)
     DrawFrame();
     const float x = 321.0f + 270.0f * 2;
     ExpectBox(Extent(x - 60, 140, x + 290, 520, kCream), x - 30.0f, 163.0f, x - 40.0f + 297.0f, 483.0f);
-    EXPECT_TRUE(quilltest::CanvasExtent(mFrame, x, 378, x + 227, 460,
-                                        [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; })
-                    .any);
+    EXPECT_TRUE(quilltest::CanvasExtent(mFrame, x, 378, x + 227, 460, [](int r, int g, int b) {
+                    return r < 60 && g < 60 && b < 60;
+                }).any);
 }
 
 TEST_F(SampleNovelMenus, TheGearOpensTheSettingsPanelOverTheTitle)

@@ -15,7 +15,8 @@ using quilltest::NovelFixture;
 namespace
 {
 // Keyboard codes of the keys typed here.
-constexpr int kA = 4, kOne = 30, kReturn = 40, kBackspace = 42, kSpace = 44, kCapsLock = 57, kLShift = 225, kRShift = 229;
+constexpr int kA = 4, kOne = 30, kReturn = 40, kBackspace = 42, kSpace = 44, kCapsLock = 57, kLShift = 225,
+              kRShift = 229;
 int Letter(char c) { return kA + (c - 'a'); }
 
 class NovelNameEntry : public NovelFixture
@@ -49,8 +50,12 @@ protected:
                 continue;
             }
             if(shift) Hold(kLShift);
-            const int key = c == '1' ? kOne : c == ' ' ? kSpace : c == '<' ? kBackspace : c == '^' ? kCapsLock
-                            : c == '\n' ? kReturn : Letter(c);
+            const int key = c == '1'    ? kOne
+                            : c == ' '  ? kSpace
+                            : c == '<'  ? kBackspace
+                            : c == '^'  ? kCapsLock
+                            : c == '\n' ? kReturn
+                                        : Letter(c);
             Press(key);
             if(shift) Let(kLShift);
             shift = false;
@@ -143,8 +148,12 @@ TEST_F(NovelNameEntry, EveryKeyOfATickIsTypedInOrder)
         Events events;
         for(char c : keys)
         {
-            const int key = c == ' ' ? kSpace : c == '<' ? kBackspace : c == '^' ? kCapsLock : c == '\n' ? kReturn
-                            : c == '1' ? kOne : Letter(c);
+            const int key = c == ' '    ? kSpace
+                            : c == '<'  ? kBackspace
+                            : c == '^'  ? kCapsLock
+                            : c == '\n' ? kReturn
+                            : c == '1'  ? kOne
+                                        : Letter(c);
             events.push_back({true, key});
             events.push_back({false, key});
         }

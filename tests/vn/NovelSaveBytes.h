@@ -15,7 +15,7 @@ struct SlotContents
 {
     const char* magic = "QUILv101";
     std::string script = "No Script";
-    const char* name = "Ash";           // null: no name variable
+    const char* name = "Ash"; // null: no name variable
     float playTime = 0.0f;
     bool hasPlayTime = true;
     const char* background = nullptr;
@@ -23,10 +23,8 @@ struct SlotContents
 
 inline void Text(AmberAutoBuffer& b, const std::string& text, bool oneByte)
 {
-    if(oneByte)
-        b.AppendUInt8(static_cast<unsigned char>(text.size()));
-    else
-        b.AppendUInt16(static_cast<unsigned short>(text.size()));
+    if(oneByte) b.AppendUInt8(static_cast<unsigned char>(text.size()));
+    else b.AppendUInt16(static_cast<unsigned short>(text.size()));
     b.AppendVoidData(text.data(), static_cast<unsigned>(text.size()));
 }
 

@@ -87,8 +87,9 @@ protected:
     }
     Box Extent(float left, float top, float right, float bottom, const Lit& lit) const
     {
-        return quilltest::CanvasExtent(mFrame, left, top, right, bottom,
-                                       [&](int r, int g, int b) { return lit(Rgb{r, g, b}); });
+        return quilltest::CanvasExtent(mFrame, left, top, right, bottom, [&](int r, int g, int b) {
+            return lit(Rgb{r, g, b});
+        });
     }
     float Tolerance() const { return 3.0f * 1366.0f / DisplayManager::xViewportW; }
     // A measured box against the canvas edges it should have.
@@ -117,7 +118,8 @@ protected:
         ASSERT_TRUE(mEngine->ClickMenuButton("Short Story"));
         // The first story title of the run opens on its disclaimer: proceed.
         ASSERT_EQ(ActiveType(), 2012) << mEngine->Diagnostics();
-        if(static_cast<VelvetchimeMenu*>(Active())->GetMode() == VelvetchimeMenu::cxModeDisclaimer) Click(640.0f, 680.0f);
+        if(static_cast<VelvetchimeMenu*>(Active())->GetMode() == VelvetchimeMenu::cxModeDisclaimer)
+            Click(640.0f, 680.0f);
         ASSERT_EQ(static_cast<VelvetchimeMenu*>(Active())->GetMode(), VelvetchimeMenu::cxModeTitle);
         // The pointer goes where the story's title draws nothing, wherever
         // the title's button list put the click, so no box shows hovered.

@@ -91,8 +91,10 @@ TEST_F(NovelDialogue, NamedSpeakersGetTheirVoiceAndTheLightBox)
 {
     Layer()->AppendDialogue("Rowan: Good morning.");
     EXPECT_STREQ(Layer()->GetVoiceSoundName(), "Voice|Rowan");
-    AmberBitmap* white = static_cast<AmberBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/UI/Dialogue/DialogueWhite"));
-    AmberBitmap* black = static_cast<AmberBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/UI/Dialogue/DialogueBlack"));
+    AmberBitmap* white =
+        static_cast<AmberBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/UI/Dialogue/DialogueWhite"));
+    AmberBitmap* black =
+        static_cast<AmberBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/UI/Dialogue/DialogueBlack"));
     EXPECT_EQ(Layer()->GetBoxImage(), white);
     Layer()->AppendDialogue("Thought: Hm.");
     EXPECT_EQ(Layer()->GetBoxImage(), black);
@@ -147,8 +149,9 @@ TEST_F(NovelDialogue, LongTextWrapsIntoThreeLinesAndTheRestIsDropped)
         EXPECT_EQ(Revealed(line), shown);
         EXPECT_EQ(shown.substr(0, 5), "word ");
     }
-    const int shown = static_cast<int>(std::string(Layer()->GetLine(0)).size() + std::string(Layer()->GetLine(1)).size() +
-                                       std::string(Layer()->GetLine(2)).size());
+    const int shown =
+        static_cast<int>(std::string(Layer()->GetLine(0)).size() + std::string(Layer()->GetLine(1)).size() +
+                         std::string(Layer()->GetLine(2)).size());
     // One tick per shown character; the blanks at the wraps cost nothing.
     EXPECT_NEAR(steps, shown, 2);
 }
@@ -210,7 +213,11 @@ TEST_F(NovelDialogue, AClickDuringTypingDoesNothingAndTheNextEndsTheLine)
 TEST_F(NovelDialogue, DecisionsAreLaidOutByTheirCount)
 {
     const std::vector<std::vector<float>> tops = {
-        {306}, {254, 374}, {204, 304, 404}, {174, 254, 334, 414}, {154, 224, 294, 364, 434},
+        {306},
+        {254, 374},
+        {204, 304, 404},
+        {174, 254, 334, 414},
+        {154, 224, 294, 364, 434},
         {154, 224, 294, 364, 434, 504},
     };
     for(size_t count = 1; count <= tops.size(); count++)

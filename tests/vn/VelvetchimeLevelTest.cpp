@@ -113,7 +113,8 @@ TEST_F(NovelLevel, BackgroundOffsetStaysBetweenTheScaledWidthAndZero)
     quilltest::RegisterBlankImage("Root/Images/Backgrounds/All/Wide", 3732, 1536);
     level->SetBackground("Root/Images/Backgrounds/All/Wide");
     // 3732 at half scale is 1866 wide: 500 past the canvas.
-    for(auto [asked, kept] : std::vector<std::pair<float, float>>{{10.0f, 0.0f}, {-200.0f, -200.0f}, {-900.0f, -500.0f}})
+    for(auto [asked, kept] :
+        std::vector<std::pair<float, float>>{{10.0f, 0.0f}, {-200.0f, -200.0f}, {-900.0f, -500.0f}})
     {
         level->SetBackgroundOffset(asked);
         EXPECT_FLOAT_EQ(level->GetBackgroundOffset(), kept) << asked;
@@ -318,15 +319,16 @@ TEST_F(NovelLevel, HostileSavesAreRefusedWithAnErrorLineAndChangeNothing)
 TEST_F(NovelLevel, QueuedLinesWaitForTheClickAndReplayedOnesShowNothing)
 {
     StartLevel();
-    ASSERT_TRUE(fx->lua.Run("function fnLine(sText)\n"
-                            "    Cutscene_CreateEvent('Line')\n"
-                            "        REvent_SetProperty('InstructionExec', string.format(\"Dia_SetProperty('Set Dialogue', %q)\", sText))\n"
-                            "    DL_PopActiveObject()\n"
-                            "    Cutscene_CreateEvent('Blocker')\n"
-                            "    DL_PopActiveObject()\n"
-                            "end\n"
-                            "fnLine('Ash: First.')\n"
-                            "fnLine('Ash: Second.')"));
+    ASSERT_TRUE(fx->lua.Run(
+        "function fnLine(sText)\n"
+        "    Cutscene_CreateEvent('Line')\n"
+        "        REvent_SetProperty('InstructionExec', string.format(\"Dia_SetProperty('Set Dialogue', %q)\", sText))\n"
+        "    DL_PopActiveObject()\n"
+        "    Cutscene_CreateEvent('Blocker')\n"
+        "    DL_PopActiveObject()\n"
+        "end\n"
+        "fnLine('Ash: First.')\n"
+        "fnLine('Ash: Second.')"));
     Tick();
     EXPECT_STREQ(Layer()->GetDialogueText(), "First.");
     Tick(40);
@@ -361,7 +363,8 @@ TEST_F(NovelLevel, CheckpointSavesRotateThroughTenBackups)
     };
     for(int save = 0; save < 12; save++)
     {
-        const std::string call = "VelvetchimeLevel_SaveCheckpoint('Point" + std::to_string(save) + "', 'No Script', '0')";
+        const std::string call =
+            "VelvetchimeLevel_SaveCheckpoint('Point" + std::to_string(save) + "', 'No Script', '0')";
         ASSERT_TRUE(fx->lua.Run(call));
     }
     // Twelve saves: backups 00..09, then 00 and 01 again; 02 is the gap.
@@ -389,8 +392,7 @@ TEST_F(NovelLevel, TheCloseButtonAndTheTitleFlagHandTheMapManagerATitle)
             level->FlagToMainMenu();
             Tick();
         }
-        else
-            Click(10, 10);
+        else Click(10, 10);
         ASSERT_NE(Active(), nullptr);
         EXPECT_EQ(Active()->GetType(), 2012);
         // The layer was reset for a new story.

@@ -12,10 +12,10 @@
 #include <vector>
 
 using quilltest::NovelFixture;
-using quilltest::SaveFixture;
-using quilltest::StderrCapture;
 using quilltest::SaveBytes;
+using quilltest::SaveFixture;
 using quilltest::SlotContents;
+using quilltest::StderrCapture;
 using quilltest::Text;
 
 namespace

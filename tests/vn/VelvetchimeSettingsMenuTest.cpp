@@ -90,12 +90,27 @@ TEST_F(NovelSettings, ChoicesReachTheLayerOnlyThroughAccept)
     };
     using S = VelvetchimeSettingsMenu;
     const std::vector<Case> cases = {
-        {"accept every other choice", {S::cxRectFontSwagger, S::cxRectVoiceOff, S::cxRectHintsOn, S::cxRectFlashingOff},
-         S::cxRectAccept, true, false, true, false},
-        {"close drops them", {S::cxRectFontSwagger, S::cxRectVoiceOff, S::cxRectHintsOn, S::cxRectFlashingOff},
-         S::cxRectClose, false, true, false, true},
-        {"the last click of a pair wins", {S::cxRectFontSwagger, S::cxRectFontOxygen, S::cxRectHintsOn, S::cxRectHintsOff},
-         S::cxRectAccept, false, true, false, true},
+        {"accept every other choice",
+         {S::cxRectFontSwagger, S::cxRectVoiceOff, S::cxRectHintsOn, S::cxRectFlashingOff},
+         S::cxRectAccept,
+         true,
+         false,
+         true,
+         false},
+        {"close drops them",
+         {S::cxRectFontSwagger, S::cxRectVoiceOff, S::cxRectHintsOn, S::cxRectFlashingOff},
+         S::cxRectClose,
+         false,
+         true,
+         false,
+         true},
+        {"the last click of a pair wins",
+         {S::cxRectFontSwagger, S::cxRectFontOxygen, S::cxRectHintsOn, S::cxRectHintsOff},
+         S::cxRectAccept,
+         false,
+         true,
+         false,
+         true},
     };
     for(const Case& c : cases)
     {
@@ -152,7 +167,7 @@ TEST_F(NovelSettings, TextSpeedMapsLinearlyFromOneSixthToSevenSixths)
     struct Case
     {
         const char* what;
-        float dragTo;   // a fraction of the slider's width, or < -1 for no drag
+        float dragTo; // a fraction of the slider's width, or < -1 for no drag
         float speed;
     };
     const std::vector<Case> cases = {
@@ -169,7 +184,8 @@ TEST_F(NovelSettings, TextSpeedMapsLinearlyFromOneSixthToSevenSixths)
         if(c.dragTo > -1.0f)
         {
             const TwoDimensionReal& r = Panel()->GetRect(VelvetchimeSettingsMenu::cxRectTextSpeed);
-            Drag(VelvetchimeSettingsMenu::cxRectTextSpeed, 0.3f, static_cast<int>(std::lround(r.mLft + r.GetWidth() * c.dragTo)));
+            Drag(VelvetchimeSettingsMenu::cxRectTextSpeed, 0.3f,
+                 static_cast<int>(std::lround(r.mLft + r.GetWidth() * c.dragTo)));
         }
         EXPECT_NEAR(Layer()->GetAppendSpeed(), 0.9f, 1e-6) << "only Accept applies the speed";
         ClickRect(VelvetchimeSettingsMenu::cxRectAccept);

@@ -41,16 +41,20 @@ protected:
     // for the emotions Neutral and Shocked, "Bright" plays Talk for Happy.
     VelvetchimeDialogueCharacter* Make(const std::string& name)
     {
-        const std::string script =
-            "Dia_CreateCharacter('" + name + "')\n"
-            "DiaChar_SetProperty('Add Expression', 'Calm', '" + kFigure + "', '" + kPage + "', 'Idle', 'Talk')\n"
-            "DiaChar_SetProperty('Add Expression', 'Bright', '" + kFigure + "', '" + kPage + "', 'Idle', 'Talk')\n"
-            "DiaChar_SetProperty('Remap Emotion', 'Neutral', 'Calm', 'Idle')\n"
-            "DiaChar_SetProperty('Remap Emotion', 'Shocked', 'Calm', 'Talk')\n"
-            "DiaChar_SetProperty('Remap Emotion', 'Happy', 'Bright', 'Talk')\n"
-            "DiaChar_SetProperty('Half Width', 4)\n"
-            "DiaChar_SetProperty('Render Offset', -2)\n"
-            "DL_PopActiveObject()\n";
+        const std::string script = "Dia_CreateCharacter('" + name +
+                                   "')\n"
+                                   "DiaChar_SetProperty('Add Expression', 'Calm', '" +
+                                   kFigure + "', '" + kPage +
+                                   "', 'Idle', 'Talk')\n"
+                                   "DiaChar_SetProperty('Add Expression', 'Bright', '" +
+                                   kFigure + "', '" + kPage +
+                                   "', 'Idle', 'Talk')\n"
+                                   "DiaChar_SetProperty('Remap Emotion', 'Neutral', 'Calm', 'Idle')\n"
+                                   "DiaChar_SetProperty('Remap Emotion', 'Shocked', 'Calm', 'Talk')\n"
+                                   "DiaChar_SetProperty('Remap Emotion', 'Happy', 'Bright', 'Talk')\n"
+                                   "DiaChar_SetProperty('Half Width', 4)\n"
+                                   "DiaChar_SetProperty('Render Offset', -2)\n"
+                                   "DL_PopActiveObject()\n";
         EXPECT_TRUE(fx->lua.Run(script)) << fx->lua.LastError();
         return Layer()->GetCharacter(name.c_str());
     }
@@ -189,8 +193,8 @@ TEST_F(NovelStage, TheRowShiftsToStandTheFocusInTheCentreAndSlides)
         float x;
         bool focus;
     };
-    for(const Case& c : std::vector<Case>{{2, 683.0f, true}, {0, 683.0f + 1366.0f * 0.28f, false},
-                                          {1, 683.0f + 2 * 1366.0f * 0.23f, false}})
+    for(const Case& c : std::vector<Case>{
+            {2, 683.0f, true}, {0, 683.0f + 1366.0f * 0.28f, false}, {1, 683.0f + 2 * 1366.0f * 0.23f, false}})
     {
         SCOPED_TRACE(c.who);
         EXPECT_NEAR(cast[c.who]->GetRenderX(), c.x, 0.01f);
@@ -293,14 +297,30 @@ TEST_F(NovelStage, TagsDriveTheStageAndTheTextStyle)
     };
     VelvetchimeDialogue* d = Layer();
     const std::vector<Case> cases = {
-        {"[SHOWCHAR|" + an + "|Happy]", true, [&] { EXPECT_EQ(SlotOf(a), 2); EXPECT_STREQ(a->GetEmotionName(), "Happy"); }},
-        {"[showchar|" + bn + "]", true, [&] { EXPECT_EQ(SlotOf(b), 3); EXPECT_STREQ(b->GetEmotionName(), "Neutral"); }},
+        {"[SHOWCHAR|" + an + "|Happy]", true,
+         [&] {
+             EXPECT_EQ(SlotOf(a), 2);
+             EXPECT_STREQ(a->GetEmotionName(), "Happy");
+         }},
+        {"[showchar|" + bn + "]", true,
+         [&] {
+             EXPECT_EQ(SlotOf(b), 3);
+             EXPECT_STREQ(b->GetEmotionName(), "Neutral");
+         }},
         {"[FOCUS|" + bn + "]", true, [&] { EXPECT_STREQ(d->GetFocusName(), bn.c_str()); }},
         {"[FOCUSMOD|" + an + "|TRUE]", true, [&] { EXPECT_TRUE(a->HasOverrideFocus()); }},
         {"[FOCUSMOD|" + an + "|no]", true, [&] { EXPECT_FALSE(a->HasOverrideFocus()); }},
         {"[EMOTION|" + bn + "|Shock]", true, [&] { EXPECT_STREQ(b->GetEmotionName(), "Shocked"); }},
-        {"[HIDECHAR|" + an + "]", true, [&] { EXPECT_EQ(SlotOf(a), -1); EXPECT_EQ(SlotOf(b), 2); }},
-        {"[HIDEALL]", true, [&] { EXPECT_EQ(SlotOf(b), -1); EXPECT_TRUE(b->IsFadingOut()); }},
+        {"[HIDECHAR|" + an + "]", true,
+         [&] {
+             EXPECT_EQ(SlotOf(a), -1);
+             EXPECT_EQ(SlotOf(b), 2);
+         }},
+        {"[HIDEALL]", true,
+         [&] {
+             EXPECT_EQ(SlotOf(b), -1);
+             EXPECT_TRUE(b->IsFadingOut());
+         }},
         {"[ZOOM|150]", true, [&] { EXPECT_FLOAT_EQ(d->GetCharacterZoom(), 1.5f); }},
         {"[GLITCHTEXT]", true, [&] { EXPECT_EQ(d->GetTextEffectFlags(), 1); }},
         {"[ITALICS]", true, [&] { EXPECT_EQ(d->GetTextEffectFlags(), 3); }},
@@ -316,9 +336,17 @@ TEST_F(NovelStage, TagsDriveTheStageAndTheTextStyle)
              EXPECT_EQ(d->GetPreviousShownImage(), DataLibrary::Fetch()->GetEntry("Root/Images/UI/Dialogue/Underbar"));
          }},
         {"[HIDEIMAGE]", true, [&] { EXPECT_FALSE(d->IsImageShown()); }},
-        {"[IMAGE|Root/Images/None]", true, [&] { EXPECT_FALSE(d->IsImageShown()); EXPECT_EQ(d->GetShownImage(), nullptr); }},
+        {"[IMAGE|Root/Images/None]", true,
+         [&] {
+             EXPECT_FALSE(d->IsImageShown());
+             EXPECT_EQ(d->GetShownImage(), nullptr);
+         }},
         {"[BR]", false, [&] { EXPECT_TRUE(d->IsWaitingOnBreak()); }},
-        {"[GLITCH]", false, [&] { EXPECT_EQ(d->GetGlitchTimer(), 0); EXPECT_EQ(d->GetGlitchDuration(), 16); }},
+        {"[GLITCH]", false,
+         [&] {
+             EXPECT_EQ(d->GetGlitchTimer(), 0);
+             EXPECT_EQ(d->GetGlitchDuration(), 16);
+         }},
         {"[P]", false, [&] { EXPECT_FLOAT_EQ(d->GetSpeedAccumulator(), -15.0f); }},
     };
     for(const Case& c : cases)
@@ -333,8 +361,8 @@ TEST_F(NovelStage, TagsThatTakeNoTimeRevealNothingAndCostNothing)
 {
     auto* a = Make(Name("Su"));
     auto* b = Make(Name("Ty"));
-    const std::string line = "[SHOWCHAR|" + std::string(a->GetInternalName()) + "|Happy][FOCUS|" + b->GetInternalName() +
-                             "][ZOOM|90][E|Neutral]Hi.";
+    const std::string line = "[SHOWCHAR|" + std::string(a->GetInternalName()) + "|Happy][FOCUS|" +
+                             b->GetInternalName() + "][ZOOM|90][E|Neutral]Hi.";
     Layer()->AppendDialogue(line.c_str());
     EXPECT_STREQ(Layer()->GetLine(0), "Hi.");
     // Append speed 1: the first tick reveals one character despite four tags.
@@ -363,10 +391,16 @@ TEST_F(NovelStage, TagsThatTakeNoTimeRevealNothingAndCostNothing)
 TEST_F(NovelStage, RemapsGoOneLevelAndUnknownTagsWarn)
 {
     VelvetchimeDialogue* d = Layer();
-    ASSERT_TRUE(fx->lua.Run("Dia_SetProperty('Add Tag Remap', '[SHAKE" + mSuffix + "]', '[GLITCH]')\n"
-                            "Dia_SetProperty('Add Tag Remap', '[SHAKE" + mSuffix + "]', '[HIDEALL]')\n"
-                            "Dia_SetProperty('Add Tag Remap', '[FAST" + mSuffix + "]', '[SPEEDTEXT]')\n"
-                            "Dia_SetProperty('Add Tag Remap', '[CHAIN" + mSuffix + "]', '[FAST" + mSuffix + "]')"));
+    ASSERT_TRUE(fx->lua.Run("Dia_SetProperty('Add Tag Remap', '[SHAKE" + mSuffix +
+                            "]', '[GLITCH]')\n"
+                            "Dia_SetProperty('Add Tag Remap', '[SHAKE" +
+                            mSuffix +
+                            "]', '[HIDEALL]')\n"
+                            "Dia_SetProperty('Add Tag Remap', '[FAST" +
+                            mSuffix +
+                            "]', '[SPEEDTEXT]')\n"
+                            "Dia_SetProperty('Add Tag Remap', '[CHAIN" +
+                            mSuffix + "]', '[FAST" + mSuffix + "]')"));
     {
         StderrCapture err;
         EXPECT_FALSE(d->HandleTag(("[SHAKE" + mSuffix + "]").c_str(), true));
@@ -397,10 +431,8 @@ TEST_F(NovelStage, TagArgumentsAreBoundedAndSplitAtTheBar)
         int consumed;
     };
     const std::vector<Case> cases = {
-        {"Mira|Happy]", false, "Mira", 4},
-        {"World|Crash]", true, "World|Crash", 11},
-        {"World|Crash]", false, "World", 5},
-        {"]", false, "", 0},
+        {"Mira|Happy]", false, "Mira", 4},   {"World|Crash]", true, "World|Crash", 11},
+        {"World|Crash]", false, "World", 5}, {"]", false, "", 0},
         {"unended", false, "unended", 0},
     };
     for(const Case& c : cases)
@@ -417,7 +449,8 @@ TEST_F(NovelStage, TagArgumentsAreBoundedAndSplitAtTheBar)
     EXPECT_EQ(VelvetchimeDialogue::ExtractString(longer.c_str(), buffer, sizeof(buffer)), 200);
     EXPECT_EQ(std::string(buffer), std::string(79, 'q'));
     // A tag with an overlong name is handled without harm.
-    EXPECT_TRUE(Layer()->HandleTag(("[SHOWCHAR|" + std::string(500, 'n') + "|" + std::string(500, 'e') + "]").c_str(), true));
+    EXPECT_TRUE(
+        Layer()->HandleTag(("[SHOWCHAR|" + std::string(500, 'n') + "|" + std::string(500, 'e') + "]").c_str(), true));
 }
 
 TEST_F(NovelStage, CrashShakesAndMusicRemembersItsName)
@@ -454,8 +487,10 @@ TEST_F(NovelStage, LuaRowsWithTheirCountsAndErrors)
     const std::string n = Name("Uma");
     const std::vector<Case> cases = {
         {"Dia_CreateCharacter()", "Dia_CreateCharacter: Failed, invalid argument list. No Script.\n"},
-        {"DL_PopActiveObject() DiaChar_SetProperty()", "DiaChar_SetProperty: Failed, invalid argument list. No Script.\n"},
-        {"DiaChar_SetProperty('Half Width', 3)", "DiaChar_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n"},
+        {"DL_PopActiveObject() DiaChar_SetProperty()",
+         "DiaChar_SetProperty: Failed, invalid argument list. No Script.\n"},
+        {"DiaChar_SetProperty('Half Width', 3)",
+         "DiaChar_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n"},
         {"Dia_CreateCharacter('" + n + "') DiaChar_SetProperty('half width', 3) DL_PopActiveObject()", ""},
         {"Dia_CreateCharacter('" + n + "') DiaChar_SetProperty('Half Width') DL_PopActiveObject()",
          "DiaChar_SetProperty: Failed, cannot resolve Half Width with 1 args. No Script.\n"},
@@ -463,8 +498,10 @@ TEST_F(NovelStage, LuaRowsWithTheirCountsAndErrors)
          "DiaChar_SetProperty: Failed, cannot resolve Remap Emotion with 3 args. No Script.\n"},
         {"Dia_CreateCharacter('" + n + "') DiaChar_SetProperty('Wings', 1) DL_PopActiveObject()",
          "DiaChar_SetProperty: Failed, cannot resolve Wings with 2 args. No Script.\n"},
-        {"Dia_SetProperty('Add Tag Remap', '[X]')", "Dia_SetProperty: Failed, cannot resolve Add Tag Remap with 2 args. No Script.\n"},
-        {"Dia_SetProperty('Set Dialogue', 'a', 'b')", "Dia_SetProperty: Failed, cannot resolve Set Dialogue with 3 args. No Script.\n"},
+        {"Dia_SetProperty('Add Tag Remap', '[X]')",
+         "Dia_SetProperty: Failed, cannot resolve Add Tag Remap with 2 args. No Script.\n"},
+        {"Dia_SetProperty('Set Dialogue', 'a', 'b')",
+         "Dia_SetProperty: Failed, cannot resolve Set Dialogue with 3 args. No Script.\n"},
         {"Dia_SetProperty('Investigation Time Max', 'x')", ""},
     };
     for(const Case& c : cases)
@@ -478,7 +515,8 @@ TEST_F(NovelStage, LuaRowsWithTheirCountsAndErrors)
     ASSERT_TRUE(c);
     EXPECT_EQ(c->GetHalfWidth(), 3.0f);
     const int count = Layer()->GetCharacterCount();
-    ASSERT_TRUE(fx->lua.Run("Dia_CreateCharacter('" + n + "') DiaChar_SetProperty('Half Width', 9) DL_PopActiveObject()"));
+    ASSERT_TRUE(
+        fx->lua.Run("Dia_CreateCharacter('" + n + "') DiaChar_SetProperty('Half Width', 9) DL_PopActiveObject()"));
     EXPECT_EQ(Layer()->GetCharacterCount(), count);
     EXPECT_EQ(c->GetHalfWidth(), 3.0f);
 

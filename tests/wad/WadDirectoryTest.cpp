@@ -27,8 +27,16 @@ TEST_F(WadTest, DirectoryHoldsEveryLumpWithItsData)
 TEST_F(WadTest, FlatsLieBetweenTheMarkers)
 {
     WadWriter wad;
-    wad.Add("FLOOR1", Flat(1)).Add("F_START").Add("FLOOR1", Flat(2)).Add("F_END").Add("FF_START").Add("FLOOR2", Flat(3))
-        .Add("S_END").Add("FLOOR3", Flat(4)).Add("F_END").Add("FLOOR4", Flat(5));
+    wad.Add("FLOOR1", Flat(1))
+        .Add("F_START")
+        .Add("FLOOR1", Flat(2))
+        .Add("F_END")
+        .Add("FF_START")
+        .Add("FLOOR2", Flat(3))
+        .Add("S_END")
+        .Add("FLOOR3", Flat(4))
+        .Add("F_END")
+        .Add("FLOOR4", Flat(5));
     auto level = Load(wad);
     std::vector<int> flats;
     for(int i = 0; i < level->GetLumpsTotal(); i++) flats.push_back(level->GetLump(i)->isFlat);
@@ -49,16 +57,17 @@ TEST_F(WadTest, LevelLumpsTakeTheTagOfTheirMarker)
         const char* marker;
         int tag;
     };
-    const std::vector<Case> cases = {{"MAP01", 0}, {"MAP32", 31}, {"MAP33", -1}, {"MAP00", -1}, {"E1M1", 0}, {"E1M4", 3}};
+    const std::vector<Case> cases = {{"MAP01", 0},  {"MAP32", 31}, {"MAP33", -1},
+                                     {"MAP00", -1}, {"E1M1", 0},   {"E1M4", 3}};
     for(const Case& c : cases)
     {
         WadWriter wad;
         RoomMap::Square().AddClassic(wad, c.marker);
         auto level = Load(wad);
         SCOPED_TRACE(c.marker);
-        EXPECT_EQ(level->GetLump(1)->levelTag, c.tag);  // THINGS
-        EXPECT_EQ(level->GetLump(5)->levelTag, -1);     // SEGS is never tagged
-        EXPECT_EQ(level->GetLump(0)->levelTag, -1);     // the marker itself
+        EXPECT_EQ(level->GetLump(1)->levelTag, c.tag); // THINGS
+        EXPECT_EQ(level->GetLump(5)->levelTag, -1);    // SEGS is never tagged
+        EXPECT_EQ(level->GetLump(0)->levelTag, -1);    // the marker itself
     }
 }
 
@@ -105,8 +114,12 @@ TEST_F(WadTest, MergingReplacesLumpsBeforeTheFirstMarkerAndTurnsALevelToUDMF)
     RoomMap::Square().AddClassic(base, "E1M1");
     WadWriter patch;
     std::string bright(768, '\x7f');
-    patch.Add("PLAYPAL", bright).Add("EXTRA", std::string("new")).Add("E1M1").Add("TEXTMAP", RoomMap::Square().Textmap())
-        .Add("PLAYPAL", std::string(768, '\x01')).Add("ENDMAP");
+    patch.Add("PLAYPAL", bright)
+        .Add("EXTRA", std::string("new"))
+        .Add("E1M1")
+        .Add("TEXTMAP", RoomMap::Square().Textmap())
+        .Add("PLAYPAL", std::string(768, '\x01'))
+        .Add("ENDMAP");
     auto level = Load(base);
     int before = level->GetLumpsTotal();
     level->ParseFile(patch.WriteTo(mScratch.File("patch.wad")).c_str());
@@ -132,7 +145,9 @@ TEST_F(WadTest, MergingReplacesLumpsBeforeTheFirstMarkerAndTurnsALevelToUDMF)
 TEST_F(WadTest, MergingAnEmptyLumpEmptiesItsNamesakeInPlace)
 {
     WadWriter base("IWAD");
-    base.Add("TEXTURE2", std::string("old textures")).Add("SPARE", std::string("keep")).Add("SPARE", std::string("two"));
+    base.Add("TEXTURE2", std::string("old textures"))
+        .Add("SPARE", std::string("keep"))
+        .Add("SPARE", std::string("two"));
     WadWriter patch;
     patch.Add("TEXTURE2").Add("SPARE").Add("E1M1").Add("DEMO1");
     auto level = Load(base);

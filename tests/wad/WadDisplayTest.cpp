@@ -88,8 +88,11 @@ TEST_F(WadDisplay, SkyboxFacesAndAnUprightSprite)
     // A 40 x 40 sprite of palette index 200 standing 100 units ahead along -y.
     std::vector<std::vector<Post>> columns(40, std::vector<Post>{{0, std::vector<int>(40, 200)}});
     WadWriter wad;
-    wad.Add("PLAYPAL", Palette()).Add("POL5A0", Picture(40, 40, columns)).Add("MAP01")
-        .Add("TEXTMAP", std::string("thing\n{\nx = 0.0;\ny = 100.0;\nheight = 0.0;\ntype = 24;\n}\n")).Add("ENDMAP");
+    wad.Add("PLAYPAL", Palette())
+        .Add("POL5A0", Picture(40, 40, columns))
+        .Add("MAP01")
+        .Add("TEXTMAP", std::string("thing\n{\nx = 0.0;\ny = 100.0;\nheight = 0.0;\ntype = 24;\n}\n"))
+        .Add("ENDMAP");
     std::string bytes = wad.Build();
     WADFile level;
     level.Clear(false);
@@ -117,6 +120,6 @@ TEST_F(WadDisplay, SkyboxFacesAndAnUprightSprite)
     EXPECT_TRUE(Near(mFrame.AtTop(w / 20, h / 2), cxFaces[3]));
     EXPECT_TRUE(Near(mFrame.AtTop(w - w / 20, h / 2), cxFaces[1]));
     EXPECT_TRUE(Near(mFrame.AtTop(w / 2, h / 2 + h / 20), sprite));
-    EXPECT_TRUE(Near(mFrame.AtTop(w / 2, h / 2 - h / 20), cxFaces[0]));  // nothing above its top
-    EXPECT_TRUE(Near(mFrame.AtTop(w / 2, h / 2 + h / 3), cxFaces[0]));   // below its foot at 40 units
+    EXPECT_TRUE(Near(mFrame.AtTop(w / 2, h / 2 - h / 20), cxFaces[0])); // nothing above its top
+    EXPECT_TRUE(Near(mFrame.AtTop(w / 2, h / 2 + h / 3), cxFaces[0]));  // below its foot at 40 units
 }

@@ -92,10 +92,10 @@ TEST_F(WadTest, ClassicLumpsBecomeMapRecords)
     EXPECT_EQ(first.sideback, -1);
     EXPECT_EQ(first.dontpegbottom, 0);
     const UDMFLinedef& odd = level->GetLinedefs()[4];
-    EXPECT_EQ(odd.v1, 40000);  // vertex numbers are unsigned
+    EXPECT_EQ(odd.v1, 40000); // vertex numbers are unsigned
     EXPECT_EQ(odd.id, 65535);
     EXPECT_EQ(odd.sideback, -1);
-    EXPECT_EQ(odd.special, 0);  // classic specials are not carried over
+    EXPECT_EQ(odd.special, 0); // classic specials are not carried over
     ASSERT_EQ(level->GetSidedefsTotal(), 4);
     EXPECT_EQ(level->GetSidedefs()[1].offsetx, 4);
     EXPECT_EQ(level->GetSidedefs()[1].offsety, -8);
@@ -122,7 +122,7 @@ TEST_F(WadTest, ClassicLumpsBecomeMapRecords)
 TEST_F(WadTest, ClassicAndUDMFMapsGiveTheSameRecords)
 {
     RoomMap map = RoomMap::Square();
-    map.linedefs[2].back = 1;  // one two-sided line
+    map.linedefs[2].back = 1; // one two-sided line
     WadWriter classic;
     map.AddClassic(classic, "MAP01");
     WadWriter text;
@@ -145,29 +145,29 @@ TEST_F(WadTest, ClassicAndUDMFMapsGiveTheSameRecords)
 
 TEST_F(WadTest, UDMFStatementsFollowTheSmallGrammar)
 {
-    const std::string text =
-        "vertex { x = 3.0; y = 4.5; }\n"
-        "  x = 1.5;\n"
-        "  y = \"2 0\";\n"
-        "\tzfloor = 9.0;\n"
-        "zceiling = 12;\n"
-        "}\n"
-        "linedef\r\n{\r\n v1 = 0; v2 = 0;\r\n dontpegtop = false;\r\n arg0 = 44; arg1 = 9;\r\n arg5 = 3;\r\n arg1 = 2;\r\n"
-        " special = 160;\r\n /* a comment\r\n sidefront = 99;\r\n ends here */ sidefront = 0;\r\n"
-        " sideback = 1; // back\r\n mystery = 1;\r\n}\r\n"
-        "sidedef { }\n"
-        "sector {\n}\n"
-        "sector\n{\n}\n"
-        "sidedef\n{\ntexturemiddle = \"LONGNAMEXX\";\nsector = 0;\noffsetx_top = 5;\n}\n";
+    const std::string text = "vertex { x = 3.0; y = 4.5; }\n"
+                             "  x = 1.5;\n"
+                             "  y = \"2 0\";\n"
+                             "\tzfloor = 9.0;\n"
+                             "zceiling = 12;\n"
+                             "}\n"
+                             "linedef\r\n{\r\n v1 = 0; v2 = 0;\r\n dontpegtop = false;\r\n arg0 = 44; arg1 = 9;\r\n "
+                             "arg5 = 3;\r\n arg1 = 2;\r\n"
+                             " special = 160;\r\n /* a comment\r\n sidefront = 99;\r\n ends here */ sidefront = 0;\r\n"
+                             " sideback = 1; // back\r\n mystery = 1;\r\n}\r\n"
+                             "sidedef { }\n"
+                             "sector {\n}\n"
+                             "sector\n{\n}\n"
+                             "sidedef\n{\ntexturemiddle = \"LONGNAMEXX\";\nsector = 0;\noffsetx_top = 5;\n}\n";
     StderrCapture capture;
     auto level = ParseText(text);
     std::string out = capture.Take();
 
     ASSERT_EQ(level->GetVerticesTotal(), 1);
     const UDMFVertex& v = level->GetVertices()[0];
-    EXPECT_EQ(v.x, 1.5f);     // the statement after the brace is ignored
-    EXPECT_EQ(v.y, -20.0f);   // quotes and spaces dropped, y negated
-    EXPECT_EQ(v.hasZFloor, 0);  // a tab makes the statement ineffective
+    EXPECT_EQ(v.x, 1.5f);      // the statement after the brace is ignored
+    EXPECT_EQ(v.y, -20.0f);    // quotes and spaces dropped, y negated
+    EXPECT_EQ(v.hasZFloor, 0); // a tab makes the statement ineffective
     EXPECT_EQ(v.hasZCeiling, 1);
     EXPECT_EQ(v.zceiling, 12.0f);
 
@@ -176,7 +176,7 @@ TEST_F(WadTest, UDMFStatementsFollowTheSmallGrammar)
     EXPECT_EQ(line.dontpegtop, 1);
     EXPECT_EQ(line.args[0], 44);
     EXPECT_EQ(line.args[1], 2);
-    EXPECT_EQ(line.sidefront, 0);  // 99 was inside the comment; the text after its end counts
+    EXPECT_EQ(line.sidefront, 0); // 99 was inside the comment; the text after its end counts
     EXPECT_EQ(line.sideback, 1);
     EXPECT_EQ(line.is3DFloor, 1);
     EXPECT_EQ(line.floorSectorTag, 44);
@@ -202,14 +202,13 @@ TEST_F(WadTest, UDMFBlockCommentKeepsTextAfterItsEnd)
 
 TEST_F(WadTest, UDMFSpecialsAndVerification)
 {
-    const std::string text =
-        "vertex{\n}\nvertex{\n}\n"
-        "sector{\n}\n"
-        "sidedef{\nsector = 0;\n}\nsidedef{\nsector = 3;\n}\n"
-        "linedef{\nv1 = 0;\nv2 = 1;\nsidefront = 0;\nspecial = 181;\narg0 = 2;\narg1 = 3;\n}\n"
-        "linedef{\nv1 = 0;\nv2 = 1;\nsidefront = 0;\nsideback = 2;\nspecial = 77;\n}\n"
-        "linedef{\nv1 = 0;\nv2 = 1;\nsidefront = 0;\nsideback = 1;\n}\n"
-        "linedef{\nv1 = 0;\nv2 = 2;\nsidefront = 0;\n}\n";
+    const std::string text = "vertex{\n}\nvertex{\n}\n"
+                             "sector{\n}\n"
+                             "sidedef{\nsector = 0;\n}\nsidedef{\nsector = 3;\n}\n"
+                             "linedef{\nv1 = 0;\nv2 = 1;\nsidefront = 0;\nspecial = 181;\narg0 = 2;\narg1 = 3;\n}\n"
+                             "linedef{\nv1 = 0;\nv2 = 1;\nsidefront = 0;\nsideback = 2;\nspecial = 77;\n}\n"
+                             "linedef{\nv1 = 0;\nv2 = 1;\nsidefront = 0;\nsideback = 1;\n}\n"
+                             "linedef{\nv1 = 0;\nv2 = 2;\nsidefront = 0;\n}\n";
     StderrCapture capture;
     auto level = ParseText(text);
     std::string out = capture.Take();
@@ -219,9 +218,9 @@ TEST_F(WadTest, UDMFSpecialsAndVerification)
     EXPECT_EQ(lines[0].alignCeiling, 0);
     EXPECT_TRUE(lines[0].IsVerified());
     EXPECT_NE(out.find("UDMFLinedef:ResolveSpecials - Warning, unknown special 77.\n"), std::string::npos);
-    EXPECT_FALSE(lines[1].IsVerified());  // back side equals the sidedef count
-    EXPECT_FALSE(lines[2].IsVerified());  // back sidedef's sector is out of range
-    EXPECT_FALSE(lines[3].IsVerified());  // vertex out of range
+    EXPECT_FALSE(lines[1].IsVerified()); // back side equals the sidedef count
+    EXPECT_FALSE(lines[2].IsVerified()); // back sidedef's sector is out of range
+    EXPECT_FALSE(lines[3].IsVerified()); // vertex out of range
 }
 
 TEST_F(WadTest, UDMFPlayerStartPlacesTheCamera)
@@ -251,7 +250,8 @@ TEST_F(WadTest, BadUDMFTextGivesAnEmptyMap)
     const std::vector<Case> cases = {
         {"unterminated block", "vertex\n{\nx = 1;\nlinedef\n{\nv1 = 0;\n", "Error, a vertex block was not closed"},
         {"unterminated last sector", "vertex{\n}\nsector\n{\nheightfloor = 8;", "Error, a sector block was not closed"},
-        {"long line", "vertex\n{\nx = " + std::string(600, '1') + ";\n}\n", "lines longer than 255 characters were cut"},
+        {"long line", "vertex\n{\nx = " + std::string(600, '1') + ";\n}\n",
+         "lines longer than 255 characters were cut"},
     };
     for(const Case& c : cases)
     {
@@ -269,7 +269,7 @@ TEST_F(WadTest, BadUDMFTextGivesAnEmptyMap)
         else
         {
             ASSERT_EQ(level->GetVerticesTotal(), 1);
-            EXPECT_EQ(level->GetVertices()[0].x, 0.0f);  // the cut statement has no ";" and is dropped
+            EXPECT_EQ(level->GetVertices()[0].x, 0.0f); // the cut statement has no ";" and is dropped
         }
     }
     // Text without any line break and binary junk are harmless.

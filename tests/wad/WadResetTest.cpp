@@ -56,8 +56,9 @@ std::vector<Getter> Getters()
     for(int i = 0; i < WADFile::cxLevelSlotsTotal; i++)
         rows.push_back({"GetLevelSlot(" + Text(i) + ")", [i](WADFile& w) {
                             const WAD_LevelSlot* slot = w.GetLevelSlot(i);
-                            return Text(slot->levelNumber) + Text(slot->isUDMF) + Null(slot->textMap) + Null(slot->things) +
-                                   Null(slot->linedefs) + Null(slot->vertexes) + Null(slot->sectors);
+                            return Text(slot->levelNumber) + Text(slot->isUDMF) + Null(slot->textMap) +
+                                   Null(slot->things) + Null(slot->linedefs) + Null(slot->vertexes) +
+                                   Null(slot->sectors);
                         }});
     return rows;
 }
@@ -65,7 +66,8 @@ std::vector<Getter> Getters()
 // A square room with a light, a lamp sprite and a sky ceiling, as UDMF.
 WadWriter LitRoom()
 {
-    std::string text = RoomMap::Square().Textmap() + "thing\n{\nx = 64.0;\ny = 64.0;\nheight = 64.0;\ntype = 9825;\narg0 = 200;\n}\n";
+    std::string text =
+        RoomMap::Square().Textmap() + "thing\n{\nx = 64.0;\ny = 64.0;\nheight = 64.0;\ntype = 9825;\narg0 = 200;\n}\n";
     WadWriter wad;
     wad.Add("PLAYPAL", Palette())
         .Add("PNAMES", PatchNames({"PATCHA"}))

@@ -109,11 +109,10 @@ TEST_F(WadTest, LevelTexturesAreBuiltFromFlatsAndPatches)
 TEST_F(WadTest, NeededNamesAreListedOnce)
 {
     auto level = std::unique_ptr<WADFile>(new WADFile());
-    const std::string text =
-        "sector{\ntexturefloor = \"AAA\";\ntextureceiling = \"AAA\";\n}\n"
-        "sector{\ntexturefloor = \"BBB\";\ntextureceiling = \"aaa\";\n}\n"
-        "sidedef{\ntexturetop = \"W1\";\ntexturemiddle = \"W1\";\ntexturebottom = \"W2\";\n}\n"
-        "sidedef{\ntexturemiddle = \"W2\";\n}\n";
+    const std::string text = "sector{\ntexturefloor = \"AAA\";\ntextureceiling = \"AAA\";\n}\n"
+                             "sector{\ntexturefloor = \"BBB\";\ntextureceiling = \"aaa\";\n}\n"
+                             "sidedef{\ntexturetop = \"W1\";\ntexturemiddle = \"W1\";\ntexturebottom = \"W2\";\n}\n"
+                             "sidedef{\ntexturemiddle = \"W2\";\n}\n";
     level->ParseUDMF(static_cast<int>(text.size()), text.data());
     int count = 0;
     char** flats = level->GetFlatTexturesNeeded(count);
@@ -150,7 +149,7 @@ TEST_F(WadTest, PatchesArePlacedBottomRowFirstAndClippedToTheTexture)
     EXPECT_EQ(At(pixels, 4, 3, 2), Entry(20));
     EXPECT_EQ(At(pixels, 4, 3, 1), Entry(21));
     EXPECT_EQ(At(pixels, 4, 3, 0), Entry(22));
-    EXPECT_EQ(At(pixels, 4, 2, 2), cxClear);  // the empty column draws nothing
+    EXPECT_EQ(At(pixels, 4, 2, 2), cxClear); // the empty column draws nothing
     EXPECT_EQ(At(pixels, 4, 0, 0), cxClear);
     free(pixels);
 
@@ -188,12 +187,13 @@ TEST_F(WadTest, FlatsAndSpritesDecodeThroughThePalette)
 
     std::string picture = PatchA();
     int width = 0, height = 0;
-    uint8_t* sprite = level->DecodePicture(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size()), width, height);
+    uint8_t* sprite = level->DecodePicture(reinterpret_cast<const uint8_t*>(picture.data()),
+                                           static_cast<int>(picture.size()), width, height);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 3);
     EXPECT_EQ(At(sprite, 3, 0, 2), Entry(10));
-    EXPECT_EQ(At(sprite, 3, 2, 0), Entry(21));  // the post runs past the bottom row: 22 is dropped
+    EXPECT_EQ(At(sprite, 3, 2, 0), Entry(21)); // the post runs past the bottom row: 22 is dropped
     EXPECT_EQ(At(sprite, 3, 1, 1), cxClear);
     free(sprite);
 }
@@ -223,9 +223,11 @@ TEST_F(WadTest, BadTextureDataIsRefusedWithAnErrorLine)
     const std::string names = PatchNames({"PATCHA"});
     const std::vector<Case> cases = {
         {"names beyond the lump", hugeNames.s, goodTexture, PatchA(), Flat(1), Palette(), "PNAMES claims"},
-        {"texture count beyond the lump", names, hugeTextures.s, PatchA(), Flat(1), Palette(), "claims 536870912 textures"},
+        {"texture count beyond the lump", names, hugeTextures.s, PatchA(), Flat(1), Palette(),
+         "claims 536870912 textures"},
         {"texture entry past the end", names, farEntry.s, PatchA(), Flat(1), Palette(), "texture entry 0 lies outside"},
-        {"placements past the end", names, manyPatches.s, PatchA(), Flat(1), Palette(), "patches of texture WALL1 lie outside"},
+        {"placements past the end", names, manyPatches.s, PatchA(), Flat(1), Palette(),
+         "patches of texture WALL1 lie outside"},
         {"column past the end", names, goodTexture, farColumns.s, Flat(1), Palette(), "patch PATCHA is malformed"},
         {"post past the end", names, goodTexture, cutPost.s, Flat(1), Palette(), "patch PATCHA is malformed"},
         {"short flat", names, goodTexture, PatchA(), std::string(100, '\1'), Palette(), "Flat FLOOR1 holds 100 bytes"},

@@ -23,7 +23,7 @@ std::string Lamp() { return Picture(2, 5, {{{0, {1, 2, 3, 4, 5}}}, {{2, {6}}}});
 TEST_F(WadTest, ClassicThingsBecomeSpritesAndTheCameraStart)
 {
     RoomMap map = RoomMap::Square();
-    map.things.push_back({10, 20, 180, 1, 0});  // the later player start wins
+    map.things.push_back({10, 20, 180, 1, 0}); // the later player start wins
     WadWriter wad;
     wad.Add("PLAYPAL", Palette()).Add("POL5A0", Lamp());
     map.AddClassic(wad, "MAP01");
@@ -57,7 +57,7 @@ TEST_F(WadTest, ClassicThingsBecomeSpritesAndTheCameraStart)
     EXPECT_EQ(z, -48.0f);
     camera->Get3DRotation(x, y, z);
     EXPECT_EQ(x, 90.0f);
-    EXPECT_EQ(z, 270.0f);  // -(180 - 90), wrapped into [0, 360)
+    EXPECT_EQ(z, 270.0f); // -(180 - 90), wrapped into [0, 360)
 }
 
 TEST_F(WadTest, MissingSpriteLumpsAreReported)
@@ -76,18 +76,22 @@ TEST_F(WadTest, MissingSpriteLumpsAreReported)
 TEST_F(WadTest, UDMFThingsGiveLightsAndSprites)
 {
     // A stale entry from an earlier level must not survive.
-    AmberBitmap* stale = new AmberBitmap();  // no size
+    AmberBitmap* stale = new AmberBitmap(); // no size
     DataLibrary::Fetch()->AddPath("Root/Images/WorldSprites/CAND/00");
     DataLibrary::Fetch()->RegisterPointer("Root/Images/WorldSprites/CAND/00", stale, AmberBitmap::DeleteThis);
 
-    const std::string text =
-        "thing\n{\nx = 1.0;\ny = 2.0;\nheight = 3.0;\ntype = 9825;\narg0 = 80;\n}\n"
-        "thing\n{\nx = 4.0;\ny = 5.0;\ntype = 34;\n}\n"
-        "thing\n{\nx = 6.0;\ny = 7.0;\nheight = 8.0;\ntype = 34;\narg0 = 5;\n}\n"
-        "thing\n{\nx = 9.0;\ny = 10.0;\ntype = 57;\narg0 = 3;\narg7 = 9;\n}\n"
-        "thing\n{\ntype = 4242;\n}\n";
+    const std::string text = "thing\n{\nx = 1.0;\ny = 2.0;\nheight = 3.0;\ntype = 9825;\narg0 = 80;\n}\n"
+                             "thing\n{\nx = 4.0;\ny = 5.0;\ntype = 34;\n}\n"
+                             "thing\n{\nx = 6.0;\ny = 7.0;\nheight = 8.0;\ntype = 34;\narg0 = 5;\n}\n"
+                             "thing\n{\nx = 9.0;\ny = 10.0;\ntype = 57;\narg0 = 3;\narg7 = 9;\n}\n"
+                             "thing\n{\ntype = 4242;\n}\n";
     WadWriter wad;
-    wad.Add("PLAYPAL", Palette()).Add("CANDA0", Lamp()).Add("SMRTA0", Lamp()).Add("MAP01").Add("TEXTMAP", text).Add("ENDMAP");
+    wad.Add("PLAYPAL", Palette())
+        .Add("CANDA0", Lamp())
+        .Add("SMRTA0", Lamp())
+        .Add("MAP01")
+        .Add("TEXTMAP", text)
+        .Add("ENDMAP");
     auto level = Load(wad);
     level->BeginLevel(0);
     ASSERT_TRUE(level->IsLevelActive());
@@ -119,7 +123,7 @@ TEST_F(WadTest, UDMFThingsGiveLightsAndSprites)
     EXPECT_STREQ(sprites[3].spriteName, "-");
     EXPECT_EQ(sprites[3].image, nullptr);
     ASSERT_NE(sprites[0].image, nullptr);
-    EXPECT_EQ(sprites[0].image->GetWidth(), 2);  // decoded afresh, not the stale entry
+    EXPECT_EQ(sprites[0].image->GetWidth(), 2); // decoded afresh, not the stale entry
     EXPECT_EQ(sprites[0].image, sprites[1].image);
     EXPECT_NE(sprites[2].image, sprites[0].image);
 }
@@ -164,7 +168,7 @@ TEST_F(WadTest, SkyboxTakesItsFacesFromAPattern)
     EXPECT_EQ(sky->GetImage(1), images[1]);
     EXPECT_EQ(sky->GetImage(2), images[2]);
     EXPECT_EQ(sky->GetImage(3), images[3]);
-    EXPECT_EQ(sky->GetImage(4), nullptr);  // no "U" face
+    EXPECT_EQ(sky->GetImage(4), nullptr); // no "U" face
     EXPECT_EQ(sky->GetImage(5), images[4]);
     EXPECT_FALSE(sky->OwnsImage(0));
 
@@ -220,7 +224,7 @@ TEST_F(WadTest, ThingsStandOnTheFloorUnderThemAndTakeItsLight)
     wad.Add("POL5A0", Lamp());
     RoomMap::Square().AddClassic(wad, "MAP01");
     auto level = Load(wad);
-    EXPECT_EQ(level->GetHeightAtPoint(32.0f, -64.0f), 0.0f);  // no geometry yet
+    EXPECT_EQ(level->GetHeightAtPoint(32.0f, -64.0f), 0.0f); // no geometry yet
     EXPECT_EQ(level->GetHeightAtPoint(32.0f, -64.0f, 50.0f), 0.0f);
 
     // The floor under the first lamp (world y is the map's y negated) rises to 24.
@@ -240,8 +244,8 @@ TEST_F(WadTest, ThingsStandOnTheFloorUnderThemAndTakeItsLight)
     WAD_FloorPoly* floor = static_cast<WAD_FloorPoly*>(level->GetReferenceFloorList()->GetHead());
     floor->floors3DTotal = 2;
     floor->floors3DSectors = static_cast<int32_t*>(malloc(sizeof(int32_t) * 2));
-    floor->floors3DSectors[0] = 0;   // the room's sector: ceiling 128
-    floor->floors3DSectors[1] = 99;  // not a sector: ignored
+    floor->floors3DSectors[0] = 0;  // the room's sector: ceiling 128
+    floor->floors3DSectors[1] = 99; // not a sector: ignored
     EXPECT_EQ(level->GetHeightAtPoint(10.0f, -10.0f, 200.0f), 128.0f);
     EXPECT_EQ(level->GetHeightAtPoint(10.0f, -10.0f, 100.0f), 24.0f);
     EXPECT_EQ(level->GetHeightAtPoint(10.0f, -10.0f), 24.0f);
@@ -274,8 +278,8 @@ TEST_F(WadTest, EnvironmentPiecesNeedImagesWhereTheirPathsPoint)
 
     // A script variable where the bottle's image was expected.
     DataLibrary* library = DataLibrary::Fetch();
-    for(const char* folder : {"Root/Images/3DSprites/Trees/X", "Root/Images/3DSprites/Bushes/X",
-                              "Root/Images/3DSprites/Brewery/X"})
+    for(const char* folder :
+        {"Root/Images/3DSprites/Trees/X", "Root/Images/3DSprites/Bushes/X", "Root/Images/3DSprites/Brewery/X"})
         library->AddPath(folder);
     quilltest::RegisterBlankImage("Root/Images/3DSprites/Trees/Tree00", 16, 32);
     quilltest::RegisterBlankImage("Root/Images/3DSprites/Bushes/Bush00", 16, 8);

@@ -74,7 +74,10 @@ RoomMap RoomMap::Square()
     RoomMap map;
     map.vertices = {{0, 0}, {128, 0}, {128, 256}, {0, 256}};
     map.linedefs = {{0, 1, 1, 0, 7, 0, -1}, {1, 2, 1, 0, 0, 1, -1}, {2, 3, 1, 0, 0, 2, -1}, {3, 0, 1, 0, 0, 3, -1}};
-    map.sidedefs = {{0, 0, "-", "-", "WALL1", 0}, {4, -8, "-", "-", "WALL1", 0}, {0, 0, "-", "-", "WALL2", 0}, {0, 0, "-", "-", "WALL1", 0}};
+    map.sidedefs = {{0, 0, "-", "-", "WALL1", 0},
+                    {4, -8, "-", "-", "WALL1", 0},
+                    {0, 0, "-", "-", "WALL2", 0},
+                    {0, 0, "-", "-", "WALL1", 0}};
     map.sectors = {{0, 128, "FLOOR1", "F_SKY1", 200, 0, 3}};
     map.things = {{64, 32, 90, 1, 7}, {32, 64, 0, 24, 7}, {96, 200, 0, 24, 7}, {100, 100, 0, 9999, 7}};
     return map;
@@ -101,7 +104,8 @@ std::string RoomMap::Textmap() const
     char line[256];
     for(const Thing& th : things)
     {
-        snprintf(line, sizeof(line), "thing\n{\nx = %i.0;\ny = %i.0;\nangle = %i;\ntype = %i;\n}\n", th.x, th.y, th.angle, th.type);
+        snprintf(line, sizeof(line), "thing\n{\nx = %i.0;\ny = %i.0;\nangle = %i;\ntype = %i;\n}\n", th.x, th.y,
+                 th.angle, th.type);
         t += line;
     }
     for(const Vertex& v : vertices)
@@ -111,7 +115,8 @@ std::string RoomMap::Textmap() const
     }
     for(const Linedef& l : linedefs)
     {
-        snprintf(line, sizeof(line), "linedef\n{\nid = %i;\nv1 = %i;\nv2 = %i;\nsidefront = %i;\n", l.tag, l.v1, l.v2, l.front);
+        snprintf(line, sizeof(line), "linedef\n{\nid = %i;\nv1 = %i;\nv2 = %i;\nsidefront = %i;\n", l.tag, l.v1, l.v2,
+                 l.front);
         t += line;
         if(l.back != -1)
         {
@@ -122,13 +127,17 @@ std::string RoomMap::Textmap() const
     }
     for(const Sidedef& s : sidedefs)
     {
-        snprintf(line, sizeof(line), "sidedef\n{\noffsetx = %i;\noffsety = %i;\ntexturetop = \"%s\";\ntexturebottom = \"%s\";\ntexturemiddle = \"%s\";\nsector = %i;\n}\n",
+        snprintf(line, sizeof(line),
+                 "sidedef\n{\noffsetx = %i;\noffsety = %i;\ntexturetop = \"%s\";\ntexturebottom = "
+                 "\"%s\";\ntexturemiddle = \"%s\";\nsector = %i;\n}\n",
                  s.xoff, s.yoff, s.upper.c_str(), s.lower.c_str(), s.middle.c_str(), s.sector);
         t += line;
     }
     for(const Sector& s : sectors)
     {
-        snprintf(line, sizeof(line), "sector\n{\nheightfloor = %i;\nheightceiling = %i;\ntexturefloor = \"%s\";\ntextureceiling = \"%s\";\nlightlevel = %i;\nspecial = %i;\nid = %i;\n}\n",
+        snprintf(line, sizeof(line),
+                 "sector\n{\nheightfloor = %i;\nheightceiling = %i;\ntexturefloor = \"%s\";\ntextureceiling = "
+                 "\"%s\";\nlightlevel = %i;\nspecial = %i;\nid = %i;\n}\n",
                  s.floor, s.ceiling, s.floorFlat.c_str(), s.ceilingFlat.c_str(), s.light, s.special, s.tag);
         t += line;
     }

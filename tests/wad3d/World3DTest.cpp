@@ -37,7 +37,8 @@ using namespace wadtest;
 namespace
 {
 // Flat colours through the test palette (entry i is (i, 255 - i, i / 2)).
-const int cxWallIndex = 90, cxFloorIndex = 40, cxStripeIndex = 160, cxCeilIndex = 120, cxTopIndex = 200, cxBottomIndex = 250;
+const int cxWallIndex = 90, cxFloorIndex = 40, cxStripeIndex = 160, cxCeilIndex = 120, cxTopIndex = 200,
+          cxBottomIndex = 250;
 
 struct Rgb
 {
@@ -75,7 +76,8 @@ struct Udmf
         vertices.push_back({x, y, false, 0});
         return static_cast<int>(vertices.size()) - 1;
     }
-    int Sector(int floor, int ceiling, int light, int id, const char* floorFlat = "FLOOR1", const char* ceilFlat = "CEIL1")
+    int Sector(int floor, int ceiling, int light, int id, const char* floorFlat = "FLOOR1",
+               const char* ceilFlat = "CEIL1")
     {
         char text[256];
         snprintf(text, sizeof(text),
@@ -148,7 +150,8 @@ struct Udmf
         }
         for(const Side& s : sides)
         {
-            snprintf(text, sizeof(text), "sidedef\n{\ntexturemiddle = \"%s\";\nsector = %i;\n}\n", s.middle.c_str(), s.sector);
+            snprintf(text, sizeof(text), "sidedef\n{\ntexturemiddle = \"%s\";\nsector = %i;\n}\n", s.middle.c_str(),
+                     s.sector);
             t += text;
         }
         for(const std::string& s : sectors) t += s;
@@ -237,9 +240,10 @@ protected:
     {
         if(HasFailure())
             for(size_t i = 0; i < mFrames.size(); i++)
-                quilltest::WriteFramePng(mFrames[i], std::string(QUILL_WAD3D_OUTPUT_DIR) + "/wad3d-" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                                         "-" + std::to_string(i) + ".png");
+                quilltest::WriteFramePng(mFrames[i],
+                                         std::string(QUILL_WAD3D_OUTPUT_DIR) + "/wad3d-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                                             std::to_string(i) + ".png");
         mLevels.clear();
         delete mEngine;
     }
@@ -292,7 +296,8 @@ protected:
             glScalef(1.0f, -1.0f, 1.0f);
             glTranslatef(-x, -y, 0.0f);
         };
-        mFrames.push_back(quilltest::DrawInFrustum(eye, [&] { level.Render(); }, true));
+        mFrames.push_back(quilltest::DrawInFrustum(
+            eye, [&] { level.Render(); }, true));
         glDisable(GL_CULL_FACE);
         return mFrames.back();
     }
@@ -390,8 +395,10 @@ TEST_F(World3D, BakedPolygonsFaceTheirWayAndMapIntoTheirLightmaps)
         int brightest = 0;
     } plants[] = {{tree, 64.0f, -192.0f, 0.0f}, {bush, 512.0f, -128.0f, -12.0f}};
 
-    int control = 0, floors = 0, ceilings = 0, walls = 0, bridgeTops = 0, bridgeBottoms = 0, bridgeSides = 0, slopes = 0;
-    for(WorldPolygon* p = static_cast<WorldPolygon*>(list->PushIterator()); p; p = static_cast<WorldPolygon*>(list->AutoIterate()))
+    int control = 0, floors = 0, ceilings = 0, walls = 0, bridgeTops = 0, bridgeBottoms = 0, bridgeSides = 0,
+        slopes = 0;
+    for(WorldPolygon* p = static_cast<WorldPolygon*>(list->PushIterator()); p;
+        p = static_cast<WorldPolygon*>(list->AutoIterate()))
     {
         ASSERT_GE(p->pointsTotal, 3);
         Plant* plant = p->rTexture == tree ? &plants[0] : p->rTexture == bush ? &plants[1] : nullptr;
@@ -406,10 +413,12 @@ TEST_F(World3D, BakedPolygonsFaceTheirWayAndMapIntoTheirLightmaps)
             EXPECT_NEAR(p->center.mX, plant->x, 1e-3f);
             EXPECT_NEAR(p->center.mY, plant->y, 1e-3f);
             EXPECT_NEAR(p->normal.mZ, 0.0f, 1e-5f);
-            plant->normalSum[0] += p->normal.mX, plant->normalSum[1] += p->normal.mY, plant->normalSum[2] += p->normal.mZ;
+            plant->normalSum[0] += p->normal.mX, plant->normalSum[1] += p->normal.mY,
+                plant->normalSum[2] += p->normal.mZ;
             int lw = 0, lh = 0;
             uint8_t* luxels = p->lightmap ? p->lightmap->ReadBackPixels(lw, lh) : nullptr;
-            for(int k = 0; luxels && k < lw * lh; k++) plant->brightest = std::max(plant->brightest, int(luxels[k * 4]));
+            for(int k = 0; luxels && k < lw * lh; k++)
+                plant->brightest = std::max(plant->brightest, int(luxels[k * 4]));
             free(luxels);
             continue;
         }
@@ -487,10 +496,9 @@ TEST_F(World3D, BakedPolygonsFaceTheirWayAndMapIntoTheirLightmaps)
             EXPECT_LT(p->normal.mZ, -0.999f);
             EXPECT_TRUE(inCorridor);
         }
-        else
-            ADD_FAILURE() << "unexpected flat polygon at " << zMin;
+        else ADD_FAILURE() << "unexpected flat polygon at " << zMin;
     }
-    EXPECT_EQ(floors, 3);   // A, B, C; D slopes
+    EXPECT_EQ(floors, 3); // A, B, C; D slopes
     EXPECT_EQ(slopes, 1);
     EXPECT_EQ(ceilings, 4); // the four rooms
     EXPECT_EQ(bridgeTops, 1);
@@ -507,7 +515,8 @@ TEST_F(World3D, BakedPolygonsFaceTheirWayAndMapIntoTheirLightmaps)
     // The tree stands near the light, the bush in the dark.
     EXPECT_GT(plants[0].brightest, plants[1].brightest + 40);
     EXPECT_NEAR(plants[1].brightest, WorldPolygon::xLightmapAmbient, 4);
-    EXPECT_EQ(list->GetListSize(), 8 + control + floors + slopes + ceilings + bridgeTops + bridgeBottoms + bridgeSides + walls);
+    EXPECT_EQ(list->GetListSize(),
+              8 + control + floors + slopes + ceilings + bridgeTops + bridgeBottoms + bridgeSides + walls);
 
     // The lit room's floor is bright under its light; the dark room only
     // has the ambient light. No atlas yet: drawn without a program.
@@ -620,9 +629,9 @@ TEST_F(World3D, ThreeDrawingPathsGiveTheSamePicture)
         float x, y, z;
         bool up;
     } views[] = {
-        {320.0f, -192.0f, 500.0f, false},                     // the whole map from above
-        {cxCorridor.cx(), cxCorridor.cy(), 20.0f, true},      // under the bridge
-        {cxRoomD.cx(), cxRoomD.cy(), 100.0f, false},          // over the slope
+        {320.0f, -192.0f, 500.0f, false},                // the whole map from above
+        {cxCorridor.cx(), cxCorridor.cy(), 20.0f, true}, // under the bridge
+        {cxRoomD.cx(), cxRoomD.cy(), 100.0f, false},     // over the slope
     };
     for(const View& v : views)
     {
@@ -683,7 +692,8 @@ TEST_F(World3D, ThreeDrawingPathsGiveTheSamePicture)
         int n = 0;
         Rgb stripe = Scaled(PaletteColour(cxStripeIndex), 192);
         for(size_t i = 0; i < frame.px.size(); i += 4)
-            n += abs(frame.px[i] - stripe.r) < 4 && abs(frame.px[i + 1] - stripe.g) < 4 && abs(frame.px[i + 2] - stripe.b) < 4;
+            n += abs(frame.px[i] - stripe.r) < 4 && abs(frame.px[i + 1] - stripe.g) < 4 &&
+                 abs(frame.px[i + 2] - stripe.b) < 4;
         return n;
     };
     EXPECT_GT(stripes(lit), lit.w * lit.h / 20);
@@ -721,7 +731,8 @@ Frame DrawLevelFrom(WADFile& level, const LevelEye& e)
 // the same pixels, frames with something in them, and, over the eyes, items
 // left out. The reference is the whole list, or with immediate set the same
 // drawing sent without any list.
-void ExpectSamePixelsBothWays(WADFile& level, const std::vector<LevelEye>& eyes, const char* name, bool immediate = false)
+void ExpectSamePixelsBothWays(WADFile& level, const std::vector<LevelEye>& eyes, const char* name,
+                              bool immediate = false)
 {
     int leftOut = 0;
     for(const LevelEye& e : eyes)
@@ -732,16 +743,17 @@ void ExpectSamePixelsBothWays(WADFile& level, const std::vector<LevelEye>& eyes,
         Frame reference;
         if(immediate)
         {
-            reference = quilltest::DrawInFrustum([&] { LookFrom(e); }, [&] {
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_FRONT);
-                level.EmitWorldDrawing();
-                glDisable(GL_CULL_FACE);
-                level.RenderWorldSprites();
-            }, true);
+            reference = quilltest::DrawInFrustum([&] { LookFrom(e); },
+                                                 [&] {
+                                                     glEnable(GL_CULL_FACE);
+                                                     glCullFace(GL_FRONT);
+                                                     level.EmitWorldDrawing();
+                                                     glDisable(GL_CULL_FACE);
+                                                     level.RenderWorldSprites();
+                                                 },
+                                                 true);
         }
-        else
-            reference = DrawLevelFrom(level, e);
+        else reference = DrawLevelFrom(level, e);
         WADFile::xDrawWhatTheViewHolds = 1;
         Frame culled = DrawLevelFrom(level, e);
         ASSERT_EQ(reference.px.size(), culled.px.size());
@@ -771,12 +783,10 @@ void ExpectSamePixelsBothWays(WADFile& level, const std::vector<LevelEye>& eyes,
 // them white without a list and in the items' shorter lists alike.
 TEST_F(World3D, DrawingWhatTheViewHoldsKeepsThePixels)
 {
-    const std::vector<LevelEye> ours = {{cxRoomA.cx(), cxRoomA.cy(), 40.0f, 0.0f},
-                                        {cxRoomA.cx(), cxRoomA.cy(), 40.0f, 90.0f},
-                                        {cxCorridor.cx(), cxCorridor.cy(), 30.0f, 270.0f},
-                                        {cxRoomC.cx(), cxRoomC.cy(), 60.0f, 45.0f},
-                                        {cxRoomD.cx(), cxRoomD.cy(), 80.0f, 180.0f},
-                                        {600.0f, 20.0f, 50.0f, 135.0f}};
+    const std::vector<LevelEye> ours = {
+        {cxRoomA.cx(), cxRoomA.cy(), 40.0f, 0.0f},         {cxRoomA.cx(), cxRoomA.cy(), 40.0f, 90.0f},
+        {cxCorridor.cx(), cxCorridor.cy(), 30.0f, 270.0f}, {cxRoomC.cx(), cxRoomC.cy(), 60.0f, 45.0f},
+        {cxRoomD.cx(), cxRoomD.cy(), 80.0f, 180.0f},       {600.0f, 20.0f, 50.0f, 135.0f}};
     // Our map is small: its items each get a list, so the views leave some out.
     const int defaultRun = WADFile::xDrawItemRun;
     WADFile::xDrawItemRun = 1;
@@ -791,10 +801,8 @@ TEST_F(World3D, DrawingWhatTheViewHoldsKeepsThePixels)
     WADFile::xDrawItemRun = defaultRun;
 
     const std::string wad = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
-    if(FILE* probe = fopen(wad.c_str(), "rb"))
-        fclose(probe);
-    else
-        GTEST_SKIP() << wad << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
+    if(FILE* probe = fopen(wad.c_str(), "rb")) fclose(probe);
+    else GTEST_SKIP() << wad << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
     WADFile* map = Open(wad, 1);
     std::vector<LevelEye> theirs;
     for(int i = 0; i < map->GetWorldSpritesTotal(); i++)
@@ -811,7 +819,8 @@ TEST_F(World3D, DrawingWhatTheViewHoldsKeepsThePixels)
         if(!polygon.vertices || polygon.verticesTotal < 1) continue;
         float x = 0.0f, y = 0.0f;
         for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
-        theirs.push_back({x / polygon.verticesTotal, y / polygon.verticesTotal, polygon.heightFloor + 41.0f, 60.0f * i});
+        theirs.push_back(
+            {x / polygon.verticesTotal, y / polygon.verticesTotal, polygon.heightFloor + 41.0f, 60.0f * i});
     }
     ASSERT_GE(theirs.size(), 3u);
     ExpectSamePixelsBothWays(*map, theirs, "freedoom2 MAP02");
@@ -864,7 +873,8 @@ TEST_F(World3D, FlatsDrawnByFaceKeepThePixelsAndTheLists)
             if(!polygon.vertices || polygon.verticesTotal < 1) continue;
             float x = 0.0f, y = 0.0f;
             for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
-            theirs.push_back({x / polygon.verticesTotal, y / polygon.verticesTotal, polygon.heightFloor + 41.0f, 75.0f * i});
+            theirs.push_back(
+                {x / polygon.verticesTotal, y / polygon.verticesTotal, polygon.heightFloor + 41.0f, 75.0f * i});
         }
         cases.push_back({"freedoom2 MAP02", map, theirs});
     }
@@ -890,12 +900,16 @@ TEST_F(World3D, FlatsDrawnByFaceKeepThePixelsAndTheLists)
                         // again on the frame after each change.
                         WADFile::xGroupFlatsByFace = 1;
                         c.level->ReleaseDrawingLists();
-                        Frame grouped = quilltest::DrawInFrustum(look, [&] { c.level->Render(); }, true);
-                        const int groupedItems = c.level->GetDrawItemsTotal(), groupedCalled = c.level->GetDrawItemsCalled();
+                        Frame grouped = quilltest::DrawInFrustum(
+                            look, [&] { c.level->Render(); }, true);
+                        const int groupedItems = c.level->GetDrawItemsTotal(),
+                                  groupedCalled = c.level->GetDrawItemsCalled();
                         WADFile::xGroupFlatsByFace = 0;
                         c.level->ReleaseDrawingLists();
-                        Frame inTurn = quilltest::DrawInFrustum(look, [&] { c.level->Render(); }, true);
-                        const int inTurnItems = c.level->GetDrawItemsTotal(), inTurnCalled = c.level->GetDrawItemsCalled();
+                        Frame inTurn = quilltest::DrawInFrustum(
+                            look, [&] { c.level->Render(); }, true);
+                        const int inTurnItems = c.level->GetDrawItemsTotal(),
+                                  inTurnCalled = c.level->GetDrawItemsCalled();
                         WADFile::xGroupFlatsByFace = 1;
                         c.level->ReleaseDrawingLists();
                         glDisable(GL_CULL_FACE);
@@ -962,7 +976,8 @@ std::vector<LevelEye> EyesOver(WADFile& map, int polygonsWanted)
         for(int l = 0; l < map.GetLinedefsTotal(); l++)
         {
             const UDMFLinedef& line = map.GetLinedefs()[l];
-            if(line.v1 < 0 || line.v2 < 0 || line.v1 >= map.GetVerticesTotal() || line.v2 >= map.GetVerticesTotal()) continue;
+            if(line.v1 < 0 || line.v2 < 0 || line.v1 >= map.GetVerticesTotal() || line.v2 >= map.GetVerticesTotal())
+                continue;
             const UDMFVertex& a = map.GetVertices()[line.v1];
             const UDMFVertex& b = map.GetVertices()[line.v2];
             const float dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
@@ -976,7 +991,8 @@ std::vector<LevelEye> EyesOver(WADFile& map, int polygonsWanted)
         for(int j = (i * polygons) / (polygonsWanted + 1); j < polygons; j++)
         {
             const WAD_FloorPoly& polygon = map.GetFloorPolys()[j];
-            if(!polygon.vertices || polygon.verticesTotal < 3 || polygon.sector < 0 || polygon.sector >= map.GetSectorsTotal())
+            if(!polygon.vertices || polygon.verticesTotal < 3 || polygon.sector < 0 ||
+               polygon.sector >= map.GetSectorsTotal())
                 continue;
             float x = 0.0f, y = 0.0f;
             for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
@@ -1015,7 +1031,8 @@ TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
         int map, polygons;
         bool immediate;
     };
-    std::vector<Case> cases = {{"the sample's first-person map", mEngine->Dir() + "/Data/FirstPerson/FirstPerson.wad", 0, 4, true}};
+    std::vector<Case> cases = {
+        {"the sample's first-person map", mEngine->Dir() + "/Data/FirstPerson/FirstPerson.wad", 0, 4, true}};
     const std::string freedoom = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
     if(FILE* probe = fopen(freedoom.c_str(), "rb"))
     {
@@ -1034,28 +1051,34 @@ TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
         for(const LevelEye& e : eyes)
             for(float pitch : {0.0f, -25.0f})
             {
-                SCOPED_TRACE(c.name + " from " + std::to_string(e.x) + "," + std::to_string(e.y) + "," + std::to_string(e.z) +
-                             " heading " + std::to_string(e.heading) + " pitch " + std::to_string(pitch));
+                SCOPED_TRACE(c.name + " from " + std::to_string(e.x) + "," + std::to_string(e.y) + "," +
+                             std::to_string(e.z) + " heading " + std::to_string(e.heading) + " pitch " +
+                             std::to_string(pitch));
                 auto look = [&] { LookThroughTheLevelsLens(e, pitch); };
                 WADFile::xDrawWhatTheViewHolds = 0;
-                Frame whole = quilltest::DrawInFrustum(look, [&] {
-                    if(!c.immediate)
-                    {
-                        map->Render();
-                        return;
-                    }
-                    glEnable(GL_CULL_FACE);
-                    glCullFace(GL_FRONT);
-                    map->EmitWorldDrawing();
-                    glDisable(GL_CULL_FACE);
-                    map->RenderWorldSprites();
-                }, true);
+                Frame whole = quilltest::DrawInFrustum(
+                    look,
+                    [&] {
+                        if(!c.immediate)
+                        {
+                            map->Render();
+                            return;
+                        }
+                        glEnable(GL_CULL_FACE);
+                        glCullFace(GL_FRONT);
+                        map->EmitWorldDrawing();
+                        glDisable(GL_CULL_FACE);
+                        map->RenderWorldSprites();
+                    },
+                    true);
                 WADFile::xDrawWhatTheViewHolds = 1;
                 WADFile::xDrawEveryItem = 1;
-                Frame every = quilltest::DrawInFrustum(look, [&] { map->Render(); }, true);
+                Frame every = quilltest::DrawInFrustum(
+                    look, [&] { map->Render(); }, true);
                 const std::vector<float> everyDepth = ReadDepth(every);
                 WADFile::xDrawEveryItem = 0;
-                Frame seen = quilltest::DrawInFrustum(look, [&] { map->Render(); }, true);
+                Frame seen = quilltest::DrawInFrustum(
+                    look, [&] { map->Render(); }, true);
                 const std::vector<float> seenDepth = ReadDepth(seen);
                 glDisable(GL_CULL_FACE);
                 int drawn = 0, differing = 0, differingFromOneList = 0, throughCracks = 0;
@@ -1069,7 +1092,8 @@ TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
                 // face was drawn first. Those pixels show something no
                 // nearer, one here and there; on the sample's map none.
                 for(size_t i = 0; i < seenDepth.size(); i++)
-                    if(memcmp(&every.px[i * 4], &seen.px[i * 4], 3) != 0) throughCracks += seenDepth[i] >= everyDepth[i];
+                    if(memcmp(&every.px[i * 4], &seen.px[i * 4], 3) != 0)
+                        throughCracks += seenDepth[i] >= everyDepth[i];
                 EXPECT_EQ(differing - throughCracks, 0);
                 EXPECT_LE(throughCracks, c.immediate ? 0 : every.w * every.h / 16000);
                 CountDifferences(whole, seen, drawn, differingFromOneList);

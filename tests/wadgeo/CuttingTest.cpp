@@ -47,7 +47,9 @@ TEST(WadCutting, SegmentTests)
     {
         SCOPED_TRACE(c.name);
         const float* s = c.s;
-        if(c.plain >= 0) EXPECT_EQ(WADFile::get_line_intersection(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], nullptr, nullptr), c.plain);
+        if(c.plain >= 0)
+            EXPECT_EQ(WADFile::get_line_intersection(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], nullptr, nullptr),
+                      c.plain);
         float x = -1, y = -1;
         EXPECT_EQ(WADFile::GetLineIntersection(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], &x, &y), c.tolerant);
         if(c.tolerant)
@@ -72,7 +74,12 @@ TEST(WadCutting, SegmentTestsAtTheAngleTolerance)
         {"long parallel line half a unit off", {0, 0, 10, 0, -10000, 0.5f, 10000, 0.5f}, -1, 2, 0, 0},
         {"long parallel line a unit and a half off", {0, 0, 10, 0, -10000, 1.5f, 10000, 1.5f}, -1, 0, 0, 0},
         {"wall end under the tilted segment", {0, 0, 1000, 0.09f, 1000, 0, 1000, 50}, -1, 1, 1000, 0},
-        {"parallel starting just off the end", {0, 0, 1000, 0, 999.99f, 0.0999f, 2000, 0.0999f}, -1, 2, 999.99f, 0.0999f},
+        {"parallel starting just off the end",
+         {0, 0, 1000, 0, 999.99f, 0.0999f, 2000, 0.0999f},
+         -1,
+         2,
+         999.99f,
+         0.0999f},
         {"wall starting just off the middle", {0, 0, 3000, 0, 1500, 0.14f, 1500, 10}, -1, 1, 1500, 0.14f},
     };
     for(const Segments& c : cases)
@@ -105,8 +112,8 @@ TEST(WadCutting, RingCleanUp)
     EXPECT_EQ(clockwise[1].y, 4.0f);
     // A notched ring with as many left as right turns running clockwise is
     // reversed too: the winding follows its area, not its corner count.
-    WADFile::Ring star = {V(0, 0), V(-32, 128), V(64, 160), V(96, 256), V(144, 160), V(256, 160),
-                          V(160, 96), V(192, 0), V(96, 64), V(48, 80)};
+    WADFile::Ring star = {V(0, 0),     V(-32, 128), V(64, 160), V(96, 256), V(144, 160),
+                          V(256, 160), V(160, 96),  V(192, 0),  V(96, 64),  V(48, 80)};
     WADFile::ForceRightHandedness(star);
     double signedArea = 0;
     for(size_t i = 0; i < star.size(); i++)

@@ -61,10 +61,24 @@ TEST_F(GeoTest, OutlinesAreCutIntoConvexPiecesCoveringTheirArea)
         {"square with collinear points", {{0, 0}, {64, 0}, {128, 0}, {128, 64}, {128, 128}, {0, 128}}},
         {"L", {{0, 0}, {256, 0}, {256, 64}, {64, 64}, {64, 256}, {0, 256}}},
         {"U", {{0, 0}, {192, 0}, {192, 192}, {128, 192}, {128, 64}, {64, 64}, {64, 192}, {0, 192}}},
-        {"star-ish", {{0, 0}, {96, 64}, {192, 0}, {160, 96}, {256, 160}, {144, 160}, {96, 256}, {64, 160}, {-32, 128}, {48, 80}}},
+        {"star-ish",
+         {{0, 0}, {96, 64}, {192, 0}, {160, 96}, {256, 160}, {144, 160}, {96, 256}, {64, 160}, {-32, 128}, {48, 80}}},
         {"comb with collinear teeth",
-         {{0, 0}, {64, 0}, {128, 0}, {192, 0}, {192, 128}, {160, 128}, {160, 32}, {128, 32}, {128, 128}, {64, 128},
-          {64, 32}, {32, 32}, {32, 128}, {0, 128}, {0, 64}}},
+         {{0, 0},
+          {64, 0},
+          {128, 0},
+          {192, 0},
+          {192, 128},
+          {160, 128},
+          {160, 32},
+          {128, 32},
+          {128, 128},
+          {64, 128},
+          {64, 32},
+          {32, 32},
+          {32, 128},
+          {0, 128},
+          {0, 64}}},
     };
     for(const Shape& shape : shapes)
         for(bool clockwise : {false, true})
@@ -207,7 +221,10 @@ TEST_F(GeoTest, BadOutlinesWarnAndGiveNoFloor)
          },
          "does not close", 0},
         {"collinear outline",
-         [](MapBuilder& b) { b.Loop({{0, 0}, {64, 0}, {128, 0}}, b.AddSector(0, 128)); }, "encloses no area", 0},
+         [](MapBuilder& b) {
+             b.Loop({{0, 0}, {64, 0}, {128, 0}}, b.AddSector(0, 128));
+         },
+         "encloses no area", 0},
         {"zero-length line in a square",
          [](MapBuilder& b) {
              int s = b.AddSector(0, 128);
@@ -240,7 +257,8 @@ TEST_F(GeoTest, BadOutlinesWarnAndGiveNoFloor)
         auto level = Build(b);
         EXPECT_EQ(level->GetFloorPolysTotal(), c.floors) << mBuildOutput;
         if(c.warning) EXPECT_NE(mBuildOutput.find(c.warning), std::string::npos) << mBuildOutput;
-        for(int i = 0; i < level->GetFloorPolysTotal(); i++) EXPECT_DOUBLE_EQ(PieceArea(level->GetFloorPolys()[i]), 128.0 * 128.0);
+        for(int i = 0; i < level->GetFloorPolysTotal(); i++)
+            EXPECT_DOUBLE_EQ(PieceArea(level->GetFloorPolys()[i]), 128.0 * 128.0);
     }
 }
 

@@ -181,7 +181,8 @@ TEST_F(FreedoomMapsTest, EveryMapBuildsFloorsForItsSectorsAndItsCacheReadsBack)
         // mesh does not assign): the count may only fall.
         std::string list;
         for(const std::string& b : mBare) list += "  " + b + "\n";
-        if(!mBare.empty()) printf("%s: %i sectors without floor\n%s", c.file, static_cast<int>(mBare.size()), list.c_str());
+        if(!mBare.empty())
+            printf("%s: %i sectors without floor\n%s", c.file, static_cast<int>(mBare.size()), list.c_str());
         EXPECT_LE(static_cast<int>(mBare.size()), c.bareAtMost) << list;
     }
 }

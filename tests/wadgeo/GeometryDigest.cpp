@@ -118,7 +118,8 @@ uint64_t DigestMapGeometry(WADFile& level)
     {
         const WAD_WallPoly& w = level.GetWallPolys()[i];
         d.Int(w.is3DFloorWall);
-        for(float f : {w.offsetX, w.offsetY, w.x1, w.y1, w.top, w.x2, w.y2, w.bottom, w.trueWidth, w.trueHeight}) d.Float(f);
+        for(float f : {w.offsetX, w.offsetY, w.x1, w.y1, w.top, w.x2, w.y2, w.bottom, w.trueWidth, w.trueHeight})
+            d.Float(f);
         for(const QuillmossColor& c : w.colors) d.Float(c.r), d.Float(c.g), d.Float(c.b), d.Float(c.a);
         d.Bytes(w.textureName, sizeof(w.textureName));
         d.Int(names.Of(w.rImage)), d.Int(w.sector), d.Int(w.isTopPegged), d.Int(w.isBottomPegged);
@@ -145,7 +146,8 @@ uint64_t DigestMapGeometry(WADFile& level)
         std::vector<std::pair<float, float>> samples;
         for(int gx = 0; gx < 16; gx++)
             for(int gy = 0; gy < 16; gy++)
-                samples.push_back({minX + (maxX - minX) * (gx + 0.5f) / 16.0f, minY + (maxY - minY) * (gy + 0.5f) / 16.0f});
+                samples.push_back(
+                    {minX + (maxX - minX) * (gx + 0.5f) / 16.0f, minY + (maxY - minY) * (gy + 0.5f) / 16.0f});
         for(int i = 0; i < level.GetFloorPolysTotal(); i++)
         {
             const WAD_FloorPoly& floor = level.GetFloorPolys()[i];

@@ -160,8 +160,8 @@ std::string Textmap(const RoomMap& map, const std::vector<Special>& specials, co
     for(size_t i = 0; i < map.linedefs.size(); i++)
     {
         const Linedef& l = map.linedefs[i];
-        snprintf(text, sizeof(text), "linedef\n{\nid = %i;\nv1 = %i;\nv2 = %i;\nsidefront = %i;\nsideback = %i;\n", l.tag, l.v1,
-                 l.v2, l.front, l.back);
+        snprintf(text, sizeof(text), "linedef\n{\nid = %i;\nv1 = %i;\nv2 = %i;\nsidefront = %i;\nsideback = %i;\n",
+                 l.tag, l.v1, l.v2, l.front, l.back);
         t += text;
         if(l.flags & 8) t += "dontpegtop = true;\n";
         if(l.flags & 16) t += "dontpegbottom = true;\n";
@@ -176,14 +176,16 @@ std::string Textmap(const RoomMap& map, const std::vector<Special>& specials, co
     for(const Sidedef& s : map.sidedefs)
     {
         snprintf(text, sizeof(text),
-                 "sidedef\n{\noffsetx = %i;\noffsety = %i;\ntexturetop = \"%s\";\ntexturebottom = \"%s\";\ntexturemiddle = \"%s\";\nsector = %i;\n}\n",
+                 "sidedef\n{\noffsetx = %i;\noffsety = %i;\ntexturetop = \"%s\";\ntexturebottom = "
+                 "\"%s\";\ntexturemiddle = \"%s\";\nsector = %i;\n}\n",
                  s.xoff, s.yoff, s.upper.c_str(), s.lower.c_str(), s.middle.c_str(), s.sector);
         t += text;
     }
     for(const Sector& s : map.sectors)
     {
         snprintf(text, sizeof(text),
-                 "sector\n{\nheightfloor = %i;\nheightceiling = %i;\ntexturefloor = \"%s\";\ntextureceiling = \"%s\";\nlightlevel = %i;\nid = %i;\n}\n",
+                 "sector\n{\nheightfloor = %i;\nheightceiling = %i;\ntexturefloor = \"%s\";\ntextureceiling = "
+                 "\"%s\";\nlightlevel = %i;\nid = %i;\n}\n",
                  s.floor, s.ceiling, s.floorFlat.c_str(), s.ceilingFlat.c_str(), s.light, s.tag);
         t += text;
     }

@@ -54,10 +54,7 @@ struct Flagged
         // types, which is not what this map is about.
         b.map.things = {};
     }
-    std::string Udmf() const
-    {
-        return UdmfWad(Textmap(b.map, {{controlLine, 160, 5, 1}}, ""));
-    }
+    std::string Udmf() const { return UdmfWad(Textmap(b.map, {{controlLine, 160, 5, 1}}, "")); }
 };
 
 bool HasPegFlags(const WAD_WallPoly& wall) { return wall.isTopPegged || wall.isBottomPegged; }
@@ -206,8 +203,10 @@ TEST_F(MapFormatTest, SectorsInsideASectorAreCutOutOfItsFloor)
         float height;
     };
     const std::vector<Region> probes = {
-        {"room", 64.5, 64.5, room, 0.0f},         {"pit", 256.5, 224.5, pit, -48.0f},
-        {"pool", 560.5, 250.5, pool, -8.0f},      {"middle of the pool", 700.5, 380.5, pool, -8.0f},
+        {"room", 64.5, 64.5, room, 0.0f},
+        {"pit", 256.5, 224.5, pit, -48.0f},
+        {"pool", 560.5, 250.5, pool, -8.0f},
+        {"middle of the pool", 700.5, 380.5, pool, -8.0f},
         {"room past the pool", 990.5, 700.5, room, 0.0f},
     };
     for(const Region& r : probes)

@@ -192,7 +192,8 @@ TEST_F(GeoTest, HeightLookupsKeepUpwardFaces)
         WorldPolygon* polygon = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
         polygon->Initialize();
         polygon->Allocate(static_cast<int>(points.size()));
-        for(size_t i = 0; i < points.size(); i++) polygon->SetPoint(static_cast<int>(i), points[i].mX, points[i].mY, points[i].mZ);
+        for(size_t i = 0; i < points.size(); i++)
+            polygon->SetPoint(static_cast<int>(i), points[i].mX, points[i].mY, points[i].mZ);
         level->mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
         return polygon;
     };

@@ -145,7 +145,8 @@ TEST(GeometryCache, SkyPolygonsAreDroppedAndBadSlotsBecomeNone)
     auto* second = static_cast<WorldPolygon*>(level.GetWorldPolygonList()->GetElementBySlot(1));
     EXPECT_EQ(second->textureSlot, -1);
     EXPECT_EQ(second->rTexture, nullptr);
-    EXPECT_NE(printed.find("WADFile:LoadFromFile - Error, polygon 1 had a NULL texture in slot 7.\n"), std::string::npos)
+    EXPECT_NE(printed.find("WADFile:LoadFromFile - Error, polygon 1 had a NULL texture in slot 7.\n"),
+              std::string::npos)
         << printed;
     // The seven floats of each vertex come back as written.
     EXPECT_EQ(second->points[2].mX, 20.0f);

@@ -86,8 +86,7 @@ TEST(LightBake, AnOccludingPolygonShadowsTheLuxelsBehindIt)
     ASSERT_EQ(level.GetLight(0)->GetShadowCasterList()->GetListSize(), 1);
     ASSERT_TRUE(level.LightPolygon(floor));
 
-    auto expected = [floor](int i, int j, float scale)
-    {
+    auto expected = [floor](int i, int j, float scale) {
         Point3DPack p = floor->GetLuxelPosition(i, j);
         float dx = p.mX - 5.0f, dy = p.mY - 5.0f, dz = 40.0f - (p.mZ + 0.5f);
         float d = std::sqrt(dx * dx + dy * dy + dz * dz) * scale;
@@ -113,9 +112,9 @@ TEST(LightBake, CastersAreBackFacingPolygonsCloseEnoughToMatter)
 {
     LitLevel level;
     level.AddLight(0, 0, 100, 1.0f);
-    WorldPolygon* facing = FloorSquare(-5, -5, 5, 5, 0);                                    // faces the light
+    WorldPolygon* facing = FloorSquare(-5, -5, 5, 5, 0);                                         // faces the light
     WorldPolygon* nearPlate = MakePolygon({{-5, -5, 60}, {-5, 5, 60}, {5, 5, 60}, {5, -5, 60}}); // 40 away: 6.25
-    WorldPolygon* farPlate = MakePolygon({{-5, -5, 0}, {-5, 5, 0}, {5, 5, 0}, {5, -5, 0}});     // 100 away: 1.0
+    WorldPolygon* farPlate = MakePolygon({{-5, -5, 0}, {-5, 5, 0}, {5, 5, 0}, {5, -5, 0}});      // 100 away: 1.0
     level.TakePolygons({facing, nearPlate, farPlate});
     AmberLinkedList* casters = level.GetLight(0)->GetShadowCasterList();
     ASSERT_EQ(casters->GetListSize(), 1);
@@ -140,8 +139,10 @@ TEST(LightBake, NormalsAreTakenBeforeTheRegionMove)
     {
         float x, newX, newY;
     };
-    const std::vector<Case> cases = {
-        {2829.0f, 2829.0f, 0.0f}, {2830.0f, -2130.0f, 320.0f}, {2940.0f, -2132.0f, 320.0f}, {6700.0f, -1956.0f, 1632.0f}};
+    const std::vector<Case> cases = {{2829.0f, 2829.0f, 0.0f},
+                                     {2830.0f, -2130.0f, 320.0f},
+                                     {2940.0f, -2132.0f, 320.0f},
+                                     {6700.0f, -1956.0f, 1632.0f}};
     for(const Case& c : cases)
     {
         LitLevel level;

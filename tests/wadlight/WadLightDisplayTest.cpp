@@ -115,7 +115,8 @@ TEST_F(WadLightDisplay, LitFloorIsBrightUnderTheLightAndDarkerAway)
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t at = bytes.find("LGHT");
     ASSERT_NE(at, std::string::npos);
-    ASSERT_EQ(bytes.size(), at + 4 + 4 + static_cast<size_t>(lw * lh * 4)) << lw << "x" << lh << " stored " << int(uint8_t(bytes[at + 4])) << "x" << int(uint8_t(bytes[at + 6]));
+    ASSERT_EQ(bytes.size(), at + 4 + 4 + static_cast<size_t>(lw * lh * 4))
+        << lw << "x" << lh << " stored " << int(uint8_t(bytes[at + 4])) << "x" << int(uint8_t(bytes[at + 6]));
     EXPECT_EQ(static_cast<uint8_t>(bytes[at + 4]), lw);
     EXPECT_EQ(static_cast<uint8_t>(bytes[at + 6]), lh);
     // The luxel nearest the light is the brightest one stored.

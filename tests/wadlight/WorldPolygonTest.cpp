@@ -60,7 +60,8 @@ TEST(WorldPolygonLightmap, SizesPerPolygon)
         WorldPolygon* raw = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
         raw->Initialize();
         raw->Allocate(static_cast<int>(c.points.size()));
-        for(size_t i = 0; i < c.points.size(); i++) raw->SetPoint(static_cast<int>(i), c.points[i].x, c.points[i].y, c.points[i].z);
+        for(size_t i = 0; i < c.points.size(); i++)
+            raw->SetPoint(static_cast<int>(i), c.points[i].x, c.points[i].y, c.points[i].z);
         raw->ComputeNormal();
         Owned polygon(raw);
         polygon->SetupLightmap();

@@ -85,9 +85,11 @@ protected:
         DropSampleImages();
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath("Root/Images/AdventureUI/String/Base");
-        library->RegisterPointer("Root/Images/AdventureUI/String/Base", FlatImage(60, 60, 200), &AmberBitmap::DeleteThis);
+        library->RegisterPointer("Root/Images/AdventureUI/String/Base", FlatImage(60, 60, 200),
+                                 &AmberBitmap::DeleteThis);
         library->AddPath("Root/Images/AdventureUI/String/Pressed");
-        library->RegisterPointer("Root/Images/AdventureUI/String/Pressed", FlatImage(0, 255, 0), &AmberBitmap::DeleteThis);
+        library->RegisterPointer("Root/Images/AdventureUI/String/Pressed", FlatImage(0, 255, 0),
+                                 &AmberBitmap::DeleteThis);
     }
 
     static void DropSampleImages()
@@ -123,8 +125,7 @@ TEST_F(StringEntryDraw, TheSampleKeyboardMatchesTheKeyRectangles)
     StringEntry entry;
     ASSERT_TRUE(entry.AreResourcesReady());
     auto* base = static_cast<AmberBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/String/Base"));
-    auto* pressed =
-        static_cast<AmberBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/String/Pressed"));
+    auto* pressed = static_cast<AmberBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/String/Pressed"));
     ASSERT_EQ(pressed->GetWidthSafe(), base->GetWidthSafe());
     ASSERT_EQ(pressed->GetHeightSafe(), base->GetHeightSafe());
     entry.SetString("WWWW");

@@ -26,7 +26,10 @@ protected:
         WidgetFixture::TearDown();
     }
 
-    void Step() { Tick([this] { mEntry->Update(); }); }
+    void Step()
+    {
+        Tick([this] { mEntry->Update(); });
+    }
     // A key pressed this tick and released on the next.
     void Tap(int key)
     {
@@ -124,8 +127,8 @@ TEST_F(StringEntryTest, ClicksOnKeyPositions)
         const char* mAppended;
     };
     const std::vector<Case> cases = {
-        {410.0f, 335.0f, 16, "q"},           // top-left corner of Q, bounds inclusive
-        {453.0f, 378.0f, 16, "q"},           // bottom-right corner of Q
+        {410.0f, 335.0f, 16, "q"}, // top-left corner of Q, bounds inclusive
+        {453.0f, 378.0f, 16, "q"}, // bottom-right corner of Q
         {458.0f + 6 * 48 + 20, 450.0f, 12, "m"},
         {434.0f + 8 * 48 + 1, 383.0f, 11, "l"},
         {386.0f + 9 * 48 + 5, 300.0f, 35, "0"},
@@ -135,7 +138,7 @@ TEST_F(StringEntryTest, ClicksOnKeyPositions)
         {914.0f + 5, 400.0f, SE_KEY_QUOTE, "'"},
         {938.0f + 5, 340.0f, SE_KEY_RBRACE, "]"},
         {508.0f + 250, 500.0f, SE_KEY_SPACE, " "},
-        {454.0f, 350.0f, -1, ""},            // the gap between Q and W
+        {454.0f, 350.0f, -1, ""}, // the gap between Q and W
         {100.0f, 100.0f, -1, ""},
     };
     for(const Case& c : cases)
@@ -219,10 +222,12 @@ TEST_F(StringEntryTest, EveryKeyOfATickIsEnteredInOrder)
         }
         return events;
     };
-    std::vector<std::pair<bool, int>> shiftedOne = {{true, kKeyLShift}, {true, kKey1}, {false, kKey1},
-                                                    {false, kKeyLShift}, {true, kKey1}};
-    std::vector<std::pair<bool, int>> heldCapitals = {{true, kKeyLShift}, {true, LetterKey('a')},
-                                                      {true, LetterKey('b')}, {false, kKeyLShift},
+    std::vector<std::pair<bool, int>> shiftedOne = {
+        {true, kKeyLShift}, {true, kKey1}, {false, kKey1}, {false, kKeyLShift}, {true, kKey1}};
+    std::vector<std::pair<bool, int>> heldCapitals = {{true, kKeyLShift},
+                                                      {true, LetterKey('a')},
+                                                      {true, LetterKey('b')},
+                                                      {false, kKeyLShift},
                                                       {true, LetterKey('c')}};
     std::vector<std::pair<bool, int>> rubOut = word("lool");
     for(auto e : tap(kKeyBackspace)) rubOut.push_back(e);
@@ -232,8 +237,13 @@ TEST_F(StringEntryTest, EveryKeyOfATickIsEnteredInOrder)
         {"Shift-held 1 types !", shiftedOne, "!1", false},
         {"letters while Shift is held", heldCapitals, "ABc", false},
         {"Backspace among them", rubOut, "look", false},
-        {"Enter after the word", [&] { auto e = word("look"); e.push_back({true, kKeyReturn}); return e; }(), "look",
-         true},
+        {"Enter after the word",
+         [&] {
+             auto e = word("look");
+             e.push_back({true, kKeyReturn});
+             return e;
+         }(),
+         "look", true},
     };
     for(const Case& c : cases)
     {

@@ -63,17 +63,20 @@ TEST(VirtualConsole, WrapModes)
     };
     const std::vector<Case> cases = {
         {"stop drops the rest", VC_WRAP_STOP, longWord, {std::string(80, 'x'), ""}, 2},
-        {"hard wrap breaks anywhere", VC_WRAP_HARD, crossing,
-         {std::string(78, 'a') + " b", "cdef ghi"}, 2},
-        {"word wrap moves the crossing word", VC_WRAP_WORD, crossing,
-         {std::string(78, 'a'), "bcdef ghi"}, 2},
-        {"word wrap of words", VC_WRAP_WORD, words,
-         {Words(20).substr(0, 79), Words(25).substr(80, 19)}, 2},
+        {"hard wrap breaks anywhere", VC_WRAP_HARD, crossing, {std::string(78, 'a') + " b", "cdef ghi"}, 2},
+        {"word wrap moves the crossing word", VC_WRAP_WORD, crossing, {std::string(78, 'a'), "bcdef ghi"}, 2},
+        {"word wrap of words", VC_WRAP_WORD, words, {Words(20).substr(0, 79), Words(25).substr(80, 19)}, 2},
         // A word longer than the line is broken where the line ends.
-        {"word wrap of a word longer than the line", VC_WRAP_WORD, longWord,
-         {std::string(80, 'x'), std::string(20, 'x')}, 2},
-        {"word wrap of a 200-character word", VC_WRAP_WORD, std::string(200, 'y'),
-         {std::string(80, 'y'), std::string(80, 'y'), std::string(40, 'y')}, 3},
+        {"word wrap of a word longer than the line",
+         VC_WRAP_WORD,
+         longWord,
+         {std::string(80, 'x'), std::string(20, 'x')},
+         2},
+        {"word wrap of a 200-character word",
+         VC_WRAP_WORD,
+         std::string(200, 'y'),
+         {std::string(80, 'y'), std::string(80, 'y'), std::string(40, 'y')},
+         3},
     };
     for(const Case& c : cases)
     {
@@ -334,8 +337,8 @@ TEST(VirtualConsoleScripts, VCFunctionsReportAndDoNothing)
                         "VC_FinalizeDecisions()\n"))
         << lua.LastError();
     const std::string printed = capture.Take();
-    for(const char* name : {"VC_SetChar", "VC_SetLine", "VC_Clear", "VC_BeginDecision", "VC_AppendDecision",
-                            "VC_FinalizeDecisions"})
+    for(const char* name :
+        {"VC_SetChar", "VC_SetLine", "VC_Clear", "VC_BeginDecision", "VC_AppendDecision", "VC_FinalizeDecisions"})
         EXPECT_NE(printed.find(name), std::string::npos) << name;
 }
 

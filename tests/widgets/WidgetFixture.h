@@ -44,10 +44,7 @@ protected:
     void ReleaseKey(int key) { mControls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice); }
     void PressMouse() { mControls->InformOfPress(cxNotFromDevice, 1, cxNotFromDevice); }
     void ReleaseMouse() { mControls->InformOfRelease(cxNotFromDevice, 1, cxNotFromDevice); }
-    void MoveMouse(float x, float y)
-    {
-        mControls->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0);
-    }
+    void MoveMouse(float x, float y) { mControls->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0); }
 
     // One logic tick: the controls take the queued events, then the widget
     // update runs, then the tick's presses are forgotten.

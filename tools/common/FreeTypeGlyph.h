@@ -13,8 +13,8 @@ namespace quilltools
 struct Glyph
 {
     bool mPresent = false;
-    int mLeft = 0;    // from the pen position
-    int mTop = 0;     // from the top of the line
+    int mLeft = 0; // from the pen position
+    int mTop = 0;  // from the top of the line
     int mAdvance = 0;
     int mWidth = 0;
     int mRows = 0;

@@ -9,7 +9,8 @@
 
 namespace quilltools
 {
-template <class Self> struct LittleEndianBytes
+template <class Self>
+struct LittleEndianBytes
 {
     std::string s;
 

@@ -301,8 +301,8 @@ struct Map
         {
             // A two-sided line's middle is open: the sides keep only their
             // upper and lower walls.
-            snprintf(text, sizeof(text), "linedef\n{\nv1 = %i;\nv2 = %i;\nsidefront = %i;\nsideback = %i;\n", l.v1, l.v2,
-                     l.front, l.back);
+            snprintf(text, sizeof(text), "linedef\n{\nv1 = %i;\nv2 = %i;\nsidefront = %i;\nsideback = %i;\n", l.v1,
+                     l.v2, l.front, l.back);
             t += text;
             t += l.back >= 0 ? "twosided = true;\n" : "blocking = true;\n";
             if(l.special)
@@ -319,17 +319,19 @@ struct Map
             for(const Line& l : lines)
                 if((l.front == static_cast<int>(i) || l.back == static_cast<int>(i)) && l.back >= 0 && l.special == 0)
                     twoSided = true;
-            snprintf(text, sizeof(text),
-                     "sidedef\n{\ntexturetop = \"%s\";\ntexturebottom = \"%s\";\ntexturemiddle = \"%s\";\nsector = %i;\n}\n",
-                     s.upper.c_str(), s.lower.c_str(), twoSided ? "-" : s.middle.c_str(), s.sector);
+            snprintf(
+                text, sizeof(text),
+                "sidedef\n{\ntexturetop = \"%s\";\ntexturebottom = \"%s\";\ntexturemiddle = \"%s\";\nsector = %i;\n}\n",
+                s.upper.c_str(), s.lower.c_str(), twoSided ? "-" : s.middle.c_str(), s.sector);
             t += text;
         }
         for(const Sector& s : sectors)
         {
-            snprintf(text, sizeof(text),
-                     "sector\n{\nheightfloor = %i;\nheightceiling = %i;\ntexturefloor = \"%s\";\ntextureceiling = \"%s\";\n"
-                     "lightlevel = %i;\nid = %i;\n}\n",
-                     s.floor, s.ceiling, s.floorFlat.c_str(), s.ceilingFlat.c_str(), s.light, s.id);
+            snprintf(
+                text, sizeof(text),
+                "sector\n{\nheightfloor = %i;\nheightceiling = %i;\ntexturefloor = \"%s\";\ntextureceiling = \"%s\";\n"
+                "lightlevel = %i;\nid = %i;\n}\n",
+                s.floor, s.ceiling, s.floorFlat.c_str(), s.ceilingFlat.c_str(), s.light, s.id);
             t += text;
         }
         return t;
@@ -424,8 +426,7 @@ Colour Warden(float x, float y)
     if(std::fabs(x - 0.45f) < 0.13f && y > 0.08f && y < 0.26f) return hat;
     if(in(0.45f, 0.38f, 0.11f, 0.12f)) return face;
     const float dx = std::fabs(x - 0.45f);
-    if(y > 0.5f && y < 1.75f && dx < 0.16f + 0.14f * (y - 0.5f) / 1.25f)
-        return dx < 0.012f && y > 0.6f ? seam : coat;
+    if(y > 0.5f && y < 1.75f && dx < 0.16f + 0.14f * (y - 0.5f) / 1.25f) return dx < 0.012f && y > 0.6f ? seam : coat;
     return Colour{0.0f, 0.0f, 0.0f, 0.0f};
 }
 
@@ -470,7 +471,8 @@ Colour Button(float x, float y, float w, float h, Glyph glyph)
 Colour SelfMenuButton(float x, float y)
 {
     return Button(x, y, 30, 30, [](float gx, float gy) {
-        return std::hypot(gx - 15.0f, gy - 11.0f) < 4.5f || (gy > 17.0f && gy < 24.0f && std::fabs(gx - 15.0f) < 8.0f - (24.0f - gy) * 0.3f);
+        return std::hypot(gx - 15.0f, gy - 11.0f) < 4.5f ||
+               (gy > 17.0f && gy < 24.0f && std::fabs(gx - 15.0f) < 8.0f - (24.0f - gy) * 0.3f);
     });
 }
 
@@ -488,7 +490,8 @@ Colour SkipTurnButton(float x, float y)
 {
     return Button(x, y, 40, 24, [](float gx, float gy) {
         const float dy = std::fabs(gy - 12.0f);
-        return (gx > 11.0f && gx < 20.0f && dy < (20.0f - gx) * 0.7f) || (gx > 20.0f && gx < 29.0f && dy < (29.0f - gx) * 0.7f);
+        return (gx > 11.0f && gx < 20.0f && dy < (20.0f - gx) * 0.7f) ||
+               (gx > 20.0f && gx < 29.0f && dy < (29.0f - gx) * 0.7f);
     });
 }
 
@@ -542,7 +545,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
 
     std::vector<Lump> lumps = {{"PLAYPAL", Palette()}, {"PNAMES", PatchNames()}, {"TEXTURE1", TextureLump()}};
-    for(const Texture& t : kTextures) lumps.push_back({std::string("P_") + t.name, Picture(t.width, t.height, t.shader)});
+    for(const Texture& t : kTextures)
+        lumps.push_back({std::string("P_") + t.name, Picture(t.width, t.height, t.shader)});
     lumps.push_back({"MAP01", ""});
     lumps.push_back({"TEXTMAP", BuildMap().Textmap()});
     lumps.push_back({"ENDMAP", ""});
@@ -571,7 +575,8 @@ int main(int argc, char** argv)
     const int raw = lumpbuild::KindFromName("raw");
     auto encode = [raw](const lumpbuild::Image& image) { return lumpbuild::EncodeImage(image, raw, false); };
     const std::vector<imagegen::EncodedLump> art = {
-        {"FirstPerson|Warden", encode(imagegen::DrawPicture(160, 288, [](float x, float y) { return Warden(x / 160.0f, y / 160.0f); }))},
+        {"FirstPerson|Warden",
+         encode(imagegen::DrawPicture(160, 288, [](float x, float y) { return Warden(x / 160.0f, y / 160.0f); }))},
         {"FirstPerson|Tamsin", encode(imagegen::DrawPicture(176, 176, &Tamsin))},
         {"FirstPerson|SelfMenuBtn", encode(imagegen::DrawPicture(30, 30, &SelfMenuButton))},
         {"FirstPerson|SystemMenuBtn", encode(imagegen::DrawPicture(30, 30, &SystemMenuButton))},

@@ -26,7 +26,8 @@ inline int PackArchive(const char* tool, const char* output, const std::vector<E
         fprintf(stderr, "%s: cannot write %s\n", tool, output);
         return 1;
     }
-    const uint8_t header[20] = {'A', 'm', 'b', 'e', 'r', 'L', 'u', 'm', 'p', 'F', 'i', 'l', 'e', '1', '0', '0', 0, 0, 0, 0};
+    const uint8_t header[20] = {'A', 'm', 'b', 'e', 'r', 'L', 'u', 'm', 'p', 'F',
+                                'i', 'l', 'e', '1', '0', '0', 0,   0,   0,   0};
     fwrite(header, 1, sizeof(header), empty);
     fclose(empty);
     VirtualFile::xUseRAMLoading = true;

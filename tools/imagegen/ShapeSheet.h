@@ -92,7 +92,7 @@ inline Inside Triangle(float ax, float ay, float bx, float by, float cx, float c
             return (qx - px) * (y - py) - (qy - py) * (x - px);
         };
         const float d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y), d3 = side(cx, cy, ax, ay, x, y);
-        const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         return !(neg && pos);
     };
 }

@@ -30,7 +30,9 @@ struct Picture
     int mWidth, mHeight;
     std::vector<uint8_t> mPixels;
 
-    Picture(int width, int height) : mWidth(width), mHeight(height), mPixels(static_cast<size_t>(width) * height * 4, 0) {}
+    Picture(int width, int height) : mWidth(width), mHeight(height), mPixels(static_cast<size_t>(width) * height * 4, 0)
+    {
+    }
 
     void Plot(int x, int y, Rgba c)
     {
@@ -156,7 +158,8 @@ bool Cast(const std::string& dir)
     ok = slimeTurn.Save(dir + "/TurnSlime.png") && ok;
     ok = Sword(dir + "/IconAttack.png") && ok;
     ok = WhiteFlag(dir + "/IconGiveUp.png") && ok;
-    for(int frame = 0; frame < 4; frame++) ok = SlashFrame(dir + "/Slash" + std::to_string(frame) + ".png", frame) && ok;
+    for(int frame = 0; frame < 4; frame++)
+        ok = SlashFrame(dir + "/Slash" + std::to_string(frame) + ".png", frame) && ok;
     return ok;
 }
 }

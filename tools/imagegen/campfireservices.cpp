@@ -36,7 +36,8 @@ public:
         p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
     }
     // Every pixel whose centre lies inside, in fractions of the canvas.
-    template <typename Inside> void Fill(Rgba c, Inside inside)
+    template <typename Inside>
+    void Fill(Rgba c, Inside inside)
     {
         const float n = static_cast<float>(mImage.mWidth);
         for(int y = 0; y < mImage.mHeight; y++)
@@ -107,7 +108,9 @@ const Picture kPictures[] = {
      }},
     {"CostumeSlime", 26,
      [](Canvas& c) {
-         c.Fill(kSlime, [](float x, float y) { return y >= 0.30f && std::hypot((x - 0.5f) / 0.40f, (y - 0.80f) / 0.50f) <= 1.0f; });
+         c.Fill(kSlime, [](float x, float y) {
+             return y >= 0.30f && std::hypot((x - 0.5f) / 0.40f, (y - 0.80f) / 0.50f) <= 1.0f;
+         });
          c.Box(0.15f, 0.78f, 0.85f, 0.86f, kSlimeDark);
          c.Disc(0.40f, 0.58f, 0.05f, kEye);
          c.Disc(0.60f, 0.58f, 0.05f, kEye);

@@ -60,10 +60,11 @@ std::vector<Piece> Pieces()
         {"ArrowRgt", 0, 0, {{Shape::Fill, 1336, 360, 1354, 420, kEmber}}},
     };
     // The eight service icons: coloured discs in entry order.
-    const Rgba colours[8] = {{236, 150, 60, 255}, {120, 190, 230, 255}, {240, 220, 110, 255}, {220, 120, 200, 255},
-                             {150, 110, 220, 255}, {90, 200, 120, 255}, {110, 140, 250, 255}, {200, 200, 200, 255}};
+    const Rgba colours[8] = {{236, 150, 60, 255},  {120, 190, 230, 255}, {240, 220, 110, 255}, {220, 120, 200, 255},
+                             {150, 110, 220, 255}, {90, 200, 120, 255},  {110, 140, 250, 255}, {200, 200, 200, 255}};
     const char* const names[8] = {"Rest", "Chat", "Save", "Costume", "Skills", "Transform", "Warp", "Relive"};
-    for(int i = 0; i < 8; i++) out.push_back({std::string("Icon") + names[i], 26, 26, {{Shape::Disc, 5, 5, 21, 21, colours[i]}}});
+    for(int i = 0; i < 8; i++)
+        out.push_back({std::string("Icon") + names[i], 26, 26, {{Shape::Disc, 5, 5, 21, 21, colours[i]}}});
     return out;
 }
 

@@ -143,7 +143,8 @@ std::vector<Piece> MakePieces()
     {
         Sheet s = Layout();
         const int left = 263 + i * 140;
-        s.Panel(left, 300 + (i % 2) * 20, left + 120, 460 + (i % 2) * 20, Rgba{150, 24, 30, 255}, Rgba{230, 90, 80, 255});
+        s.Panel(left, 300 + (i % 2) * 20, left + 120, 460 + (i % 2) * 20, Rgba{150, 24, 30, 255},
+                Rgba{230, 90, 80, 255});
         add("Defeat|Defeat_" + std::to_string(i), true, std::move(s));
     }
 
@@ -195,9 +196,10 @@ std::vector<Piece> MakePieces()
         {
             const char* name;
             Rgba c;
-        } stats[] = {{"Health", {220, 50, 60, 255}},  {"Mana", {60, 110, 230, 255}},  {"Attack", {240, 140, 40, 255}},
-                     {"Initiative", {240, 220, 60, 255}}, {"Accuracy", {70, 200, 90, 255}}, {"Evade", {70, 210, 210, 255}},
-                     {"Terrify", {160, 80, 200, 255}},  {"Shields", {30, 240, 240, 255}}, {"Adrenaline", {230, 180, 50, 255}}};
+        } stats[] = {
+            {"Health", {220, 50, 60, 255}},      {"Mana", {60, 110, 230, 255}},    {"Attack", {240, 140, 40, 255}},
+            {"Initiative", {240, 220, 60, 255}}, {"Accuracy", {70, 200, 90, 255}}, {"Evade", {70, 210, 210, 255}},
+            {"Terrify", {160, 80, 200, 255}},    {"Shields", {30, 240, 240, 255}}, {"Adrenaline", {230, 180, 50, 255}}};
         for(const auto& stat : stats)
         {
             Sheet icon(20, 20);
@@ -205,8 +207,9 @@ std::vector<Piece> MakePieces()
             icon.Ring(10, 10, 7.5f, 9, kWhite);
             add(std::string("StatisticIcons|") + stat.name, false, std::move(icon));
         }
-        const char* damage[] = {"Protection", "Slashing", "Striking", "Piercing", "Flaming", "Freezing", "Shocking",
-                                "Crusading", "Obscuring", "Bleeding", "Poisoning", "Corroding", "Terrifying"};
+        const char* damage[] = {"Protection", "Slashing",  "Striking",  "Piercing",  "Flaming",
+                                "Freezing",   "Shocking",  "Crusading", "Obscuring", "Bleeding",
+                                "Poisoning",  "Corroding", "Terrifying"};
         for(int i = 0; i < 13; i++)
         {
             Sheet icon(20, 20);

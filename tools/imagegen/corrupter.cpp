@@ -100,6 +100,7 @@ int main(int argc, char** argv)
     lumps.emplace_back("Corrupter|ImpIcon", lumpbuild::EncodeImage(Draw(24, Colour{0, 0, 0, 0}), raw, false));
     lumps.emplace_back("Corrupter|ImpPortrait",
                        lumpbuild::EncodeImage(Draw(192, Colour{0.12f, 0.08f, 0.16f, 1.0f}), raw, false));
-    lumps.emplace_back("Corrupter|ShadeForm", lumpbuild::EncodeImage(Draw(256, Colour{0, 0, 0, 0}, &Shade), raw, false));
+    lumps.emplace_back("Corrupter|ShadeForm",
+                       lumpbuild::EncodeImage(Draw(256, Colour{0, 0, 0, 0}, &Shade), raw, false));
     return imagegen::PackArchive("corruptergen", argv[1], lumps);
 }

@@ -33,7 +33,9 @@ struct Rgba
 class Canvas
 {
 public:
-    Canvas(int width, int height) : mWidth(width), mHeight(height), mPixels(static_cast<size_t>(width) * height * 4, 0) {}
+    Canvas(int width, int height) : mWidth(width), mHeight(height), mPixels(static_cast<size_t>(width) * height * 4, 0)
+    {
+    }
 
     void Set(int x, int y, Rgba c)
     {
@@ -144,8 +146,9 @@ bool MenuBackground(const std::string& path)
         {
             float t = static_cast<float>(y) / height;
             int band = ((x + y) / 48) % 2;
-            canvas.Set(x, y, Rgba{static_cast<uint8_t>(18 + band * 4), static_cast<uint8_t>(44 - 20 * t + band * 5),
-                                  static_cast<uint8_t>(58 - 24 * t + band * 6), 255});
+            canvas.Set(x, y,
+                       Rgba{static_cast<uint8_t>(18 + band * 4), static_cast<uint8_t>(44 - 20 * t + band * 5),
+                            static_cast<uint8_t>(58 - 24 * t + band * 6), 255});
         }
     return canvas.Save(path);
 }
@@ -191,20 +194,62 @@ bool Landscape(const std::string& path, int width, int height, const Scenery& s)
 
 bool GalleryPictures(const std::string& dir)
 {
-    const Scenery meadow{{110, 170, 230, 255}, {200, 225, 245, 255}, {255, 240, 170, 255}, {90, 160, 80, 255},
-                         {50, 120, 50, 255}, 0.75f, 0.22f, 3};
-    const Scenery night{{10, 14, 40, 255}, {40, 50, 100, 255}, {230, 230, 210, 255}, {30, 40, 60, 255},
-                        {15, 20, 30, 255}, 0.30f, 0.25f, 2};
-    const Scenery lanterns{{60, 30, 70, 255}, {200, 110, 80, 255}, {255, 200, 90, 255}, {90, 50, 60, 255},
-                           {50, 25, 40, 255}, 0.5f, 0.40f, 4};
-    const Scenery harbour{{140, 190, 220, 255}, {230, 240, 250, 255}, {255, 250, 220, 255}, {60, 110, 160, 255},
-                          {30, 70, 120, 255}, 0.2f, 0.18f, 1};
-    const Scenery orchard{{170, 210, 190, 255}, {240, 240, 200, 255}, {255, 230, 150, 255}, {120, 150, 60, 255},
-                          {80, 110, 40, 255}, 0.85f, 0.30f, 5};
-    const Scenery dunes{{230, 170, 90, 255}, {250, 220, 160, 255}, {255, 250, 230, 255}, {200, 140, 70, 255},
-                        {170, 110, 50, 255}, 0.6f, 0.2f, 2};
-    const Scenery panorama{{90, 140, 200, 255}, {250, 200, 150, 255}, {255, 230, 180, 255}, {110, 100, 130, 255},
-                           {60, 70, 90, 255}, 0.4f, 0.35f, 6};
+    const Scenery meadow{{110, 170, 230, 255},
+                         {200, 225, 245, 255},
+                         {255, 240, 170, 255},
+                         {90, 160, 80, 255},
+                         {50, 120, 50, 255},
+                         0.75f,
+                         0.22f,
+                         3};
+    const Scenery night{{10, 14, 40, 255},
+                        {40, 50, 100, 255},
+                        {230, 230, 210, 255},
+                        {30, 40, 60, 255},
+                        {15, 20, 30, 255},
+                        0.30f,
+                        0.25f,
+                        2};
+    const Scenery lanterns{{60, 30, 70, 255},
+                           {200, 110, 80, 255},
+                           {255, 200, 90, 255},
+                           {90, 50, 60, 255},
+                           {50, 25, 40, 255},
+                           0.5f,
+                           0.40f,
+                           4};
+    const Scenery harbour{{140, 190, 220, 255},
+                          {230, 240, 250, 255},
+                          {255, 250, 220, 255},
+                          {60, 110, 160, 255},
+                          {30, 70, 120, 255},
+                          0.2f,
+                          0.18f,
+                          1};
+    const Scenery orchard{{170, 210, 190, 255},
+                          {240, 240, 200, 255},
+                          {255, 230, 150, 255},
+                          {120, 150, 60, 255},
+                          {80, 110, 40, 255},
+                          0.85f,
+                          0.30f,
+                          5};
+    const Scenery dunes{{230, 170, 90, 255},
+                        {250, 220, 160, 255},
+                        {255, 250, 230, 255},
+                        {200, 140, 70, 255},
+                        {170, 110, 50, 255},
+                        0.6f,
+                        0.2f,
+                        2};
+    const Scenery panorama{{90, 140, 200, 255},
+                           {250, 200, 150, 255},
+                           {255, 230, 180, 255},
+                           {110, 100, 130, 255},
+                           {60, 70, 90, 255},
+                           0.4f,
+                           0.35f,
+                           6};
     bool ok = Landscape(dir + "/GalleryMeadow.png", 640, 400, meadow);
     ok = Landscape(dir + "/GalleryNight.png", 400, 300, night) && ok;
     ok = Landscape(dir + "/GalleryLanterns.png", 320, 240, lanterns) && ok;

@@ -36,7 +36,7 @@ struct Rgba
     uint8_t r, g, b, a;
 };
 // Grass, flowers, path, water, rock, tree, fence, tall grass.
-const Rgba kTileColours[8] = {{86, 150, 70, 255},  {120, 170, 90, 255}, {196, 170, 116, 255}, {60, 110, 200, 255},
+const Rgba kTileColours[8] = {{86, 150, 70, 255},   {120, 170, 90, 255}, {196, 170, 116, 255}, {60, 110, 200, 255},
                               {128, 128, 128, 255}, {34, 90, 44, 255},   {140, 100, 60, 255},  {70, 130, 60, 255}};
 
 struct Layer
@@ -72,8 +72,7 @@ int main(int argc, char** argv)
             reading = nullptr;
             continue;
         }
-        if(first == "size")
-            words >> width >> height;
+        if(first == "size") words >> width >> height;
         else if(first == "layer")
         {
             layers.push_back({});
@@ -95,8 +94,7 @@ int main(int argc, char** argv)
                 reading->tiles.push_back(static_cast<int>(tile));
             }
         }
-        else
-            reading = nullptr;
+        else reading = nullptr;
     }
     if(width <= 0 || height <= 0 || width > 256 || height > 256)
     {

@@ -244,9 +244,21 @@ Sheet Arrows(int count, bool up)
     {
         const float y = first + step * i;
         if(up)
-            s.Polygon({{3.0f, y + 3.0f}, {10.0f, y - 4.0f}, {17.0f, y + 3.0f}, {14.0f, y + 3.0f}, {10.0f, y - 1.0f}, {6.0f, y + 3.0f}}, c);
+            s.Polygon({{3.0f, y + 3.0f},
+                       {10.0f, y - 4.0f},
+                       {17.0f, y + 3.0f},
+                       {14.0f, y + 3.0f},
+                       {10.0f, y - 1.0f},
+                       {6.0f, y + 3.0f}},
+                      c);
         else
-            s.Polygon({{3.0f, y - 3.0f}, {10.0f, y + 4.0f}, {17.0f, y - 3.0f}, {14.0f, y - 3.0f}, {10.0f, y + 1.0f}, {6.0f, y - 3.0f}}, c);
+            s.Polygon({{3.0f, y - 3.0f},
+                       {10.0f, y + 4.0f},
+                       {17.0f, y - 3.0f},
+                       {14.0f, y - 3.0f},
+                       {10.0f, y + 1.0f},
+                       {6.0f, y - 3.0f}},
+                      c);
     }
     return s;
 }
@@ -266,7 +278,8 @@ std::vector<Piece> StatisticIcons()
     auto add = [&out](const char* name, Sheet s) { out.push_back({std::string("Stat") + name, false, std::move(s)}); };
     {
         Sheet s(20, 20); // a shield
-        s.Polygon({{3.0f, 3.0f}, {17.0f, 3.0f}, {17.0f, 10.0f}, {10.0f, 18.5f}, {3.0f, 10.0f}}, Rgba{150, 170, 200, 255});
+        s.Polygon({{3.0f, 3.0f}, {17.0f, 3.0f}, {17.0f, 10.0f}, {10.0f, 18.5f}, {3.0f, 10.0f}},
+                  Rgba{150, 170, 200, 255});
         s.Polygon({{5.5f, 5.0f}, {14.5f, 5.0f}, {14.5f, 9.5f}, {10.0f, 15.0f}, {5.5f, 9.5f}}, Rgba{70, 90, 140, 255});
         s.Line(10.0f, 5.0f, 10.0f, 14.0f, 1.5f, Rgba{200, 215, 240, 255});
         add("Protection", std::move(s));
@@ -325,7 +338,8 @@ std::vector<Piece> StatisticIcons()
     {
         Sheet s(20, 20); // a dark crescent
         s.Disc(10.0f, 10.0f, 8.0f, Rgba{150, 90, 200, 255});
-        s.Shape(0, 0, 20, 20, Rgba{40, 20, 60, 255}, [](float x, float y) { return std::hypot(x - 13.0f, y - 8.0f) <= 6.5f; });
+        s.Shape(0, 0, 20, 20, Rgba{40, 20, 60, 255},
+                [](float x, float y) { return std::hypot(x - 13.0f, y - 8.0f) <= 6.5f; });
         add("Obscuring", std::move(s));
     }
     add("Bleed", Drop(Rgba{200, 30, 40, 255}, Rgba{255, 150, 150, 255}));
@@ -391,7 +405,8 @@ std::vector<Piece> ItemIcons()
     add("Ether", Flask(Rgba{60, 120, 240, 255}));
     {
         Sheet s(22, 22); // a sword, point up and to the right
-        s.Polygon({{19.5f, 2.5f}, {17.5f, 7.5f}, {8.5f, 16.5f}, {5.5f, 13.5f}, {14.5f, 4.5f}}, Rgba{215, 222, 232, 255});
+        s.Polygon({{19.5f, 2.5f}, {17.5f, 7.5f}, {8.5f, 16.5f}, {5.5f, 13.5f}, {14.5f, 4.5f}},
+                  Rgba{215, 222, 232, 255});
         s.Line(16.5f, 5.5f, 8.0f, 14.0f, 1.0f, Rgba{150, 160, 175, 255});
         s.Line(3.5f, 12.0f, 10.0f, 18.5f, 2.5f, Rgba{214, 170, 60, 255});
         s.Line(6.0f, 16.0f, 2.5f, 19.5f, 2.6f, Rgba{120, 80, 45, 255});
@@ -411,8 +426,9 @@ std::vector<Piece> ItemIcons()
     {
         Sheet s(22, 22); // a sleeveless vest
         const Rgba leather{150, 95, 50, 255};
-        s.Polygon({{4.0f, 5.0f}, {8.0f, 2.5f}, {11.0f, 7.0f}, {14.0f, 2.5f}, {18.0f, 5.0f}, {18.0f, 19.5f}, {4.0f, 19.5f}},
-                  leather);
+        s.Polygon(
+            {{4.0f, 5.0f}, {8.0f, 2.5f}, {11.0f, 7.0f}, {14.0f, 2.5f}, {18.0f, 5.0f}, {18.0f, 19.5f}, {4.0f, 19.5f}},
+            leather);
         s.Line(11.0f, 8.0f, 11.0f, 19.0f, 1.2f, Rgba{90, 55, 25, 255});
         s.Fill(4, 12, 18, 14, Rgba{100, 60, 30, 255});
         s.Fill(10, 12, 12, 14, Rgba{214, 190, 120, 255});
@@ -461,7 +477,7 @@ std::vector<Piece> EquipmentScreen()
     // again after the title, so a banner there would cover it.
     Sheet frames = Sheet::Canvas();
     Banner(frames, 4, 66, 160);
-    frames.Panel(14, 86, 292, 394);   // the member's portrait, name and headline values
+    frames.Panel(14, 86, 292, 394); // the member's portrait, name and headline values
     frames.Inset(60, 96, 230, 350, kDeep);
     frames.Inset(22, 100, 58, 225, kDeep);
     frames.Inset(232, 100, 284, 225, kDeep);
@@ -520,7 +536,7 @@ std::vector<Piece> ShopScreen()
     {
         Sheet s = Sheet::Canvas();
         s.Panel(12, 6, 1354, 54, Rgba{40, 40, 70, 240}); // shop name and platina
-        s.Panel(12, 116, 734, 548);                         // the list
+        s.Panel(12, 116, 734, 548);                      // the list
         s.Inset(14, 160, 732, 546, kDeep);
         // The tabs stand on the list's top rim, drawn over it: a label is
         // written from y 81 and its letters reach y 111 (the tail of a "y"),
@@ -528,14 +544,12 @@ std::vector<Piece> ShopScreen()
         for(int t = 0; t < 4; t++)
         {
             const int l = tabCentres[t] - 60, r = tabCentres[t] + 60;
-            if(t == shown)
-                s.Panel(l, 68, r, 118, Rgba{90, 70, 40, 245});
-            else
-                s.Panel(l, 74, r, 118, Rgba{36, 38, 56, 230});
+            if(t == shown) s.Panel(l, 68, r, 118, Rgba{90, 70, 40, 245});
+            else s.Panel(l, 74, r, 118, Rgba{36, 38, 56, 230});
         }
         s.Panel(748, 116, 1354, 336); // the item panel
         s.Inset(950, 140, 1344, 328);
-        s.Panel(12, 552, 1354, 758);  // the description
+        s.Panel(12, 552, 1354, 758); // the description
         out.push_back({names[shown], true, std::move(s)});
     }
     Sheet confirm = Sheet::Canvas();
@@ -749,7 +763,7 @@ int main(int argc, char** argv)
     shared.push_back({"SystemUnequip", false, SystemUnequip()});
     encode(shared);
     for(auto part : {StatisticIcons, ItemIcons, ItemsScreen, EquipmentScreen, ShopScreen, SkillsScreen, DoctorBagScreen,
-                      CampfirePieces})
+                     CampfirePieces})
         encode(part());
     return imagegen::PackArchive("menuartgen", argv[1], lumps);
 }

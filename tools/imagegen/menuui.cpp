@@ -64,7 +64,10 @@ std::vector<Piece> Pieces()
         {"Header", 512, 48, Panel(0, 0, 512, 48)},
         {"Footer", 0, 0, {{Shape::Fill, 0, 764, 1366, 768, kGold}}},
         {"InventoryBacks", 0, 0, Panel(1136, 90, 1362, 640)},
-        {"InventoryBanners", 0, 0, {{Shape::Fill, 1146, 94, 1356, 116, kInset}, {Shape::Fill, 1146, 367, 1356, 389, kInset}}},
+        {"InventoryBanners",
+         0,
+         0,
+         {{Shape::Fill, 1146, 94, 1356, 116, kInset}, {Shape::Fill, 1146, 367, 1356, 389, kInset}}},
         {"PlatinaBanner", 0, 0, Panel(16, 90, 300, 130)},
         {"PlatinaText", 0, 0, {{Shape::Fill, 28, 98, 29, 99, kPanel}}},
         {"PortraitBack", 0, 0, Panel(584, 600, 766, 768, kInset)},
@@ -86,13 +89,23 @@ std::vector<Piece> Pieces()
         {"OptionsInsert", 0, 0, {{Shape::Fill, 490, 215, 876, 600, kInset}}},
         {"OptionsHeader", 0, 0, Panel(446, 120, 920, 172)},
         {"OptionsBars", 0, 0, {{Shape::Fill, 490, 606, 876, 608, kGold}}},
-        {"OptionsSliders", 0, 0,
-         {{Shape::Fill, 712, 239, 864, 243, kWhite}, {Shape::Fill, 712, 280, 864, 284, kWhite},
+        {"OptionsSliders",
+         0,
+         0,
+         {{Shape::Fill, 712, 239, 864, 243, kWhite},
+          {Shape::Fill, 712, 280, 864, 284, kWhite},
           {Shape::Fill, 712, 493, 864, 497, kWhite}}},
-        {"OptionsTextBoxes", 0, 0,
-         {{Shape::Frame, 770, 316, 864, 344, kGold}, {Shape::Frame, 770, 361, 864, 389, kGold},
-          {Shape::Frame, 770, 443, 864, 471, kGold}, {Shape::Frame, 770, 529, 864, 557, kGold}}},
-        {"OptionsConfirm", 0, 0, {{Shape::Frame, 471, 636, 581, 682, kGold}, {Shape::Frame, 727, 636, 857, 682, kGold}}},
+        {"OptionsTextBoxes",
+         0,
+         0,
+         {{Shape::Frame, 770, 316, 864, 344, kGold},
+          {Shape::Frame, 770, 361, 864, 389, kGold},
+          {Shape::Frame, 770, 443, 864, 471, kGold},
+          {Shape::Frame, 770, 529, 864, 557, kGold}}},
+        {"OptionsConfirm",
+         0,
+         0,
+         {{Shape::Frame, 471, 636, 581, 682, kGold}, {Shape::Frame, 727, 636, 857, 682, kGold}}},
         // Status.
         {"StatusFill", 0, 0, Panel(20, 40, 1346, 740)},
         {"StatusBanner", 0, 0, Panel(20, 0, 200, 38)},
@@ -109,13 +122,15 @@ std::vector<Piece> Pieces()
         {"Blank", 4, 4, {{Shape::Fill, 0, 0, 4, 4, kInset}}},
     };
     // The ring's eight icons and the six adamantite kinds: coloured discs.
-    const Rgba iconColours[8] = {{200, 160, 80, 255}, {160, 170, 190, 255}, {220, 70, 70, 255},  {90, 170, 230, 255},
-                                 {150, 110, 220, 255}, {90, 200, 120, 255}, {200, 200, 200, 255}, {230, 120, 60, 255}};
-    for(int i = 0; i < 8; i++)
-        out.push_back({nullptr, 26, 26, {{Shape::Disc, 5, 5, 21, 21, iconColours[i]}}});
+    const Rgba iconColours[8] = {{200, 160, 80, 255},  {160, 170, 190, 255}, {220, 70, 70, 255},   {90, 170, 230, 255},
+                                 {150, 110, 220, 255}, {90, 200, 120, 255},  {200, 200, 200, 255}, {230, 120, 60, 255}};
+    for(int i = 0; i < 8; i++) out.push_back({nullptr, 26, 26, {{Shape::Disc, 5, 5, 21, 21, iconColours[i]}}});
     for(int i = 0; i < 6; i++)
-        out.push_back({nullptr, 16, 16, {{Shape::Disc, 8 - (i + 3) / 2 - 1, 8 - (i + 3) / 2 - 1, 8 + (i + 3) / 2 + 1,
-                                          8 + (i + 3) / 2 + 1, Rgba{150, 220, 230, 255}}}});
+        out.push_back({nullptr,
+                       16,
+                       16,
+                       {{Shape::Disc, 8 - (i + 3) / 2 - 1, 8 - (i + 3) / 2 - 1, 8 + (i + 3) / 2 + 1,
+                         8 + (i + 3) / 2 + 1, Rgba{150, 220, 230, 255}}}});
     return out;
 }
 
@@ -149,14 +164,16 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: menuuigen OUT.alf\n");
         return 2;
     }
-    const char* const iconNames[8] = {"Inventory", "Equipment", "DoctorBag", "Status", "Skills", "Map", "Options", "Quit"};
+    const char* const iconNames[8] = {"Inventory", "Equipment", "DoctorBag", "Status",
+                                      "Skills",    "Map",       "Options",   "Quit"};
     const char* const admNames[6] = {"AdmPowder", "AdmFlakes", "AdmShards", "AdmPieces", "AdmChunks", "AdmOre"};
     const int raw = lumpbuild::KindFromName("raw");
     std::vector<imagegen::EncodedLump> lumps;
     int icon = 0, adm = 0;
     for(const Piece& piece : Pieces())
     {
-        std::string name = piece.name ? piece.name : (icon < 8 ? std::string("Icon") + iconNames[icon++] : admNames[adm++]);
+        std::string name =
+            piece.name ? piece.name : (icon < 8 ? std::string("Icon") + iconNames[icon++] : admNames[adm++]);
         lumps.emplace_back("Menu|" + name, lumpbuild::EncodeImage(Draw(piece), raw, piece.w == 0));
     }
     return imagegen::PackArchive("menuuigen", argv[1], lumps);

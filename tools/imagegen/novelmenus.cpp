@@ -210,13 +210,11 @@ std::vector<Lump> Draw(FT_Face face)
         Sheet& s = canvas("Disclaimer");
         s.Box(283, 80, 800, 400, kNight, kAmber);
         s.Text(face, "Before you begin", 40, 683, 112, kAmber);
-        const char* const lines[] = {"This short story is a work of fiction.",
-                                     "Its people, places and events are made up,",
-                                     "and any likeness to real persons is chance.",
-                                     "",
-                                     "Some of its scenes flicker and flash.",
-                                     "Flashing images can be turned off under",
-                                     "Settings, the gear at the top of the title."};
+        const char* const lines[] = {
+            "This short story is a work of fiction.",      "Its people, places and events are made up,",
+            "and any likeness to real persons is chance.", "",
+            "Some of its scenes flicker and flash.",       "Flashing images can be turned off under",
+            "Settings, the gear at the top of the title."};
         int top = 186;
         for(const char* line : lines)
         {

@@ -91,7 +91,9 @@ std::vector<Piece> Pieces()
         {"Creepy2", 0, 0, {{Shape::Disc, 90, 480, 260, 650, kFaint}}},
         {"Creepy3", 0, 0, {{Shape::Disc, 1080, 470, 1260, 650, kFaint}}},
         // The title: its card and the button boxes.
-        {"TitleCard", 720, 180,
+        {"TitleCard",
+         720,
+         180,
          {{Shape::Fill, 0, 0, 720, 180, kInk},
           {Shape::Frame, 0, 0, 720, 180, kGold},
           {Shape::Fill, 40, 70, 680, 80, kRose},
@@ -106,10 +108,10 @@ std::vector<Piece> Pieces()
     };
     // The pages still to come (load menu, gallery, disclaimer) find these
     // placeholders until they bring their own art.
-    for(const char* name : {"LoadBacking", "LoadDeleteBtn", "LoadHeader", "LoadPencil", "LoadPlayBtn",
-                            "LoadSelectedBacking", "GalleryBlackBack", "GalleryBack", "GalleryRgt", "GalleryLft",
-                            "Disclaimer", "DisclaimerReadySelected", "DisclaimerReadyUnselected",
-                            "DisclaimerNotReadySelected", "DisclaimerNotReadyUnselected"})
+    for(const char* name :
+        {"LoadBacking", "LoadDeleteBtn", "LoadHeader", "LoadPencil", "LoadPlayBtn", "LoadSelectedBacking",
+         "GalleryBlackBack", "GalleryBack", "GalleryRgt", "GalleryLft", "Disclaimer", "DisclaimerReadySelected",
+         "DisclaimerReadyUnselected", "DisclaimerNotReadySelected", "DisclaimerNotReadyUnselected"})
         out.push_back({name, 32, 32, Panel(0, 0, 32, 32, kInk, kGold)});
     return out;
 }
@@ -168,10 +170,10 @@ lumpbuild::Image Background(const std::string& name)
         {
             const float horizon = 1000.0f + 60.0f * std::sin(x / 260.0f);
             Rgba c;
-            if(y > horizon)
-                c = ground;
+            if(y > horizon) c = ground;
             else
-                c = {static_cast<uint8_t>(top.r + (bottom.r - top.r) * f), static_cast<uint8_t>(top.g + (bottom.g - top.g) * f),
+                c = {static_cast<uint8_t>(top.r + (bottom.r - top.r) * f),
+                     static_cast<uint8_t>(top.g + (bottom.g - top.g) * f),
                      static_cast<uint8_t>(top.b + (bottom.b - top.b) * f), 255};
             Put(image, x, y, c);
         }

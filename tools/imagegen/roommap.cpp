@@ -48,16 +48,18 @@ Sheet CompassButton(int quarter)
     // Drawn pointing north; each sample point is turned back a quarter turn
     // (anticlockwise on screen) per quarter before the test.
     Inside north = Union(Triangle(16, 6, 25, 17, 7, 17), Box(12, 16, 20, 26));
-    s.Fill([=](float x, float y) {
-        float dx = x - 16.0f, dy = y - 16.0f;
-        for(int i = 0; i < quarter; i++)
-        {
-            const float t = dx;
-            dx = dy;
-            dy = -t;
-        }
-        return north(dx + 16.0f, dy + 16.0f);
-    }, kWhite);
+    s.Fill(
+        [=](float x, float y) {
+            float dx = x - 16.0f, dy = y - 16.0f;
+            for(int i = 0; i < quarter; i++)
+            {
+                const float t = dx;
+                dx = dy;
+                dy = -t;
+            }
+            return north(dx + 16.0f, dy + 16.0f);
+        },
+        kWhite);
     return s;
 }
 
@@ -178,10 +180,7 @@ Sheet ConsoleTab(bool hide)
 
 // The menu backdrop is clear: the room level never draws it, and behind the
 // title and the other menus it leaves their own looks as they are.
-Sheet ClearBackdrop()
-{
-    return Sheet(8, 8);
-}
+Sheet ClearBackdrop() { return Sheet(8, 8); }
 
 } // namespace
 
@@ -215,8 +214,8 @@ int main(int argc, char** argv)
         {"Chest", Small(Union(Box(0, 3, 9, 8), RoundBox(0, 0, 9, 4, 2)), Rgba{190, 130, 40, 255}, 9, 8)},
         {"Item", Small(Circle(3, 4, 2.8f), Rgba{220, 60, 160, 255}, 7, 8)},
         {"Weapon", Small(Union(Box(3, 0, 4.5f, 8), Box(1, 5, 7, 6.5f)), Rgba{170, 170, 185, 255}, 8, 8)},
-        {"Glyph", Small(Union(Triangle(8, 0, 15, 12, 1, 12), Triangle(1, 4, 15, 4, 8, 16)), Rgba{140, 80, 230, 200},
-                        16, 16)},
+        {"Glyph",
+         Small(Union(Triangle(8, 0, 15, 12, 1, 12), Triangle(1, 4, 15, 4, 8, 16)), Rgba{140, 80, 230, 200}, 16, 16)},
         {"UpArrow", Arrow(true, false)},
         {"DnArrow", Arrow(false, true)},
         {"UpDnArrow", Arrow(true, true)},
@@ -228,6 +227,7 @@ int main(int argc, char** argv)
     std::vector<imagegen::EncodedLump> lumps;
     const int raw = lumpbuild::KindFromName("raw");
     for(const Piece& piece : pieces)
-        lumps.emplace_back(std::string("RoomMap|") + piece.mName, lumpbuild::EncodeImage(piece.mSheet.Image(), raw, false));
+        lumps.emplace_back(std::string("RoomMap|") + piece.mName,
+                           lumpbuild::EncodeImage(piece.mSheet.Image(), raw, false));
     return imagegen::PackArchive("roommapgen", argv[1], lumps);
 }

@@ -35,9 +35,9 @@ Sheet Page(Rgba paper, Rgba panel, Rgba edge)
         s.Rect(l, t, r, b, edge);
         s.Rect(l + 2, t + 2, r - 2, b - 2, panel);
     };
-    frame(0, 1, 972, 402);     // the automap
-    frame(0, 402, 972, 768);   // the text log
-    frame(976, 1, 1366, 481);  // the portrait
+    frame(0, 1, 972, 402);      // the automap
+    frame(0, 402, 972, 768);    // the text log
+    frame(976, 1, 1366, 481);   // the portrait
     frame(976, 481, 1366, 768); // the localities
     // The log scrollbar's track with its two arrow boxes.
     s.Rect(946, 404, 970, 752, edge);
@@ -50,7 +50,8 @@ Sheet Page(Rgba paper, Rgba panel, Rgba edge)
         [](float x, float y) {
             bool tooth = false;
             for(int k = 0; k < 8; k++)
-                tooth = tooth || Circle(27.0f + 12.0f * std::cos(k * 0.785398f), 25.0f + 12.0f * std::sin(k * 0.785398f), 4.0f)(x, y);
+                tooth = tooth || Circle(27.0f + 12.0f * std::cos(k * 0.785398f),
+                                        25.0f + 12.0f * std::sin(k * 0.785398f), 4.0f)(x, y);
             return (tooth || Circle(27, 25, 11)(x, y)) && !Circle(27, 25, 5)(x, y);
         },
         {250, 244, 230, 255});
@@ -85,16 +86,16 @@ Sheet PopupCard()
 Sheet Keeper()
 {
     Sheet s(240, 380);
-    s.Fill(RoundBox(50, 150, 190, 380, 30), {214, 170, 40, 255});     // the coat
-    s.Fill(Box(116, 170, 124, 380), {160, 122, 24, 255});             // its buttoned front
-    s.Fill(Circle(120, 105, 48), {232, 190, 160, 255});               // the face
-    s.Fill(Circle(102, 98, 5), {40, 30, 30, 255});                    // the eyes
+    s.Fill(RoundBox(50, 150, 190, 380, 30), {214, 170, 40, 255}); // the coat
+    s.Fill(Box(116, 170, 124, 380), {160, 122, 24, 255});         // its buttoned front
+    s.Fill(Circle(120, 105, 48), {232, 190, 160, 255});           // the face
+    s.Fill(Circle(102, 98, 5), {40, 30, 30, 255});                // the eyes
     s.Fill(Circle(138, 98, 5), {40, 30, 30, 255});
-    s.Fill(Box(104, 128, 136, 133), {150, 80, 70, 255});              // the mouth
-    s.Fill(RoundBox(52, 50, 188, 72, 10), {200, 156, 30, 255});        // the hat's brim
-    s.Fill(RoundBox(76, 18, 164, 64, 20), {214, 170, 40, 255});        // the hat
-    s.Fill(RoundBox(164, 250, 214, 320, 10), {96, 74, 52, 255});       // the lantern
-    s.Fill(Circle(189, 285, 17), {255, 226, 120, 255});                // its flame
+    s.Fill(Box(104, 128, 136, 133), {150, 80, 70, 255});         // the mouth
+    s.Fill(RoundBox(52, 50, 188, 72, 10), {200, 156, 30, 255});  // the hat's brim
+    s.Fill(RoundBox(76, 18, 164, 64, 20), {214, 170, 40, 255});  // the hat
+    s.Fill(RoundBox(164, 250, 214, 320, 10), {96, 74, 52, 255}); // the lantern
+    s.Fill(Circle(189, 285, 17), {255, 226, 120, 255});          // its flame
     return s;
 }
 
@@ -166,8 +167,12 @@ int main(int argc, char** argv)
     add("East", Button(Arrow(1)), raw);
     add("South", Button(Arrow(2)), raw);
     add("West", Button(Arrow(3)), raw);
-    add("Up", Button([](float x, float y) { return Triangle(24, 10, 36, 26, 12, 26)(x, y) || Box(14, 31, 34, 36)(x, y); }), raw);
-    add("Down", Button([](float x, float y) { return Triangle(12, 22, 36, 22, 24, 38)(x, y) || Box(14, 12, 34, 17)(x, y); }), raw);
+    add("Up",
+        Button([](float x, float y) { return Triangle(24, 10, 36, 26, 12, 26)(x, y) || Box(14, 31, 34, 36)(x, y); }),
+        raw);
+    add("Down",
+        Button([](float x, float y) { return Triangle(12, 22, 36, 22, 24, 38)(x, y) || Box(14, 12, 34, 17)(x, y); }),
+        raw);
     add("Wait", Button([](float x, float y) { return Box(15, 14, 21, 34)(x, y) || Box(27, 14, 33, 34)(x, y); }), raw);
     add("Think", Button([](float x, float y) { return Circle(24, 20, 9)(x, y) || Circle(17, 34, 3)(x, y); }), raw);
     {

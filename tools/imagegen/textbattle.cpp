@@ -31,26 +31,14 @@ constexpr Rgba kPlateLight{150, 118, 84, 255};
 constexpr Rgba kPaper{250, 244, 230, 255};
 
 // The figures drawn on the cards and icons, on a 100-unit square.
-Inside Flame()
-{
-    return Union(Triangle(50, 8, 78, 62, 22, 62), Circle(50, 66, 28));
-}
-Inside Drop()
-{
-    return Union(Triangle(50, 6, 76, 58, 24, 58), Circle(50, 66, 27));
-}
+Inside Flame() { return Union(Triangle(50, 8, 78, 62, 22, 62), Circle(50, 66, 28)); }
+Inside Drop() { return Union(Triangle(50, 6, 76, 58, 24, 58), Circle(50, 66, 27)); }
 Inside Gusts()
 {
     return Union(Union(RoundBox(12, 24, 78, 36, 6), RoundBox(24, 46, 90, 58, 6)), RoundBox(12, 68, 70, 80, 6));
 }
-Inside Mountain()
-{
-    return Union(Triangle(34, 18, 68, 88, 0, 88), Triangle(68, 34, 100, 88, 36, 88));
-}
-Inside Leaf()
-{
-    return Union(Union(Circle(36, 40, 22), Circle(64, 40, 22)), Triangle(16, 50, 84, 50, 50, 92));
-}
+Inside Mountain() { return Union(Triangle(34, 18, 68, 88, 0, 88), Triangle(68, 34, 100, 88, 36, 88)); }
+Inside Leaf() { return Union(Union(Circle(36, 40, 22), Circle(64, 40, 22)), Triangle(16, 50, 84, 50, 50, 92)); }
 Inside Skull()
 {
     return [](float x, float y) {
@@ -59,14 +47,8 @@ Inside Skull()
         return head && !holes;
     };
 }
-Inside Sword()
-{
-    return Union(Union(Triangle(50, 4, 60, 60, 40, 60), Box(26, 60, 74, 68)), Box(45, 68, 55, 96));
-}
-Inside ShieldShape()
-{
-    return Union(RoundBox(16, 8, 84, 56, 10), Triangle(16, 50, 84, 50, 50, 96));
-}
+Inside Sword() { return Union(Union(Triangle(50, 4, 60, 60, 40, 60), Box(26, 60, 74, 68)), Box(45, 68, 55, 96)); }
+Inside ShieldShape() { return Union(RoundBox(16, 8, 84, 56, 10), Triangle(16, 50, 84, 50, 50, 96)); }
 Inside Star()
 {
     return Union(Triangle(50, 4, 64, 96, 36, 96), Union(Triangle(4, 40, 96, 40, 50, 60), Circle(50, 52, 20)));
@@ -85,8 +67,9 @@ Sheet Card(Rgba colour, const Inside& figure)
     Sheet s(56, 85);
     s.Fill(RoundBox(0, 0, 56, 85, 7), kInk);
     s.Fill(RoundBox(2, 2, 54, 83, 6), colour);
-    s.Fill(RoundBox(6, 6, 50, 79, 4), {static_cast<uint8_t>(colour.r / 2 + 110), static_cast<uint8_t>(colour.g / 2 + 110),
-                                       static_cast<uint8_t>(colour.b / 2 + 110), 255});
+    s.Fill(RoundBox(6, 6, 50, 79, 4),
+           {static_cast<uint8_t>(colour.r / 2 + 110), static_cast<uint8_t>(colour.g / 2 + 110),
+            static_cast<uint8_t>(colour.b / 2 + 110), 255});
     s.Fill(Scaled(figure, 10, 14, 36), colour);
     return s;
 }
@@ -149,24 +132,26 @@ Sheet Gull()
 {
     Sheet s(240, 210);
     auto at = [](const Inside& shape) { return [shape](float x, float y) { return shape(x / 1.5f, y / 1.5f); }; };
-    s.Fill(at(Box(70, 100, 90, 140)), {110, 84, 60, 255});                    // the post
-    s.Fill(at(RoundBox(40, 50, 130, 104, 26)), {236, 236, 240, 255});          // the body
-    s.Fill(at(Triangle(52, 58, 120, 40, 118, 80)), {150, 156, 168, 255});      // the wing
-    s.Fill(at(Circle(44, 46, 22)), {244, 244, 248, 255});                      // the head
-    s.Fill(at(Circle(38, 40, 4)), kInk);                                       // the eye
-    s.Fill(at(Triangle(4, 48, 26, 42, 26, 54)), {240, 190, 40, 255});          // the beak
-    s.Fill(at(Triangle(124, 66, 158, 56, 150, 88)), {150, 156, 168, 255});     // the tail
+    s.Fill(at(Box(70, 100, 90, 140)), {110, 84, 60, 255});                 // the post
+    s.Fill(at(RoundBox(40, 50, 130, 104, 26)), {236, 236, 240, 255});      // the body
+    s.Fill(at(Triangle(52, 58, 120, 40, 118, 80)), {150, 156, 168, 255});  // the wing
+    s.Fill(at(Circle(44, 46, 22)), {244, 244, 248, 255});                  // the head
+    s.Fill(at(Circle(38, 40, 4)), kInk);                                   // the eye
+    s.Fill(at(Triangle(4, 48, 26, 42, 26, 54)), {240, 190, 40, 255});      // the beak
+    s.Fill(at(Triangle(124, 66, 158, 56, 150, 88)), {150, 156, 168, 255}); // the tail
     return s;
 }
 // The ghost on the stairs: a pale sheet with dark eyes.
 Sheet Ghost()
 {
     Sheet s(170, 220);
-    s.Fill([](float x, float y) {
-        const bool body = Circle(85, 80, 70)(x, y) || Box(15, 80, 155, 190)(x, y);
-        const float wave = 190.0f + 18.0f * std::sin((x - 15.0f) / 140.0f * 3.14159f * 4.0f);
-        return body && y < wave;
-    }, {220, 228, 240, 230});
+    s.Fill(
+        [](float x, float y) {
+            const bool body = Circle(85, 80, 70)(x, y) || Box(15, 80, 155, 190)(x, y);
+            const float wave = 190.0f + 18.0f * std::sin((x - 15.0f) / 140.0f * 3.14159f * 4.0f);
+            return body && y < wave;
+        },
+        {220, 228, 240, 230});
     s.Fill(Circle(60, 78, 13), {30, 34, 60, 255});
     s.Fill(Circle(110, 78, 13), {30, 34, 60, 255});
     s.Fill(RoundBox(70, 112, 100, 140, 12), {30, 34, 60, 255});
@@ -263,22 +248,25 @@ int main(int argc, char** argv)
         ButtonAt(act, 0, 0, 159, 56, attack, Scaled(Sword(), 58, 6, 44));
         add("Btn_Act", act, raw, false);
     }
-    add("Btn_Draw", CanvasButton(1194, 627, 159, 56, kPlate,
-                                 Union(RoundBox(1256, 633, 1280, 677, 3), Union(Box(1290, 652, 1310, 658), Box(1297, 645, 1303, 665)))),
+    add("Btn_Draw",
+        CanvasButton(
+            1194, 627, 159, 56, kPlate,
+            Union(RoundBox(1256, 633, 1280, 677, 3), Union(Box(1290, 652, 1310, 658), Box(1297, 645, 1303, 665)))),
         raw, true);
-    add("Btn_Shuffle", CanvasButton(1194, 690, 159, 56, kPlate,
-                                    [](float x, float y) {
-                                        const bool ring = Circle(1273, 718, 19)(x, y) && !Circle(1273, 718, 12)(x, y);
-                                        return (ring && !Box(1273, 700, 1295, 718)(x, y)) ||
-                                               Triangle(1280, 704, 1296, 714, 1280, 724)(x, y);
-                                    }),
+    add("Btn_Shuffle",
+        CanvasButton(1194, 690, 159, 56, kPlate,
+                     [](float x, float y) {
+                         const bool ring = Circle(1273, 718, 19)(x, y) && !Circle(1273, 718, 12)(x, y);
+                         return (ring && !Box(1273, 700, 1295, 718)(x, y)) ||
+                                Triangle(1280, 704, 1296, 714, 1280, 724)(x, y);
+                     }),
         raw, true);
-    add("Btn_Surrender", CanvasButton(1195, 13, 159, 56, {120, 40, 40, 255},
-                                      Union(Box(1262, 20, 1266, 62), Box(1266, 22, 1292, 40))),
+    add("Btn_Surrender",
+        CanvasButton(1195, 13, 159, 56, {120, 40, 40, 255}, Union(Box(1262, 20, 1266, 62), Box(1266, 22, 1292, 40))),
         raw, true);
-    add("Btn_Potion", CanvasButton(185, 674, 42, 75, {50, 90, 150, 255},
-                                   Union(Circle(206, 724, 12), Box(202, 696, 210, 714))),
-        raw, true);
+    add("Btn_Potion",
+        CanvasButton(185, 674, 42, 75, {50, 90, 150, 255}, Union(Circle(206, 724, 12), Box(202, 696, 210, 714))), raw,
+        true);
     {
         Sheet ace(1366, 768);
         ace.Fill(Circle(95, 718, 34), kInk);

@@ -75,15 +75,11 @@ Sheet FloorTiles()
             cell((door ? 80 : 60) + side, l, t);
             const bool across = side == 1 || side == 3; // a north or south wall runs across the tile
             const int a = side == 0 || side == 1 ? 0 : kTile - 6;
-            if(across)
-                s.Rect(l, t + a, l + kTile, t + a + 6, kWall);
-            else
-                s.Rect(l + a, t, l + a + 6, t + kTile, kWall);
+            if(across) s.Rect(l, t + a, l + kTile, t + a + 6, kWall);
+            else s.Rect(l + a, t, l + a + 6, t + kTile, kWall);
             if(!door) continue;
-            if(across)
-                s.Rect(l + 21, t + a, l + 43, t + a + 6, kDoor);
-            else
-                s.Rect(l + a, t + 21, l + a + 6, t + 43, kDoor);
+            if(across) s.Rect(l + 21, t + a, l + 43, t + a + 6, kDoor);
+            else s.Rect(l + a, t + 21, l + a + 6, t + 43, kDoor);
         }
     // Stored upside down: the tile layers read the picture from its foot.
     const lumpbuild::Image& upright = s.Image();
@@ -91,7 +87,8 @@ Sheet FloorTiles()
     for(int y = 0; y < upright.mHeight; y++)
         for(int x = 0; x < upright.mWidth; x++)
         {
-            const uint8_t* p = &upright.mPixels[(static_cast<size_t>(upright.mHeight - 1 - y) * upright.mWidth + x) * 4];
+            const uint8_t* p =
+                &upright.mPixels[(static_cast<size_t>(upright.mHeight - 1 - y) * upright.mWidth + x) * 4];
             flipped.Rect(x, y, x + 1, y + 1, {p[0], p[1], p[2], p[3]});
         }
     return flipped;
@@ -126,7 +123,7 @@ Sheet AutomapTiles(Rgba kPaper)
         for(int x = 0; x < 10; x++)
             s.Rect(5 * kTile + x, y, 5 * kTile + x + 1, y + 1,
                    {kPaper.r, kPaper.g, kPaper.b, static_cast<uint8_t>(180 - 18 * std::max(x, y))});
-    s.Rect(6 * kTile, 0, 7 * kTile, kTile, kPaper);   // the reveal cover
+    s.Rect(6 * kTile, 0, 7 * kTile, kTile, kPaper); // the reveal cover
     return s;
 }
 
@@ -165,7 +162,8 @@ public:
                     // The glyph's coverage mixes its colour over the button.
                     const uint8_t* p = &under.mPixels[(static_cast<size_t>(py) * under.mWidth + px) * 4];
                     auto mix = [a](int from, int to) { return static_cast<uint8_t>(from + (to - from) * a / 255); };
-                    s.Rect(px, py, px + 1, py + 1, {mix(p[0], c.r), mix(p[1], c.g), mix(p[2], c.b), std::max(p[3], static_cast<uint8_t>(a))});
+                    s.Rect(px, py, px + 1, py + 1,
+                           {mix(p[0], c.r), mix(p[1], c.g), mix(p[2], c.b), std::max(p[3], static_cast<uint8_t>(a))});
                 }
             pen += g.mAdvance;
         }
@@ -284,7 +282,8 @@ int main(int argc, char** argv)
         beamRight.Fill(Triangle(1060, 245, 1366, 200, 1366, 290), {255, 236, 150, 90});
         add("TitleLayer4", beamRight, raw, true);
         Sheet stars = Canvas();
-        for(int i = 0; i < 40; i++) stars.Rect(37 * i % 1366, 23 + 97 * i % 400, 37 * i % 1366 + 2, 25 + 97 * i % 400, {240, 240, 255, 255});
+        for(int i = 0; i < 40; i++)
+            stars.Rect(37 * i % 1366, 23 + 97 * i % 400, 37 * i % 1366 + 2, 25 + 97 * i % 400, {240, 240, 255, 255});
         add("TitleLayer5", stars, raw, true);
         Sheet windows = Canvas();
         for(int y : {420, 480}) windows.Rect(1052, y, 1068, y + 20, {255, 220, 120, 255});

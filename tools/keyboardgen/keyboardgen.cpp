@@ -48,7 +48,9 @@ constexpr Palette cxPressed{{255, 226, 150, 255}, {232, 168, 52, 255}, {40, 26, 
 class Canvas
 {
 public:
-    Canvas(int width, int height) : mWidth(width), mHeight(height), mPixels(static_cast<size_t>(width) * height * 4, 0) {}
+    Canvas(int width, int height) : mWidth(width), mHeight(height), mPixels(static_cast<size_t>(width) * height * 4, 0)
+    {
+    }
 
     void Set(int x, int y, Rgba c)
     {
@@ -65,7 +67,8 @@ public:
         if(x < 0 || y < 0 || x >= mWidth || y >= mHeight || coverage <= 0) return;
         uint8_t* p = &mPixels[(static_cast<size_t>(y) * mWidth + x) * 4];
         const uint8_t in[4] = {c.r, c.g, c.b, c.a};
-        for(int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>((in[i] * coverage + p[i] * (255 - coverage) + 127) / 255);
+        for(int i = 0; i < 4; i++)
+            p[i] = static_cast<uint8_t>((in[i] * coverage + p[i] * (255 - coverage) + 127) / 255);
     }
     // A filled box whose corners are rounded by radius.
     void RoundBox(int left, int top, int right, int bottom, int radius, Rgba c)
@@ -84,7 +87,10 @@ public:
         RoundBox(left, top, right, bottom, radius, edge);
         RoundBox(left + border, top + border, right - border, bottom - border, std::max(0, radius - border), fill);
     }
-    bool Save(const char* path) const { return stbi_write_png(path, mWidth, mHeight, 4, mPixels.data(), mWidth * 4) != 0; }
+    bool Save(const char* path) const
+    {
+        return stbi_write_png(path, mWidth, mHeight, 4, mPixels.data(), mWidth * 4) != 0;
+    }
 
 private:
     int mWidth, mHeight;

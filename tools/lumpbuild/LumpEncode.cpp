@@ -45,12 +45,14 @@ std::vector<uint8_t> EncodeBlocks(const Image& image, int kind)
             for(int y = 0; y < 4; y++)
                 for(int x = 0; x < 4; x++)
                     memcpy(&block[(y * 4 + x) * 4],
-                           PixelAt(flipped, std::min(bx + x, image.mWidth - 1), std::min(by + y, image.mHeight - 1)), 4);
+                           PixelAt(flipped, std::min(bx + x, image.mWidth - 1), std::min(by + y, image.mHeight - 1)),
+                           4);
             if(kind == 5)
             {
                 // Explicit 4-bit alpha, then a colour block.
                 for(int i = 0; i < 8; i++)
-                    out.push_back(static_cast<uint8_t>((block[(i * 2) * 4 + 3] >> 4) | (block[(i * 2 + 1) * 4 + 3] & 0xF0)));
+                    out.push_back(
+                        static_cast<uint8_t>((block[(i * 2) * 4 + 3] >> 4) | (block[(i * 2 + 1) * 4 + 3] & 0xF0)));
                 stb_compress_dxt_block(packed, block, 0, STB_DXT_HIGHQUAL);
                 out.insert(out.end(), packed, packed + 8);
             }
@@ -126,7 +128,8 @@ Image Crop(const Image& image, int left, int top, int width, int height)
     out.mHeight = height;
     out.mPixels.resize(static_cast<size_t>(width) * height * 4);
     for(int y = 0; y < height; y++)
-        memcpy(&out.mPixels[static_cast<size_t>(y) * width * 4], PixelAt(image, left, top + y), static_cast<size_t>(width) * 4);
+        memcpy(&out.mPixels[static_cast<size_t>(y) * width * 4], PixelAt(image, left, top + y),
+               static_cast<size_t>(width) * 4);
     return out;
 }
 
@@ -149,7 +152,8 @@ int KindFromName(const std::string& name)
     {
         const char* mName;
         int mKind;
-    } kKinds[] = {{"raw", 1}, {"dxt1", 3}, {"dxt1a", 4}, {"dxt3", 5}, {"dxt5", 6}, {"mono", 7}, {"hruns", 8}, {"vruns", 9}};
+    } kKinds[] = {{"raw", 1},  {"dxt1", 3}, {"dxt1a", 4}, {"dxt3", 5},
+                  {"dxt5", 6}, {"mono", 7}, {"hruns", 8}, {"vruns", 9}};
     for(const auto& row : kKinds)
         if(name == row.mName) return row.mKind;
     if(name.size() == 1 && name[0] >= '1' && name[0] <= '9' && name[0] != '2') return name[0] - '0';
@@ -173,8 +177,7 @@ std::vector<uint8_t> EncodeImage(const Image& source, int kind, bool trim)
                     top = std::min(top, y);
                     bottom = std::max(bottom, y);
                 }
-        if(right < 0)
-            left = top = right = bottom = 0;
+        if(right < 0) left = top = right = bottom = 0;
         image = Crop(source, left, top, right - left + 1, bottom - top + 1);
         xOffset = left;
         yOffset = top;

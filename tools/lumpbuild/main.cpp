@@ -50,18 +50,19 @@ bool AddLump(AmberLumpManager& manager, const std::string& name, const char* typ
 
 int Usage()
 {
-    fprintf(stderr, "usage: lumpbuild OUT.alf [image NAME FILE.png KIND[+trim]] [palette NAME FILE.txt] [lua NAME FILE.lua]...\n");
-    fprintf(stderr,
-            "image kinds:\n"
-            "  raw    32-bit RGBA pixels, uncompressed\n"
-            "  dxt1   DXT1 blocks, opaque\n"
-            "  dxt1a  DXT1 blocks with one-bit alpha\n"
-            "  dxt3   DXT3 blocks, sharp alpha\n"
-            "  dxt5   DXT5 blocks, smooth alpha\n"
-            "  mono   one colour (the top-left pixel's) over the whole size\n"
-            "  hruns  runs of non-transparent pixels along each row\n"
-            "  vruns  runs of non-transparent pixels down each column\n"
-            "  +trim  after a kind: cut fully transparent borders, kept as offsets\n");
+    fprintf(
+        stderr,
+        "usage: lumpbuild OUT.alf [image NAME FILE.png KIND[+trim]] [palette NAME FILE.txt] [lua NAME FILE.lua]...\n");
+    fprintf(stderr, "image kinds:\n"
+                    "  raw    32-bit RGBA pixels, uncompressed\n"
+                    "  dxt1   DXT1 blocks, opaque\n"
+                    "  dxt1a  DXT1 blocks with one-bit alpha\n"
+                    "  dxt3   DXT3 blocks, sharp alpha\n"
+                    "  dxt5   DXT5 blocks, smooth alpha\n"
+                    "  mono   one colour (the top-left pixel's) over the whole size\n"
+                    "  hruns  runs of non-transparent pixels along each row\n"
+                    "  vruns  runs of non-transparent pixels down each column\n"
+                    "  +trim  after a kind: cut fully transparent borders, kept as offsets\n");
     return 2;
 }
 }
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
             fprintf(stderr, "lumpbuild: cannot write %s\n", output);
             return 1;
         }
-        const uint8_t header[20] = {'A', 'm', 'b', 'e', 'r', 'L', 'u', 'm', 'p', 'F', 'i', 'l', 'e', '1', '0', '0', 0, 0, 0, 0};
+        const uint8_t header[20] = {'A', 'm', 'b', 'e', 'r', 'L', 'u', 'm', 'p', 'F',
+                                    'i', 'l', 'e', '1', '0', '0', 0,   0,   0,   0};
         fwrite(header, 1, sizeof(header), empty);
         fclose(empty);
     }

@@ -125,10 +125,8 @@ bool SplitWords(const std::string& text, std::vector<std::string>& words)
         bool quoted = false;
         while(i < text.size() && (quoted || !isspace(static_cast<unsigned char>(text[i]))))
         {
-            if(text[i] == '"')
-                quoted = !quoted;
-            else
-                word += text[i];
+            if(text[i] == '"') quoted = !quoted;
+            else word += text[i];
             i++;
         }
         if(quoted) return false;
@@ -268,7 +266,8 @@ bool AddTileset(AmberLumpManager& manager, const Tileset& tileset, const std::st
     image.mHeight = h;
     image.mPixels.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
     stbi_image_free(pixels);
-    return AddLump(manager, "Tileset|" + tileset.name, "IMAGE", lumpbuild::EncodeImage(image, lumpbuild::KindFromName("raw"), false));
+    return AddLump(manager, "Tileset|" + tileset.name, "IMAGE",
+                   lumpbuild::EncodeImage(image, lumpbuild::KindFromName("raw"), false));
 }
 }
 
@@ -291,7 +290,8 @@ int main(int argc, char** argv)
             fprintf(stderr, "mapgen: cannot write %s\n", output);
             return 1;
         }
-        const uint8_t header[20] = {'A', 'm', 'b', 'e', 'r', 'L', 'u', 'm', 'p', 'F', 'i', 'l', 'e', '1', '0', '0', 0, 0, 0, 0};
+        const uint8_t header[20] = {'A', 'm', 'b', 'e', 'r', 'L', 'u', 'm', 'p', 'F',
+                                    'i', 'l', 'e', '1', '0', '0', 0,   0,   0,   0};
         fwrite(header, 1, sizeof(header), empty);
         fclose(empty);
     }

@@ -140,8 +140,8 @@ std::string AtlasText(const Character& c)
     {
         char block[256];
         snprintf(block, sizeof(block),
-                 "%s\n  rotate: %s\n  xy: %d, %d\n  size: %d, %d\n  orig: %d, %d\n  offset: 0, 0\n  index: -1\n", e.name,
-                 e.turned ? "true" : "false", e.x, e.y, e.w, e.h, e.w, e.h);
+                 "%s\n  rotate: %s\n  xy: %d, %d\n  size: %d, %d\n  orig: %d, %d\n  offset: 0, 0\n  index: -1\n",
+                 e.name, e.turned ? "true" : "false", e.x, e.y, e.w, e.h, e.w, e.h);
         text += block;
     }
     return text;
@@ -230,9 +230,8 @@ Json SkeletonJson()
     json["skin"] = Json{
         {"body", Json{{"body", Json{{"type", "mesh"}, {"uvs", uvs}, {"triangles", triangles}, {"weights", weights}}}}},
         {"head", Json{{"head", Json{{"type", "region"}, {"y", 110}, {"width", 210}, {"height", 210}}}}},
-        {"mouth",
-         Json{{"mouth_closed", Json{{"type", "region"}, {"y", 62}, {"width", 64}, {"height", 32}}},
-              {"mouth_open", Json{{"type", "region"}, {"y", 62}, {"width", 64}, {"height", 32}}}}},
+        {"mouth", Json{{"mouth_closed", Json{{"type", "region"}, {"y", 62}, {"width", 64}, {"height", 32}}},
+                       {"mouth_open", Json{{"type", "region"}, {"y", 62}, {"width", 64}, {"height", 32}}}}},
     };
 
     Json idle, talk;
@@ -244,13 +243,15 @@ Json SkeletonJson()
     idle["slots"] = Json{{"mouth", Json{{"attachment", Json::array({Json{{"time", 0}, {"name", "mouth_closed"}}})}}}};
     talk["bones"] = Json{
         {"head", Json{{"rotate", Json::array({Key(0, "angle", 0), Key(0.25f, "angle", 4), Key(0.5f, "angle", -2),
-                                               Key(0.75f, "angle", 3), Key(1, "angle", 0)})}}},
-        {"chest", Json{{"scale", Json::array({Key(0, "xy", 1, 1), Key(0.5f, "xy", 1.02f, 1.03f), Key(1, "xy", 1, 1)})}}},
+                                              Key(0.75f, "angle", 3), Key(1, "angle", 0)})}}},
+        {"chest",
+         Json{{"scale", Json::array({Key(0, "xy", 1, 1), Key(0.5f, "xy", 1.02f, 1.03f), Key(1, "xy", 1, 1)})}}},
     };
     Json mouth = Json::array();
     const float times[] = {0, 0.15f, 0.3f, 0.5f, 0.65f, 0.85f};
     for(int i = 0; i < 6; i++)
-        mouth.push_back(Json{{"time", times[i]}, {"name", i % 2 ? "mouth_closed" : "mouth_open"}, {"curve", "stepped"}});
+        mouth.push_back(
+            Json{{"time", times[i]}, {"name", i % 2 ? "mouth_closed" : "mouth_open"}, {"curve", "stepped"}});
     talk["slots"] = Json{{"mouth", Json{{"attachment", mouth}}}};
     json["animations"] = Json{{"Idle", idle}, {"Talk", talk}};
     return json;

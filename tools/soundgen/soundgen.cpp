@@ -119,7 +119,8 @@ bool MakeBattle(const char* path)
     {
         const int* chord = chords[bar];
         for(int step = 0; step < 16; step++)
-            AddNote(mono, bar * 2.0 + step * 0.125, 0.4, NoteFrequency(chord[step % 3] + (step % 6 < 3 ? 0 : 12)), 0.14);
+            AddNote(mono, bar * 2.0 + step * 0.125, 0.4, NoteFrequency(chord[step % 3] + (step % 6 < 3 ? 0 : 12)),
+                    0.14);
         AddNote(mono, bar * 2.0, 1.0, NoteFrequency(chord[0] - 12), 0.25);
         AddNote(mono, bar * 2.0 + 1.0, 1.0, NoteFrequency(chord[0] - 12), 0.25);
     }

@@ -139,7 +139,8 @@ int Pixel(Display* display, int x, int y)
         return 1;
     }
     unsigned long pixel = XGetPixel(image, 0, 0);
-    printf("%lu %lu %lu\n", (pixel & image->red_mask) >> 16, (pixel & image->green_mask) >> 8, pixel & image->blue_mask);
+    printf("%lu %lu %lu\n", (pixel & image->red_mask) >> 16, (pixel & image->green_mask) >> 8,
+           pixel & image->blue_mask);
     XDestroyImage(image);
     return 0;
 }

@@ -16,10 +16,26 @@ constexpr int cxAllegroKeyCount = 227;
 // Allegro key codes the program refers to by name.
 enum AllegroKey
 {
-    kKeyA = 1, kKeyZ = 26, kKey0 = 27, kKey1 = 28, kKey9 = 36,
-    kKeyEscape = 59, kKeyTilde = 60, kKeyBackspace = 63, kKeyTab = 64, kKeyEnter = 67, kKeySpace = 75,
-    kKeyPadSlash = 86, kKeyPadMinus = 88, kKeyPadPlus = 89, kKeyPadDelete = 90, kKeyPadEnter = 91,
-    kKeyLShift = 215, kKeyRShift = 216, kKeyAlt = 219, kKeyAltGr = 220,
+    kKeyA = 1,
+    kKeyZ = 26,
+    kKey0 = 27,
+    kKey1 = 28,
+    kKey9 = 36,
+    kKeyEscape = 59,
+    kKeyTilde = 60,
+    kKeyBackspace = 63,
+    kKeyTab = 64,
+    kKeyEnter = 67,
+    kKeySpace = 75,
+    kKeyPadSlash = 86,
+    kKeyPadMinus = 88,
+    kKeyPadPlus = 89,
+    kKeyPadDelete = 90,
+    kKeyPadEnter = 91,
+    kKeyLShift = 215,
+    kKeyRShift = 216,
+    kKeyAlt = 219,
+    kKeyAltGr = 220,
 };
 
 // The engine's key code of an Allegro key; -1 for a key the engine has no

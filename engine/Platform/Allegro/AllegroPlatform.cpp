@@ -268,10 +268,8 @@ bool SetCursorShown(bool shown)
 {
     if(xRecord.rDisplay)
     {
-        if(shown)
-            al_show_mouse_cursor(xRecord.rDisplay);
-        else
-            al_hide_mouse_cursor(xRecord.rDisplay);
+        if(shown) al_show_mouse_cursor(xRecord.rDisplay);
+        else al_hide_mouse_cursor(xRecord.rDisplay);
     }
     return true;
 }
@@ -527,7 +525,9 @@ void ShutdownLibrary()
     xHeldEvents.clear();
     if(xRecord.rQueue)
     {
-        while(al_drop_next_event(xRecord.rQueue)) {}
+        while(al_drop_next_event(xRecord.rQueue))
+        {
+        }
     }
     DebugManager::Print("Allegro Globals\n");
     if(xRecord.rSpeedTimer)
@@ -565,9 +565,7 @@ void HandleEvent(MainPackage& package)
     case ALLEGRO_EVENT_TIMER:
         if(event.timer.source == xRecord.rSpeedTimer) GameGear::HandleTickEvent(package);
         break;
-    case ALLEGRO_EVENT_DISPLAY_CLOSE:
-        Global::Shared()->mQuit = 1;
-        break;
+    case ALLEGRO_EVENT_DISPLAY_CLOSE: Global::Shared()->mQuit = 1; break;
     case ALLEGRO_EVENT_DISPLAY_RESIZE:
         if(xRecord.rDisplay) al_acknowledge_resize(xRecord.rDisplay);
         break;
@@ -593,14 +591,13 @@ void HandleEvent(MainPackage& package)
         break;
     case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
         if(controls)
-            controls->InformOfPress(cxNotFromDevice, allegrokeys::EngineMouseButton(static_cast<int>(event.mouse.button)),
-                                    cxNotFromDevice);
+            controls->InformOfPress(
+                cxNotFromDevice, allegrokeys::EngineMouseButton(static_cast<int>(event.mouse.button)), cxNotFromDevice);
         break;
     case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
         if(controls)
-            controls->InformOfRelease(cxNotFromDevice,
-                                      allegrokeys::EngineMouseButton(static_cast<int>(event.mouse.button)),
-                                      cxNotFromDevice);
+            controls->InformOfRelease(
+                cxNotFromDevice, allegrokeys::EngineMouseButton(static_cast<int>(event.mouse.button)), cxNotFromDevice);
         break;
     case ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN:
         if(controls) controls->InformOfPress(cxNotFromDevice, cxNotFromDevice, event.joystick.button);
@@ -614,11 +611,8 @@ void HandleEvent(MainPackage& package)
         if(controls && axis >= 0) controls->InformOfJoyAxis(axis, allegrokeys::EngineAxisValue(event.joystick.pos));
         break;
     }
-    case ALLEGRO_EVENT_JOYSTICK_CONFIGURATION:
-        al_reconfigure_joysticks();
-        break;
-    default:
-        break;
+    case ALLEGRO_EVENT_JOYSTICK_CONFIGURATION: al_reconfigure_joysticks(); break;
+    default: break;
     }
     if(xSignalQuit) Global::Shared()->mQuit = 1;
     DebugManager::PopPrint("[Event Handler] Complete\n");

@@ -7,12 +7,12 @@
 // The program's platform objects, in place of the SDL layer's event buffer.
 struct AllegroRecord
 {
-    ALLEGRO_DISPLAY* rDisplay = nullptr;       // made by the display manager
-    ALLEGRO_EVENT_SOURCE mUserSource;          // initialised at start, registered with the queue
+    ALLEGRO_DISPLAY* rDisplay = nullptr; // made by the display manager
+    ALLEGRO_EVENT_SOURCE mUserSource;    // initialised at start, registered with the queue
     bool mUserSourceReady = false;
     ALLEGRO_EVENT_QUEUE* rQueue = nullptr;
-    ALLEGRO_EVENT mCurrentEvent;               // the event the loop waited into
-    ALLEGRO_TIMER* rSpeedTimer = nullptr;      // 1/60 second: the logic ticks
+    ALLEGRO_EVENT mCurrentEvent;          // the event the loop waited into
+    ALLEGRO_TIMER* rSpeedTimer = nullptr; // 1/60 second: the logic ticks
 };
 
 AllegroRecord& Allegro();

@@ -13,7 +13,7 @@ namespace quillaudio
 {
 namespace
 {
-constexpr int kDecodeChunk = 1024;     // source frames read per file access
+constexpr int kDecodeChunk = 1024; // source frames read per file access
 constexpr float kMinTempo = -95.0f;
 constexpr float kMaxTempo = 5000.0f;
 
@@ -23,8 +23,8 @@ struct Slide
 {
     bool active = false;
     float from = 0.0f;
-    float to = 0.0f;     // -1: fade to silence, then stop
-    int64_t total = 0;   // frames
+    float to = 0.0f;   // -1: fade to silence, then stop
+    int64_t total = 0; // frames
     int64_t done = 0;
 };
 
@@ -124,14 +124,14 @@ struct Mixer::Channel
     SNDFILE* file = nullptr;
     int srcRate = kMixRate;
     int srcChannels = 2;
-    int64_t lengthFrames = 0;        // at the mix rate
-    int64_t position = 0;            // mix-rate frames decoded so far
-    std::vector<float> rawBuffer;    // source frames as read
-    std::vector<float> srcBuffer;    // stereo source frames awaiting resampling
+    int64_t lengthFrames = 0;     // at the mix rate
+    int64_t position = 0;         // mix-rate frames decoded so far
+    std::vector<float> rawBuffer; // source frames as read
+    std::vector<float> srcBuffer; // stereo source frames awaiting resampling
     int64_t srcAvailable = 0;
     double srcPos = 0.0;
     bool srcEnded = false;
-    bool ended = false;              // the file has run out
+    bool ended = false; // the file has run out
     float tempo = 0.0f;
     std::unique_ptr<soundtouch::SoundTouch> stretch;
     bool stretchActive = false;
@@ -654,8 +654,8 @@ bool Mixer::AddFadePoint(Handle handle, uint64_t clock, float level)
     Channel* channel = FindChannel(handle);
     if(!channel) return Fail(ErrorCode::InvalidHandle);
     auto& fades = channel->fades;
-    auto at = std::upper_bound(fades.begin(), fades.end(), clock,
-                               [](uint64_t c, const FadePoint& p) { return c < p.clock; });
+    auto at =
+        std::upper_bound(fades.begin(), fades.end(), clock, [](uint64_t c, const FadePoint& p) { return c < p.clock; });
     fades.insert(at, FadePoint{clock, level});
     mLastError = ErrorCode::None;
     return true;
@@ -791,7 +791,8 @@ int Mixer::DecodeSource(Channel& channel, float* out, int frames)
             }
             // Keep the frames still needed, then refill behind them.
             int64_t keep = std::max<int64_t>(0, channel.srcAvailable - i);
-            if(keep > 0) std::memmove(channel.srcBuffer.data(), channel.srcBuffer.data() + i * 2, keep * 2 * sizeof(float));
+            if(keep > 0)
+                std::memmove(channel.srcBuffer.data(), channel.srcBuffer.data() + i * 2, keep * 2 * sizeof(float));
             channel.srcPos -= static_cast<double>(std::min(i, channel.srcAvailable));
             channel.srcAvailable = keep;
             int room = static_cast<int>(static_cast<int64_t>(channel.srcBuffer.size() / 2) - keep);
@@ -802,7 +803,8 @@ int Mixer::DecodeSource(Channel& channel, float* out, int frames)
                 channel.srcEnded = true;
                 continue;
             }
-            ToStereo(channel.rawBuffer.data(), channel.srcChannels, channel.srcBuffer.data() + keep * 2, static_cast<int>(got));
+            ToStereo(channel.rawBuffer.data(), channel.srcChannels, channel.srcBuffer.data() + keep * 2,
+                     static_cast<int>(got));
             channel.srcAvailable += got;
             continue;
         }
@@ -827,7 +829,8 @@ int Mixer::ReadSource(Channel& channel, float* out, int frames)
         for(const Sync& s : channel.syncs)
             if(s.frame > channel.position && s.frame < next) next = s.frame;
         int chunk = frames - done;
-        if(next != std::numeric_limits<int64_t>::max()) chunk = static_cast<int>(std::min<int64_t>(chunk, next - channel.position));
+        if(next != std::numeric_limits<int64_t>::max())
+            chunk = static_cast<int>(std::min<int64_t>(chunk, next - channel.position));
         int got = DecodeSource(channel, out + done * 2, chunk);
         channel.position += got;
         done += got;
@@ -866,7 +869,8 @@ int Mixer::ReadStream(Channel& channel, float* out, int frames)
     int produced = 0;
     while(produced < frames)
     {
-        produced += static_cast<int>(stretch.receiveSamples(out + produced * 2, static_cast<unsigned>(frames - produced)));
+        produced +=
+            static_cast<int>(stretch.receiveSamples(out + produced * 2, static_cast<unsigned>(frames - produced)));
         if(produced >= frames) break;
         if(channel.ended)
         {
@@ -889,7 +893,8 @@ void Mixer::AdvanceSlides(Channel& channel, int frames)
     if(!slide.active) return;
     slide.done = std::min(slide.total, slide.done + frames);
     float level = slide.to < 0.0f ? 0.0f : slide.to;
-    channel.volume = slide.from + (level - slide.from) * static_cast<float>(static_cast<double>(slide.done) / slide.total);
+    channel.volume =
+        slide.from + (level - slide.from) * static_cast<float>(static_cast<double>(slide.done) / slide.total);
     if(slide.done >= slide.total)
     {
         channel.volume = level;
@@ -921,7 +926,8 @@ void Mixer::RenderChannel(Channel& channel, float* scratch, float* out, int fram
         if(slide.active)
         {
             float level = slide.to < 0.0f ? 0.0f : slide.to;
-            volume = slide.from + (level - slide.from) * static_cast<float>(static_cast<double>(slide.done) / slide.total);
+            volume =
+                slide.from + (level - slide.from) * static_cast<float>(static_cast<double>(slide.done) / slide.total);
             channel.volume = volume;
             slide.done++;
             if(slide.done >= slide.total)
@@ -978,10 +984,8 @@ void Mixer::Render(float* out, int frames)
     for(auto& entry : mChannels)
     {
         Channel& channel = *entry.second;
-        if(channel.state == ChannelState::Playing)
-            RenderChannel(channel, mChannelBuffer.data(), out, frames);
-        else if(channel.state == ChannelState::Paused)
-            AdvanceSlides(channel, frames);
+        if(channel.state == ChannelState::Playing) RenderChannel(channel, mChannelBuffer.data(), out, frames);
+        else if(channel.state == ChannelState::Paused) AdvanceSlides(channel, frames);
     }
     mRendering = false;
     mClock += static_cast<uint64_t>(frames);

@@ -105,9 +105,9 @@ public:
     // Positions in bytes of the mix format (see kBytesPerFrame). A stream's
     // position is the position in its file; with a tempo change the output
     // runs faster or slower over the same positions.
-    int64_t GetPosition(Handle channel);  // -1 on error
+    int64_t GetPosition(Handle channel); // -1 on error
     bool SetPosition(Handle channel, int64_t bytes);
-    int64_t GetLength(Handle handle);     // -1 on error
+    int64_t GetLength(Handle handle); // -1 on error
 
     // The output clock: frames mixed since the mixer was made. Advances with
     // every Render, device or not.
@@ -161,8 +161,8 @@ private:
     Handle mNextHandle;
     uint64_t mPlayCounter;
     uint64_t mClock = 0;
-    int mSyncDepth;   // > 0 while a sync callback runs
-    bool mRendering;  // true while Render walks the channels
+    int mSyncDepth;  // > 0 while a sync callback runs
+    bool mRendering; // true while Render walks the channels
     ErrorCode mLastError;
     std::string mLastErrorText;
     std::map<Handle, std::unique_ptr<Sample>> mSamples;

@@ -61,10 +61,7 @@ uint64_t FadeBetween(Handle channel, float from, float to, int ticks)
     return end;
 }
 
-bool FadeRunning(Handle channel)
-{
-    return System().LastFadeClock(channel) > System().ParentClock(channel);
-}
+bool FadeRunning(Handle channel) { return System().LastFadeClock(channel) > System().ParentClock(channel); }
 
 // A volume factor moved from `before` to `after`: a running fade is scaled by
 // the change; otherwise the channel takes the new level and no fade.

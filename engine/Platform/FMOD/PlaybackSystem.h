@@ -115,8 +115,5 @@ private:
 
 // Milliseconds of a time in seconds, as the packages pass them: truncated
 // toward zero, the low 32 bits.
-inline uint32_t MillisecondsOf(float seconds)
-{
-    return static_cast<uint32_t>(static_cast<int64_t>(seconds * 1000.0f));
-}
+inline uint32_t MillisecondsOf(float seconds) { return static_cast<uint32_t>(static_cast<int64_t>(seconds * 1000.0f)); }
 }

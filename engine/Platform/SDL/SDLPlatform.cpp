@@ -174,8 +174,8 @@ void DestroyWindow()
 bool SetWindowIcon(const void* pixels, int width, int height)
 {
     if(!xWindow || !pixels) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(const_cast<void*>(pixels), width, height, 32, width * 4,
-                                                    0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(const_cast<void*>(pixels), width, height, 32, width * 4, 0xFF,
+                                                    0xFF00, 0xFF0000, 0xFF000000);
     if(!surface) return false;
     SDL_SetWindowIcon(xWindow, surface);
     SDL_FreeSurface(surface);
@@ -271,9 +271,7 @@ void HandleEvent(MainPackage& package)
         }
         if(event.user.code == 0) GameGear::HandleTickEvent(package);
         break;
-    case SDL_QUIT:
-        Global::Shared()->mQuit = 1;
-        break;
+    case SDL_QUIT: Global::Shared()->mQuit = 1; break;
     case SDL_KEYDOWN:
         if(!event.key.repeat && controls) controls->InformOfPress(event.key.keysym.scancode, -2, -2);
         break;
@@ -301,8 +299,7 @@ void HandleEvent(MainPackage& package)
     case SDL_JOYAXISMOTION:
         if(controls) controls->InformOfJoyAxis(event.jaxis.axis, event.jaxis.value);
         break;
-    default:
-        break;
+    default: break;
     }
     if(xSignalQuit) Global::Shared()->mQuit = 1;
     DebugManager::PopPrint("[Event Handler] Complete\n");

@@ -6,10 +6,7 @@
 
 uint32_t Global::mUniqueIDCounter = 0;
 
-uint32_t Global::GetNextID()
-{
-    return ++mUniqueIDCounter;
-}
+uint32_t Global::GetNextID() { return ++mUniqueIDCounter; }
 
 void Global::ZeroForTests()
 {

@@ -12,24 +12,24 @@ constexpr int kImageLayers = 256;       // "Allocate Backgrounds", "Allocate For
 constexpr int kRemappings = 4096;       // "Remappings Total", the menu's "Text Image Remaps Total"
 constexpr int kShakeTicks = 1000000000; // "Screen Shake Periodicity" ticks are clamped to +-this
 // Combat.
-constexpr int kDescriptionLines = 64;   // "Allocate Description Strings", prediction strings
-constexpr int kImagesPerLine = 64;      // "Allocate Short Text Images", "Allocate Description Images",
-                                        // "Prediction Set String Images Total"
-constexpr int kAnimationFrames = 4096;  // "Allocate Frames", "TotalFrames", "Set Dancer Move Frames",
-                                        // "Set Animation From Pattern"
-constexpr int kLevels = 10000;          // "Max Levels" (the experience table)
-constexpr int kTagsAtOnce = 10000;      // "Add Tag", "Remove Tag": how many in one call
+constexpr int kDescriptionLines = 64;  // "Allocate Description Strings", prediction strings
+constexpr int kImagesPerLine = 64;     // "Allocate Short Text Images", "Allocate Description Images",
+                                       // "Prediction Set String Images Total"
+constexpr int kAnimationFrames = 4096; // "Allocate Frames", "TotalFrames", "Set Dancer Move Frames",
+                                       // "Set Animation From Pattern"
+constexpr int kLevels = 10000;         // "Max Levels" (the experience table)
+constexpr int kTagsAtOnce = 10000;     // "Add Tag", "Remove Tag": how many in one call
 // Menus, controls, cameras and the rest.
-constexpr int kMenuOptions = 1024;      // "Option Count", FlexMenu_SetHeaderSize
-constexpr int kGemWords = 1024;         // the gem cutter's "Register Adjective" word count
-constexpr int kControlImages = 1024;    // "Allocate Control Image Packs"
-constexpr int kCameraZones = 4096;      // "ZonesTotal"
-constexpr int kGeneratorFloors = 1024;  // "Floors Total"
-constexpr int kAchievements = 4096;     // Steam_AllocateAchievements
-constexpr int kFontSize = 1024;         // Font_Register's size, in pixels
+constexpr int kMenuOptions = 1024;     // "Option Count", FlexMenu_SetHeaderSize
+constexpr int kGemWords = 1024;        // the gem cutter's "Register Adjective" word count
+constexpr int kControlImages = 1024;   // "Allocate Control Image Packs"
+constexpr int kCameraZones = 4096;     // "ZonesTotal"
+constexpr int kGeneratorFloors = 1024; // "Floors Total"
+constexpr int kAchievements = 4096;    // Steam_AllocateAchievements
+constexpr int kFontSize = 1024;        // Font_Register's size, in pixels
 // Room levels.
-constexpr int kSystemLines = 1024;      // BL_SetSystemLines with a count
-constexpr int kUnderlays = 1024;        // BL_AllocateUnderlays with a count
+constexpr int kSystemLines = 1024; // BL_SetSystemLines with a count
+constexpr int kUnderlays = 1024;   // BL_AllocateUnderlays with a count
 }
 
 // True when count is at most limit. Otherwise prints

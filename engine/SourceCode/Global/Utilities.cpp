@@ -48,8 +48,8 @@ namespace
 void ReportFailedAllocation()
 {
     fprintf(stderr, "Error, unable to allocate memory. Report: %s line %i\n", gxMemoryFile, gxMemoryLine);
-    snprintf(gxLastIssue, sizeof(gxLastIssue), "Error, unable to allocate memory. Report: %s line %i\n",
-             gxMemoryFile, gxMemoryLine);
+    snprintf(gxLastIssue, sizeof(gxLastIssue), "Error, unable to allocate memory. Report: %s line %i\n", gxMemoryFile,
+             gxMemoryLine);
     LogError();
 }
 }
@@ -91,8 +91,7 @@ void AppendErrorLogLine(const char* message)
     const bool written = fprintf(file, "%s - %s", stamp, message ? message : "") >= 0 && fflush(file) == 0;
     const bool closed = fclose(file) == 0;
     if(written && closed) return;
-    if(!existed)
-        remove(name);
+    if(!existed) remove(name);
     else if(S_ISREG(before.st_mode) && truncate(name, before.st_size) != 0)
         fprintf(stderr, "Error, the failed entry could not be taken back out of %s.\n", name);
 }
@@ -304,7 +303,10 @@ int Crossload(void* block, unsigned size, unsigned stride, const char* format, c
     return static_cast<int>(slots);
 }
 
-bool VerifyStructure(void* block, unsigned size, unsigned stride) { return VerifyStructure(block, size, stride, false); }
+bool VerifyStructure(void* block, unsigned size, unsigned stride)
+{
+    return VerifyStructure(block, size, stride, false);
+}
 
 bool VerifyStructure(void* block, unsigned size, unsigned stride, bool report)
 {

@@ -29,8 +29,7 @@ int Hook_DL_LoadBitmap(lua_State* L)
     // A file that is not there leaves an empty image; the line says which
     // file the script asked for, and where.
     const char* file = ToText(L, 1);
-    if(FILE* opened = file ? fopen(file, "rb") : nullptr)
-        fclose(opened);
+    if(FILE* opened = file ? fopen(file, "rb") : nullptr) fclose(opened);
     else
         DebugManager::ForcePrint("DL_LoadBitmap:  Failed, no image file %s for %s.%s\n", file ? file : "nil", path,
                                  LuaCallerLocation().c_str());
@@ -123,12 +122,12 @@ int Hook_DL_ExtractPalette(lua_State* L)
 }
 
 const LuaHook kImageHooks[] = {
-    {"DL_LoadBitmap", &Hook_DL_LoadBitmap,
-     "file: text, path: text -> nothing",
-     "Loads the image file and stores it at that library path (an empty image, with an error line, when the file is missing)."},
-    {"DL_ExtractBitmap", &Hook_DL_ExtractBitmap,
-     "lump: text, path: text [, padded: any] -> nothing",
-     "Stores the image lump of that name from the open archive at the library path, padded as a tile when a third argument is given; a path that already holds an image (other than the stand-in) is left as it is."},
+    {"DL_LoadBitmap", &Hook_DL_LoadBitmap, "file: text, path: text -> nothing",
+     "Loads the image file and stores it at that library path (an empty image, with an error line, when the file is "
+     "missing)."},
+    {"DL_ExtractBitmap", &Hook_DL_ExtractBitmap, "lump: text, path: text [, padded: any] -> nothing",
+     "Stores the image lump of that name from the open archive at the library path, padded as a tile when a third "
+     "argument is given; a path that already holds an image (other than the stand-in) is left as it is."},
     {"DL_ExtractDummyBitmap", &Hook_DL_ExtractDummyBitmap, "path: text -> nothing",
      "Makes the library path show the shared stand-in image, unless the path already holds something."},
     {"DL_ReportBitmap", &Hook_DL_ReportBitmap, "path: text -> nothing",

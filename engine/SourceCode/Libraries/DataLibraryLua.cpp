@@ -187,9 +187,9 @@ const LuaHook kDataLibraryHooks[] = {
     {"DL_SetActiveObject", &Hook_DL_SetActiveObject, "path: text -> nothing",
      "Makes the library entry at that path the active object."},
     {"DL_Exists", &Hook_DL_Exists, "path: text -> bool", "Whether the library holds an entry at that path."},
-    {"DL_Purge", &Hook_DL_Purge,
-     "path: text, keep objects: bool -> nothing",
-     "Removes the library entry at that path, or everything under a folder path (\"ALL\": the whole library); with keep objects true they are unlisted without being freed."},
+    {"DL_Purge", &Hook_DL_Purge, "path: text, keep objects: bool -> nothing",
+     "Removes the library entry at that path, or everything under a folder path (\"ALL\": the whole library); with "
+     "keep objects true they are unlisted without being freed."},
     {"DL_PushActiveEntity", &Hook_DL_PushActiveEntity, "-> nothing",
      "Pushes the active object onto the stack, leaving no active object."},
     {"DL_PopActiveEntity", &Hook_DL_PopActiveEntity, "-> nothing",
@@ -205,14 +205,15 @@ const LuaHook kDataLibraryHooks[] = {
 
 const LuaHook kVariableHooks[] = {
     {"VM_Exists", &Hook_VM_Exists, "path: text -> bool", "Whether the library holds an entry at that variable path."},
-    {"VM_SetVar", &Hook_VM_SetVar,
-     "path: text, kind: text (\"N\" or \"S\"), value: number|text -> nothing",
-     "Sets the script variable at that path (\"Root/Variables/...\"), making it when needed (not while the novel replays to a checkpoint)."},
+    {"VM_SetVar", &Hook_VM_SetVar, "path: text, kind: text (\"N\" or \"S\"), value: number|text -> nothing",
+     "Sets the script variable at that path (\"Root/Variables/...\"), making it when needed (not while the novel "
+     "replays to a checkpoint)."},
     {"VM_GetVar", &Hook_VM_GetVar, "path: text, kind: text (\"N\" or \"S\") -> number|text",
      "The script variable at that path as a number or a text (0 when missing, \"NULL\" for a text never set)."},
     {"VM_RemVar", &Hook_VM_RemVar, "path: text -> nothing", "Removes the script variable at that path."},
     {"VM_SetSaveFlag", &Hook_VM_SetSaveFlag, "path: text, saved: bool -> nothing",
-     "Sets the save flag kept with the script variable at that path; saves write every variable under Root/Variables/ whatever its flag."},
+     "Sets the save flag kept with the script variable at that path; saves write every variable under Root/Variables/ "
+     "whatever its flag."},
 };
 
 // ---- Font_ ----------------------------------------------------------------------
@@ -290,10 +291,12 @@ const FontRow kFontSetRows[] = {
 int NullName(lua_State*, const char* function, int args) { return LuaPropertyError(function, "(null)", args); }
 const luabind::Errors kFontErrors = {nullptr, &NullName};
 
-const luabind::Family<DataLibrary> kFontGetFamily("Font_GetProperty", kFontGetRows, luabind::Fetched(&DataLibrary::Fetch),
-                                                  luabind::kCallWithoutObject, &kFontErrors);
-const luabind::Family<DataLibrary> kFontSetFamily("Font_SetProperty", kFontSetRows, luabind::Fetched(&DataLibrary::Fetch),
-                                                  luabind::kCallWithoutObject, &kFontErrors);
+const luabind::Family<DataLibrary> kFontGetFamily("Font_GetProperty", kFontGetRows,
+                                                  luabind::Fetched(&DataLibrary::Fetch), luabind::kCallWithoutObject,
+                                                  &kFontErrors);
+const luabind::Family<DataLibrary> kFontSetFamily("Font_SetProperty", kFontSetRows,
+                                                  luabind::Fetched(&DataLibrary::Fetch), luabind::kCallWithoutObject,
+                                                  &kFontErrors);
 
 int Hook_Font_GetProperty(lua_State* L) { return kFontGetFamily.Dispatch(L); }
 int Hook_Font_SetProperty(lua_State* L) { return kFontSetFamily.Dispatch(L); }
@@ -301,7 +304,8 @@ int Hook_Font_SetProperty(lua_State* L) { return kFontSetFamily.Dispatch(L); }
 const LuaHook kFontHooks[] = {
     {"Font_Register", &Hook_Font_Register,
      "name: text, file: text, kerning script: text, size: int, flags: int -> nothing",
-     "Loads an outline font file at that size under a name, running its kerning script unless it is \"Null\" (nothing when the name is taken)."},
+     "Loads an outline font file at that size under a name, running its kerning script unless it is \"Null\" (nothing "
+     "when the name is taken)."},
     {"Font_GetProperty", &Hook_Font_GetProperty},
     {"Font_SetProperty", &Hook_Font_SetProperty},
 };

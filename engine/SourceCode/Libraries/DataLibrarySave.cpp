@@ -107,8 +107,8 @@ bool DataLibrary::ReadVariableBlock(VirtualFile* file)
         variables.push_back(variable);
         if(failed)
         {
-            fprintf(stderr, "DataLibrary::ReadFromFile:  Error, variable block is truncated at variable %i of %i.\n",
-                    i, count);
+            fprintf(stderr, "DataLibrary::ReadFromFile:  Error, variable block is truncated at variable %i of %i.\n", i,
+                    count);
             FreeReadVariables(variables);
             return false;
         }

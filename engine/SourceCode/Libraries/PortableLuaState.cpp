@@ -55,7 +55,8 @@ double ReadDouble(VirtualFile* file)
 
 void RefuseValue(const char* kind)
 {
-    fprintf(stderr, "PortableLuaState: Error, a table holds a %s value, which cannot be saved; nothing is saved.\n", kind);
+    fprintf(stderr, "PortableLuaState: Error, a table holds a %s value, which cannot be saved; nothing is saved.\n",
+            kind);
 }
 // A text the file cannot hold as it is: longer than its 16-bit length, or
 // with a zero byte inside. Saved cut short it would come back changed.
@@ -65,14 +66,16 @@ bool RefuseText(lua_State* L, int index)
     const char* text = lua_tolstring(L, index, &length);
     if(length > 65535)
     {
-        fprintf(stderr, "PortableLuaState: Error, a text of %zu bytes is longer than a save holds (65535); nothing is "
-                        "saved.\n",
+        fprintf(stderr,
+                "PortableLuaState: Error, a text of %zu bytes is longer than a save holds (65535); nothing is "
+                "saved.\n",
                 length);
         return true;
     }
     if(text && strlen(text) != length)
     {
-        fprintf(stderr, "PortableLuaState: Error, a text holds a zero byte, which a save cannot keep; nothing is saved.\n");
+        fprintf(stderr,
+                "PortableLuaState: Error, a text holds a zero byte, which a save cannot keep; nothing is saved.\n");
         return true;
     }
     return false;
@@ -84,14 +87,14 @@ void RefuseCycle()
 }
 
 void RefuseNonFinite() { fprintf(stderr, "PortableLuaState: Error, refusing a non-finite number.\n"); }
-void RefuseDepth() { fprintf(stderr, "PortableLuaState: Error, tables nest deeper than %i levels.\n", PLSObject::xMaxDepth); }
+void RefuseDepth()
+{
+    fprintf(stderr, "PortableLuaState: Error, tables nest deeper than %i levels.\n", PLSObject::xMaxDepth);
+}
 }
 
 // ---- PLSObject ---------------------------------------------------------------------
-PLSObject::PLSObject()
-    : mType(KindNone)
-{
-}
+PLSObject::PLSObject() : mType(KindNone) {}
 
 PLSObject::~PLSObject()
 {
@@ -171,8 +174,7 @@ bool PLSObject::Traverse(lua_State* L, int depth, std::vector<const void*>& path
         lua_Number numericKey = lua_tonumberx(L, -2, &isNumber);
         if(isNumber)
         {
-            if(IsFinite(numericKey))
-                child->SetIdentifierNumeric(numericKey);
+            if(IsFinite(numericKey)) child->SetIdentifierNumeric(numericKey);
             else
             {
                 RefuseNonFinite();
@@ -206,8 +208,7 @@ bool PLSObject::Traverse(lua_State* L, int depth, std::vector<const void*>& path
             }
             else if(valueIsNumber)
             {
-                if(IsFinite(number))
-                    child->BecomeNumeric(number);
+                if(IsFinite(number)) child->BecomeNumeric(number);
                 else
                 {
                     RefuseNonFinite();
@@ -245,10 +246,8 @@ bool PLSObject::Traverse(lua_State* L, int depth, std::vector<const void*>& path
             }
         }
 
-        if(keep)
-            mChildren->AddElementAsTail("X", child, &PLSObject::DeleteThis);
-        else
-            delete child;
+        if(keep) mChildren->AddElementAsTail("X", child, &PLSObject::DeleteThis);
+        else delete child;
         lua_pop(L, 1);
     }
     path.pop_back();
@@ -307,9 +306,7 @@ void PLSObject::RenderToBinary(AmberAutoBuffer* buffer)
                 child->RenderToBinary(buffer);
         }
         break;
-    default:
-        fprintf(stderr, "Warning: Unhandled data type, somehow.\n");
-        break;
+    default: fprintf(stderr, "Warning: Unhandled data type, somehow.\n"); break;
     }
 }
 
@@ -458,14 +455,10 @@ bool PLSObject::PushValue(lua_State* L)
             for(auto* child = static_cast<PLSObject*>(mChildren->PushIterator()); child;
                 child = static_cast<PLSObject*>(mChildren->AutoIterate()))
             {
-                if(child->mIsNumericIdentifier)
-                    lua_pushnumber(L, child->mNumericIdentifier);
-                else
-                    lua_pushstring(L, child->mStringIdentifier ? child->mStringIdentifier : "");
-                if(child->PushValue(L))
-                    lua_rawset(L, -3);
-                else
-                    lua_pop(L, 1);
+                if(child->mIsNumericIdentifier) lua_pushnumber(L, child->mNumericIdentifier);
+                else lua_pushstring(L, child->mStringIdentifier ? child->mStringIdentifier : "");
+                if(child->PushValue(L)) lua_rawset(L, -3);
+                else lua_pop(L, 1);
             }
         }
         return true;
@@ -474,9 +467,7 @@ bool PLSObject::PushValue(lua_State* L)
 }
 
 // ---- PortableLuaState ------------------------------------------------------------------
-PortableLuaState::PortableLuaState()
-    : mRoot(new PLSObject())
-{}
+PortableLuaState::PortableLuaState() : mRoot(new PLSObject()) {}
 
 PortableLuaState::~PortableLuaState()
 {

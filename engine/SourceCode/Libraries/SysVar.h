@@ -14,6 +14,6 @@ struct SysVar
     bool IsNumeric() const;
 
     float mValue = 0.0f;
-    char* mText = nullptr;      // owned; "NULL" marks a numeric variable
+    char* mText = nullptr; // owned; "NULL" marks a numeric variable
     uint8_t mSaveFlag = 1; // 1 when made
 };

@@ -41,11 +41,11 @@ float CurveOfType(int type, int timer, int maximum)
     if(type > 4) type = 4;
     switch(type)
     {
-        case 0: return EasingFunction::Linear(static_cast<float>(timer), static_cast<float>(maximum));
-        case 1: return EasingFunction::QuadraticIn(static_cast<float>(timer), static_cast<float>(maximum));
-        case 2: return EasingFunction::QuadraticOut(static_cast<float>(timer), static_cast<float>(maximum));
-        case 3: return EasingFunction::QuadraticInOut(static_cast<float>(timer), static_cast<float>(maximum));
-        default: return 0.0f;
+    case 0: return EasingFunction::Linear(static_cast<float>(timer), static_cast<float>(maximum));
+    case 1: return EasingFunction::QuadraticIn(static_cast<float>(timer), static_cast<float>(maximum));
+    case 2: return EasingFunction::QuadraticOut(static_cast<float>(timer), static_cast<float>(maximum));
+    case 3: return EasingFunction::QuadraticInOut(static_cast<float>(timer), static_cast<float>(maximum));
+    default: return 0.0f;
     }
 }
 } // namespace
@@ -85,12 +85,12 @@ float EasingFunction::Linear(float current, float total)
     return Linear(current / total);
 }
 
-#define QUILL_GUARDED_CURVE(Name)                                   \
-    float EasingFunction::Name(float current, float total)          \
-    {                                                               \
-        float fraction = 0.0f, early = 0.0f;                        \
-        if(!GuardedFraction(current, total, fraction, early)) return early; \
-        return Name(fraction);                                      \
+#define QUILL_GUARDED_CURVE(Name)                                                                                      \
+    float EasingFunction::Name(float current, float total)                                                             \
+    {                                                                                                                  \
+        float fraction = 0.0f, early = 0.0f;                                                                           \
+        if(!GuardedFraction(current, total, fraction, early)) return early;                                            \
+        return Name(fraction);                                                                                         \
     }
 
 QUILL_GUARDED_CURVE(QuadraticIn)
@@ -101,12 +101,12 @@ QUILL_GUARDED_CURVE(QuarticOut)
 QUILL_GUARDED_CURVE(QuarticInOut)
 #undef QUILL_GUARDED_CURVE
 
-#define QUILL_SINUSOIDAL_CURVE(Name)                                \
-    float EasingFunction::Name(float current, float total)          \
-    {                                                               \
-        float fraction = 0.0f;                                      \
-        if(!SinusoidalFraction(current, total, fraction)) return 1.0f; \
-        return Name(fraction);                                      \
+#define QUILL_SINUSOIDAL_CURVE(Name)                                                                                   \
+    float EasingFunction::Name(float current, float total)                                                             \
+    {                                                                                                                  \
+        float fraction = 0.0f;                                                                                         \
+        if(!SinusoidalFraction(current, total, fraction)) return 1.0f;                                                 \
+        return Name(fraction);                                                                                         \
     }
 
 QUILL_SINUSOIDAL_CURVE(SinusoidalIn)

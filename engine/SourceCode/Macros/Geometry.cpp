@@ -26,10 +26,7 @@ TwoDimensionReal TwoDimensionReal::FromWH(float left, float top, float width, fl
     return rect;
 }
 
-void TwoDimensionReal::SetPosition(float left, float top)
-{
-    Set(left, top, left + GetWidth(), top + GetHeight());
-}
+void TwoDimensionReal::SetPosition(float left, float top) { Set(left, top, left + GetWidth(), top + GetHeight()); }
 
 void TwoDimensionReal::SetCenter(float x, float y)
 {
@@ -152,7 +149,8 @@ bool IsPointOnSegment(float ax, float ay, float bx, float by, float px, float py
     return SameDirection(std::atan2(uy, ux), std::atan2(vy, vx));
 }
 
-int CrossSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY)
+int CrossSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX,
+                  float* outY)
 {
     float s1x = x2 - x1, s1y = y2 - y1;
     float s2x = x4 - x3, s2y = y4 - y3;
@@ -169,7 +167,8 @@ int CrossSegments(float x1, float y1, float x2, float y2, float x3, float y3, fl
     return 1;
 }
 
-int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY)
+int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX,
+                 float* outY)
 {
     // Segments whose boxes stand apart by more than the angle tolerance can
     // allow over the whole pair (with the coordinates' rounding) meet by none
@@ -181,8 +180,11 @@ int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, flo
                                    std::fabs(y3 - y4) + std::fabs(y1 - y3)) +
                         1.0e-6f * (std::fabs(x1) + std::fabs(x2) + std::fabs(x3) + std::fabs(x4) + std::fabs(y1) +
                                    std::fabs(y2) + std::fabs(y3) + std::fabs(y4));
-        auto beyond = [m](float a1, float a2, float b1, float b2) { return b1 > a1 + m && b1 > a2 + m && b2 > a1 + m && b2 > a2 + m; };
-        if(beyond(x1, x2, x3, x4) || beyond(x3, x4, x1, x2) || beyond(y1, y2, y3, y4) || beyond(y3, y4, y1, y2)) return 0;
+        auto beyond = [m](float a1, float a2, float b1, float b2) {
+            return b1 > a1 + m && b1 > a2 + m && b2 > a1 + m && b2 > a2 + m;
+        };
+        if(beyond(x1, x2, x3, x4) || beyond(x3, x4, x1, x2) || beyond(y1, y2, y3, y4) || beyond(y3, y4, y1, y2))
+            return 0;
     }
     const float s1x = x2 - x1;
     const float s1y = y2 - y1;
@@ -241,8 +243,8 @@ int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, flo
 
     // End points first, so that touching ends meet whatever rounding does
     // to the crossing test: each row is a segment and the end tested on it.
-    const float ends[4][6] = {{x1, y1, x2, y2, x3, y3}, {x1, y1, x2, y2, x4, y4},
-                              {x3, y3, x4, y4, x1, y1}, {x3, y3, x4, y4, x2, y2}};
+    const float ends[4][6] = {
+        {x1, y1, x2, y2, x3, y3}, {x1, y1, x2, y2, x4, y4}, {x3, y3, x4, y4, x1, y1}, {x3, y3, x4, y4, x2, y2}};
     for(const float* e : ends)
     {
         if(!IsPointOnSegment(e[0], e[1], e[2], e[3], e[4], e[5])) continue;

@@ -76,11 +76,13 @@ bool IsPointOnSegment(float ax, float ay, float bx, float by, float px, float py
 // The plain test of segments 1-2 and 3-4: 2 when they are parallel (no point
 // written), 1 with their crossing point, else 0. Touching ends count as
 // crossing for one winding only.
-int CrossSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY);
+int CrossSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX,
+                  float* outY);
 
 // The tolerant test: touching ends (within the angle tolerance) and
 // collinear overlaps count as meeting. 0 when they do not meet; 1 with the
 // meeting point (an end of 3-4 lying on 1-2, an end of 1-2 lying on 3-4, or
 // the crossing, tested in that order); 2 with the overlap's point nearest to
 // end 1 when they are collinear and overlap. Either out pointer may be null.
-int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY);
+int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX,
+                 float* outY);

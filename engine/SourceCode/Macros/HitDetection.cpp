@@ -185,8 +185,8 @@ bool IsCollisionStrict(const ThreeDimensionReal& a, const ThreeDimensionReal& b)
 
 bool IsCollisionStrict(const ThreeDimensionReal& box, const TwoDimensionReal& rect)
 {
-    return IsCollisionStrict((int)box.mLft, (int)box.mTop, (int)box.mRgt, (int)box.mBot, (int)rect.mLft,
-                             (int)rect.mTop, (int)rect.mRgt, (int)rect.mBot);
+    return IsCollisionStrict((int)box.mLft, (int)box.mTop, (int)box.mRgt, (int)box.mBot, (int)rect.mLft, (int)rect.mTop,
+                             (int)rect.mRgt, (int)rect.mBot);
 }
 
 void Swap(int& a, int& b)

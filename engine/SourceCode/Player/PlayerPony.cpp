@@ -57,8 +57,8 @@ void PlayerPony::Update()
         const char* mControl;
         int mInstruction;
     } xKeys[] = {
-        {"Enter", kInstructionSkip}, {"Up", kInstructionNorth},   {"Right", kInstructionEast},
-        {"Down", kInstructionSouth}, {"Left", kInstructionWest},  {"UpLevel", kInstructionUp},
+        {"Enter", kInstructionSkip},   {"Up", kInstructionNorth},  {"Right", kInstructionEast},
+        {"Down", kInstructionSouth},   {"Left", kInstructionWest}, {"UpLevel", kInstructionUp},
         {"DnLevel", kInstructionDown},
     };
     for(const auto& key : xKeys)
@@ -70,8 +70,8 @@ void PlayerPony::Update()
     // A click on the navigation pad's lit buttons.
     float mouseX = 0.0f, mouseY = 0.0f, mouseZ = 0.0f;
     controls->GetMouseCoordsF(mouseX, mouseY, mouseZ);
-    const int pad = level->HandlePadMouse(controls->IsFirstPress("MouseLft"), controls->IsFirstRelease("MouseLft"),
-                                          mouseX, mouseY);
+    const int pad =
+        level->HandlePadMouse(controls->IsFirstPress("MouseLft"), controls->IsFirstRelease("MouseLft"), mouseX, mouseY);
     if(pad != -1)
     {
         Actor::xInstruction = pad;
@@ -92,7 +92,8 @@ void PlayerPony::Update()
 void PlayerPony::AddToLockList(const char* name)
 {
     if(!name) return;
-    if(std::find(mControls.mLocks.begin(), mControls.mLocks.end(), name) == mControls.mLocks.end()) mControls.mLocks.emplace_back(name);
+    if(std::find(mControls.mLocks.begin(), mControls.mLocks.end(), name) == mControls.mLocks.end())
+        mControls.mLocks.emplace_back(name);
 }
 
 void PlayerPony::DelFromLockList(const char* name)
@@ -105,9 +106,10 @@ void PlayerPony::DelFromLockListPattern(const char* prefix)
 {
     if(!prefix) return;
     const size_t length = strlen(prefix);
-    mControls.mLocks.erase(std::remove_if(mControls.mLocks.begin(), mControls.mLocks.end(),
-                                [&](const std::string& lock) { return lock.compare(0, length, prefix) == 0; }),
-                 mControls.mLocks.end());
+    mControls.mLocks.erase(
+        std::remove_if(mControls.mLocks.begin(), mControls.mLocks.end(),
+                       [&](const std::string& lock) { return lock.compare(0, length, prefix) == 0; }),
+        mControls.mLocks.end());
 }
 
 // ---- Context commands ------------------------------------------------------------------------

@@ -2,6 +2,4 @@
 
 #include <lua.hpp>
 
-void PlayerPony::HookToLuaState(lua_State* L)
-{
-}
+void PlayerPony::HookToLuaState(lua_State* L) {}

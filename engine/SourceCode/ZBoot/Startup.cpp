@@ -121,7 +121,7 @@ struct RenderProfile
 };
 
 const RenderProfile xRenderProfiles[] = {
-    {"Standard", 0, 1, 0, 0},  {"Potato", 0, 1, 0, 1}, {"OnlyLightmap", 0, 0, 1, 1},
+    {"Standard", 0, 1, 0, 0},  {"Potato", 0, 1, 0, 1},  {"OnlyLightmap", 0, 0, 1, 1},
     {"FullNoVAO", 0, 1, 0, 0}, {"FullVAO", 1, 1, 1, 0},
 };
 
@@ -362,7 +362,8 @@ void ProgramFlexibleResources()
 
     // Without the file the system font is built empty and draws nothing.
     if(!AmberFileSystem::FileExists("%s", "Data/UIFont.ttf"))
-        DebugManager::ForcePrint("Warning: the system font Data/UIFont.ttf was not found, text in it will draw nothing.\n");
+        DebugManager::ForcePrint(
+            "Warning: the system font Data/UIFont.ttf was not found, text in it will draw nothing.\n");
     global->mSystemFont = new AmberFont();
     global->mSystemFont->ConstructWith("Data/UIFont.ttf", 0, 1);
 
@@ -442,10 +443,13 @@ void WarnAboutTitleMenuNeeds(FlexMenu* menu)
     for(const char* path : images)
     {
         if(!library->GetBitmap(path))
-            DebugManager::ForcePrint("Warning: the title menu needs the image %s, which was not loaded; the menu draws nothing without it.\n", path);
+            DebugManager::ForcePrint("Warning: the title menu needs the image %s, which was not loaded; the menu draws "
+                                     "nothing without it.\n",
+                                     path);
     }
     if(!library->FontAliasExists("Flex Menu Main"))
-        DebugManager::ForcePrint("Warning: the title menu needs the font alias Flex Menu Main, which no font has; the menu draws nothing without it.\n");
+        DebugManager::ForcePrint("Warning: the title menu needs the font alias Flex Menu Main, which no font has; the "
+                                 "menu draws nothing without it.\n");
 }
 }
 

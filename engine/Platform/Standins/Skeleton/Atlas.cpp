@@ -244,7 +244,8 @@ std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, const PageHooks& ho
             return failRegion("is larger than its orig less its offset");
         const int packedW = region.rotated ? region.height : region.width;
         const int packedH = region.rotated ? region.width : region.height;
-        if(region.x + packedW > page.width || region.y + packedH > page.height) return failRegion("lies outside its page");
+        if(region.x + packedW > page.width || region.y + packedH > page.height)
+            return failRegion("lies outside its page");
         region.u0 = static_cast<float>(region.x) / page.width;
         region.v0 = static_cast<float>(region.y) / page.height;
         region.u1 = static_cast<float>(region.x + packedW) / page.width;

@@ -23,8 +23,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& error
 // ---- Atlas -------------------------------------------------------------------
 struct AtlasPage
 {
-    std::string imageFile;  // the page's image file name as the atlas gives it
-    int width = 0;          // from the page hook, else from the "size:" line
+    std::string imageFile; // the page's image file name as the atlas gives it
+    int width = 0;         // from the page hook, else from the "size:" line
     int height = 0;
     void* texture = nullptr; // set by the page hook; the runtime never reads it
 };
@@ -32,10 +32,10 @@ struct AtlasPage
 struct AtlasRegion
 {
     std::string name;
-    int page = 0;            // index into Atlas::Pages()
-    bool rotated = false;    // packed turned a quarter clockwise
-    int x = 0, y = 0;        // top-left of the packed rectangle on the page
-    int width = 0, height = 0;       // the image's packed size (unturned)
+    int page = 0;                      // index into Atlas::Pages()
+    bool rotated = false;              // packed turned a quarter clockwise
+    int x = 0, y = 0;                  // top-left of the packed rectangle on the page
+    int width = 0, height = 0;         // the image's packed size (unturned)
     int fullWidth = 0, fullHeight = 0; // the image's size before trimming
     int trimLeft = 0, trimBottom = 0;  // where the packed part sits in the full image
     int index = -1;

@@ -87,7 +87,8 @@ private:
     bool ReadBones(const Json& root)
     {
         auto it = root.find("bones");
-        if(it == root.end() || !it->is_array() || it->empty()) return Fail("\"bones\" must be a list of at least one bone");
+        if(it == root.end() || !it->is_array() || it->empty())
+            return Fail("\"bones\" must be a list of at least one bone");
         if(it->size() > kMostBones) return Fail("more than 1024 bones");
         for(const Json& entry : *it)
         {
@@ -95,12 +96,14 @@ private:
             if(!entry.is_object()) return Fail(where + " is not an object");
             BoneSetup bone;
             std::string parent;
-            if(!Text(entry, "name", bone.name, where, true) || !Text(entry, "parent", parent, where, false)) return false;
+            if(!Text(entry, "name", bone.name, where, true) || !Text(entry, "parent", parent, where, false))
+                return false;
             if(mData.FindBone(bone.name) >= 0) return Fail("two bones are named \"" + bone.name + "\"");
             if(!parent.empty())
             {
                 bone.parent = mData.FindBone(parent);
-                if(bone.parent < 0) return Fail("bone \"" + bone.name + "\": parent \"" + parent + "\" is not an earlier bone");
+                if(bone.parent < 0)
+                    return Fail("bone \"" + bone.name + "\": parent \"" + parent + "\" is not an earlier bone");
             }
             else if(!mData.bones.empty())
             {
@@ -157,7 +160,8 @@ private:
         {
             if(!value.is_number()) return Fail(where + ": \"" + key + "\" holds a value that is not a number");
             double v = value.get<double>();
-            if(!std::isfinite(v) || std::fabs(v) > 1.0e9) return Fail(where + ": \"" + key + "\" holds a value out of range");
+            if(!std::isfinite(v) || std::fabs(v) > 1.0e9)
+                return Fail(where + ": \"" + key + "\" holds a value out of range");
             out.push_back(static_cast<float>(v));
         }
         return true;
@@ -167,7 +171,8 @@ private:
     {
         if(!Number(entry, "x", attachment.x, 0, where) || !Number(entry, "y", attachment.y, 0, where) ||
            !Number(entry, "rotation", attachment.rotation, 0, where) ||
-           !Number(entry, "scaleX", attachment.scaleX, 1, where) || !Number(entry, "scaleY", attachment.scaleY, 1, where) ||
+           !Number(entry, "scaleX", attachment.scaleX, 1, where) ||
+           !Number(entry, "scaleY", attachment.scaleY, 1, where) ||
            !Number(entry, "width", attachment.width, static_cast<float>(attachment.region->fullWidth), where) ||
            !Number(entry, "height", attachment.height, static_cast<float>(attachment.region->fullHeight), where))
             return false;
@@ -192,7 +197,8 @@ private:
         const float imageCorners[8] = {0, 1, 0, 0, 1, 0, 1, 1};
         attachment.uvs.resize(8);
         for(int i = 0; i < 4; i++)
-            region.ImageToPage(imageCorners[i * 2], imageCorners[i * 2 + 1], attachment.uvs[i * 2], attachment.uvs[i * 2 + 1]);
+            region.ImageToPage(imageCorners[i * 2], imageCorners[i * 2 + 1], attachment.uvs[i * 2],
+                               attachment.uvs[i * 2 + 1]);
         return true;
     }
 
@@ -224,7 +230,8 @@ private:
         if(plain)
         {
             if(!FloatList(entry, "vertices", attachment.points, where)) return false;
-            if(attachment.points.size() != points * 2) return Fail(where + ": \"vertices\" and \"uvs\" differ in length");
+            if(attachment.points.size() != points * 2)
+                return Fail(where + ": \"vertices\" and \"uvs\" differ in length");
             return true;
         }
         const Json& weights = entry["weights"];
@@ -269,7 +276,8 @@ private:
                 Attachment attachment;
                 attachment.name = entry.key();
                 std::string type, image;
-                if(!Text(*entry, "type", type, where, false) || !Text(*entry, "image", image, where, false)) return false;
+                if(!Text(*entry, "type", type, where, false) || !Text(*entry, "image", image, where, false))
+                    return false;
                 if(image.empty()) image = attachment.name;
                 attachment.region = mAtlas.FindRegion(image);
                 if(!attachment.region) return Fail(where + ": the atlas has no region \"" + image + "\"");
@@ -309,7 +317,8 @@ private:
             {
                 if(!(*it)[i].is_number()) return Fail(where + ": a bezier curve needs four numbers");
                 v[i] = static_cast<float>((*it)[i].get<double>());
-                if(!std::isfinite(v[i]) || std::fabs(v[i]) > 1.0e6f) return Fail(where + ": a curve value is out of range");
+                if(!std::isfinite(v[i]) || std::fabs(v[i]) > 1.0e6f)
+                    return Fail(where + ": a curve value is out of range");
             }
             if(v[0] < 0 || v[0] > 1 || v[2] < 0 || v[2] > 1)
                 return Fail(where + ": a bezier curve's time handles must lie from 0 to 1");
@@ -405,7 +414,9 @@ private:
                 if(timeline.key() == "rotate") track.kind = BoneTrack::Rotate;
                 else if(timeline.key() == "translate") track.kind = BoneTrack::Translate;
                 else if(timeline.key() == "scale") track.kind = BoneTrack::Scale;
-                else return Fail(where + ": bone \"" + bone.key() + "\" has an unknown timeline \"" + timeline.key() + "\"");
+                else
+                    return Fail(where + ": bone \"" + bone.key() + "\" has an unknown timeline \"" + timeline.key() +
+                                "\"");
                 const std::string at = where + ", bone \"" + bone.key() + "\" " + timeline.key();
                 if(!ReadBoneTrack(*timeline, track, at, animation.duration)) return false;
                 animation.boneTracks.push_back(std::move(track));
@@ -425,7 +436,9 @@ private:
             for(auto timeline = slot->begin(); timeline != slot->end(); ++timeline)
             {
                 const std::string at = where + ", slot \"" + slot.key() + "\" " + timeline.key();
-                if(timeline.key() != "attachment") return Fail(where + ": slot \"" + slot.key() + "\" has an unknown timeline \"" + timeline.key() + "\"");
+                if(timeline.key() != "attachment")
+                    return Fail(where + ": slot \"" + slot.key() + "\" has an unknown timeline \"" + timeline.key() +
+                                "\"");
                 if(!timeline->is_array() || timeline->empty()) return Fail(at + " must be a list of keys");
                 if(timeline->size() > kMostKeys) return Fail(at + " has too many keys");
                 SlotTrack track;
@@ -434,7 +447,8 @@ private:
                 for(const Json& entry : *timeline)
                 {
                     AttachmentKey key;
-                    if(!KeyTime(entry, key.time, previous, at) || !Text(entry, "name", key.name, at, false)) return false;
+                    if(!KeyTime(entry, key.time, previous, at) || !Text(entry, "name", key.name, at, false))
+                        return false;
                     previous = key.time;
                     if(!key.name.empty() && !mData.FindAttachment(index, key.name))
                         return Fail(at + ": the skin has no \"" + key.name + "\" for this slot");

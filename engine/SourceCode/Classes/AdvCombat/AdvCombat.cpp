@@ -121,7 +121,8 @@ void AdvCombat::Disassemble()
     mBuiltIns = {};
     char** paths[] = {&mScripts.mStandardRetreatScript, &mScripts.mStandardDefeatScript,
                       &mScripts.mStandardVictoryScript, &mScripts.mRetreatScript,
-                      &mScripts.mDefeatScript, &mScripts.mVictoryScript, &mScripts.mDefaultCombatMusic};
+                      &mScripts.mDefeatScript,          &mScripts.mVictoryScript,
+                      &mScripts.mDefaultCombatMusic};
     for(char** path : paths)
     {
         free(*path);
@@ -167,8 +168,7 @@ void AdvCombat::Reinitialize()
         RememberLayerTracks();
         audio->PlayMusicStartingAt(mScripts.mDefaultCombatMusic, mScripts.mCombatMusicStart);
     }
-    else
-        AdventureLevel::xLayering.mCombatIntensity = 100.0f;
+    else AdventureLevel::xLayering.mCombatIntensity = 100.0f;
 }
 
 void AdvCombat::RebuildPrompts()
@@ -180,9 +180,9 @@ void AdvCombat::RebuildPrompts()
         float offset;
     };
     static const Prompt cxPrompts[cxPromptsTotal] = {
-        {"[IMG0] Accept", "Activate", 5.0f},          {"[IMG0] Cancel", "Cancel", 5.0f},
-        {"[IMG0] Check Abilities", "Jump", 5.0f},     {"[IMG0] Check Effects", "Activate", 5.0f},
-        {"[IMG0] Abilities", "UpLevel", 3.0f},        {"[IMG0] Change Job", "DnLevel", 3.0f},
+        {"[IMG0] Accept", "Activate", 5.0f},      {"[IMG0] Cancel", "Cancel", 5.0f},
+        {"[IMG0] Check Abilities", "Jump", 5.0f}, {"[IMG0] Check Effects", "Activate", 5.0f},
+        {"[IMG0] Abilities", "UpLevel", 3.0f},    {"[IMG0] Change Job", "DnLevel", 3.0f},
     };
     ControlManager* controls = ControlManager::Fetch();
     for(int i = 0; i < cxPromptsTotal; i++)
@@ -237,8 +237,7 @@ void AdvCombat::ResumeMusic()
     {
         if(!positions.empty() && AdventureLevel::xLevelMusic)
             audio->PlayMusicStartingAt(AdventureLevel::xLevelMusic, positions[0]);
-        else
-            audio->FadeMusic(-15);
+        else audio->FadeMusic(-15);
         return;
     }
     audio->FadeMusic(-15);

@@ -359,8 +359,7 @@ public:
 
     // ---- Animations ----
     void RegisterAnimation(const char* name, AdvCombatAnimation* animation);
-    void CreateAnimationInstance(const char* animationName, const char* instanceName, int startTick, float x,
-                                 float y);
+    void CreateAnimationInstance(const char* animationName, const char* instanceName, int startTick, float x, float y);
 
     // ---- Resolution (the rewards and endings live beside the controller) ----
     void BeginResolutionSequence(int sequence);

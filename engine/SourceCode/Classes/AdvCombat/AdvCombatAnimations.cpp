@@ -7,7 +7,8 @@ bool AdvCombat::IsAnythingAnimating()
 {
     for(int i = 0; i < mAnimations.mCombatAnimations.GetListSize(); i++)
     {
-        AdvCombatAnimation* animation = static_cast<AdvCombatAnimation*>(mAnimations.mCombatAnimations.GetElementBySlot(i));
+        AdvCombatAnimation* animation =
+            static_cast<AdvCombatAnimation*>(mAnimations.mCombatAnimations.GetElementBySlot(i));
         if(animation && animation->HasAnyInstances()) return true;
     }
     return false;
@@ -23,7 +24,7 @@ void AdvCombat::CreateAnimationInstance(const char* animationName, const char* i
                                         float y)
 {
     if(!animationName || !instanceName) return;
-    AdvCombatAnimation* animation = static_cast<AdvCombatAnimation*>(mAnimations.mCombatAnimations.GetElementByName(animationName));
+    AdvCombatAnimation* animation =
+        static_cast<AdvCombatAnimation*>(mAnimations.mCombatAnimations.GetElementByName(animationName));
     if(animation) animation->CreateInstance(instanceName, startTick, x, y);
 }
-

@@ -32,8 +32,7 @@ std::vector<std::string> Split(const char* text, char separator)
             parts.push_back(current);
             current.clear();
         }
-        else
-            current += *c;
+        else current += *c;
     }
     parts.push_back(current);
     return parts;
@@ -288,8 +287,7 @@ void AdvCombat::ApplyChangeParty(const ApplicationText& a)
         const float top = cxApplicationPartyLineY - 0.5f * portrait->GetHeight();
         target->SetIdealPosition(ComputeOffscreenX(true, portrait), top);
     }
-    else
-        target->SetIdealPosition(0.0f, cxApplicationPartyLineY);
+    else target->SetIdealPosition(0.0f, cxApplicationPartyLineY);
     target->MoveToIdealPosition(0);
     PositionEnemies();
 }

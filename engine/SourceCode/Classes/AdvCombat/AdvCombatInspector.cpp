@@ -78,8 +78,7 @@ void AdvCombat::UpdateInspector()
     {
         if(s.mInspectorTimer <= cxInspectorTicks - 1) s.mInspectorTimer++;
     }
-    else if(s.mInspectorTimer > 0)
-        s.mInspectorTimer--;
+    else if(s.mInspectorTimer > 0) s.mInspectorTimer--;
     s.mInspectorHighlightPos.Increment(3);
     s.mInspectorHighlightSize.Increment(3);
     if(!s.mIsInspectorOpen) return;
@@ -220,8 +219,7 @@ void AdvCombat::RenderInspectorUpper(AmberLinkedList* list)
                 draw::Number(small, 1047.0f, y, AMFONT_RIGHT, "%i/", value);
                 draw::Image(images[ACI_TURNS_ICON], 1047.0f, y + 4.0f);
             }
-            else
-                draw::Number(small, 1065.0f, y, AMFONT_RIGHT, "%i", value);
+            else draw::Number(small, 1065.0f, y, AMFONT_RIGHT, "%i", value);
         }
 
         y = 50.0f;

@@ -16,9 +16,8 @@ constexpr int cxJobStatisticsGroup = 1;
 }
 
 AdvCombatJob::AdvCombatJob()
-    : mScriptResponses
-{},
-      mCurrentJP(0), mTotalJP(0), mAbilityList(new AmberLinkedList(false)), mTags(advcombat::CreateTagList())
+    : mScriptResponses{}, mCurrentJP(0), mTotalJP(0), mAbilityList(new AmberLinkedList(false)),
+      mTags(advcombat::CreateTagList())
 {
     mType = kTypeAdvCombatJob;
     ResetString(mInternalName, "Job");

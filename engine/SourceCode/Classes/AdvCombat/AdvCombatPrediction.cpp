@@ -20,7 +20,8 @@ AdvCombatPrediction* BoxAt(AmberLinkedList& list, int slot)
 AdvCombatPrediction* AdvCombat::GetPredictionBox(const char* name)
 {
     if(!name) return nullptr;
-    return static_cast<AdvCombatPrediction*>(static_cast<RootObject*>(mPrediction.mPredictionBoxes.GetElementByName(name)));
+    return static_cast<AdvCombatPrediction*>(
+        static_cast<RootObject*>(mPrediction.mPredictionBoxes.GetElementByName(name)));
 }
 
 QuillmossString* AdvCombat::GetPredictionBoxString(const char* name, int line)
@@ -39,8 +40,7 @@ void AdvCombat::CreatePredictionBox(const char* name)
         box->SetBorderCard(library->GetBitmap(CombatPredictionLook::cxFramePath), CombatPredictionLook::cxBorderSize);
         box->SetFont(library->GetFont(CombatPredictionLook::cxFontName));
     }
-    else
-        box->SetBorderCard(nullptr, CombatPredictionLook::cxBorderSize);
+    else box->SetBorderCard(nullptr, CombatPredictionLook::cxBorderSize);
     mPrediction.mPredictionBoxes.AddElementAsTail(name, static_cast<RootObject*>(box), &RootObject::DeleteThis);
     TargetCluster* cluster = mPrediction.rPredictionTargetCluster;
     if(cluster) cluster->mPredictionBoxes->AddElementAsTail("X", static_cast<RootObject*>(box));
@@ -109,8 +109,8 @@ void AdvCombat::SetClusterAsActive(int slot)
     if(!cluster) return;
     for(int i = 0; i < cluster->mPredictionBoxes->GetListSize(); i++)
     {
-        AdvCombatPrediction* box = static_cast<AdvCombatPrediction*>(
-            static_cast<RootObject*>(cluster->mPredictionBoxes->GetElementBySlot(i)));
+        AdvCombatPrediction* box =
+            static_cast<AdvCombatPrediction*>(static_cast<RootObject*>(cluster->mPredictionBoxes->GetElementBySlot(i)));
         if(box) box->SetShowing(true);
     }
 }

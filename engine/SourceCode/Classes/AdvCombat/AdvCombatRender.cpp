@@ -77,11 +77,29 @@ const std::vector<std::string>& ImagePaths()
              {"Protection", "Slashing", "Striking", "Piercing", "Flaming", "Freezing", "Shocking", "Crusading",
               "Obscuring", "Bleeding", "Poisoning", "Corroding", "Terrifying"}},
             {"Root/Images/AdventureUI/Combat/PlayerInterface|%s",
-             {"AbilityFrameCatalyst", "AbilityFrameCustom", "AbilityFrameMain", "AbilityFrameSecond",
-              "AbilityHighlight", "CPPip", "Descriptionwindow", "HealthBarAdrenaline", "HealthBarHPFill",
-              "HealthBarMPFill", "HealthBarMix", "HealthBarShield", "HealthBarUnderlay", "MainHealthBarFrame",
-              "MainNameBanner", "MainPortraitMask", "MainPortraitRing", "MainPortraitRingBack", "PredictionBox",
-              "TargetArrowLft", "TargetArrowRgt", "TargetBox", "TitleBox"}},
+             {"AbilityFrameCatalyst",
+              "AbilityFrameCustom",
+              "AbilityFrameMain",
+              "AbilityFrameSecond",
+              "AbilityHighlight",
+              "CPPip",
+              "Descriptionwindow",
+              "HealthBarAdrenaline",
+              "HealthBarHPFill",
+              "HealthBarMPFill",
+              "HealthBarMix",
+              "HealthBarShield",
+              "HealthBarUnderlay",
+              "MainHealthBarFrame",
+              "MainNameBanner",
+              "MainPortraitMask",
+              "MainPortraitRing",
+              "MainPortraitRingBack",
+              "PredictionBox",
+              "TargetArrowLft",
+              "TargetArrowRgt",
+              "TargetBox",
+              "TitleBox"}},
             {"Root/Images/AdventureUI/Combat/TurnOrder|%s", {"TurnOrderBack", "TurnOrderCircle", "TurnOrderEdge"}},
             {"Root/Images/AdventureUI/Combat/Victory|%s",
              {"BannerBack", "BannerBig", "DoctorBack", "DoctorFill", "DoctorFrame", "DropFrame", "ExpFrameBack",
@@ -285,8 +303,7 @@ void AdvCombat::RenderEntity(AdvCombatEntity* entity)
             portrait->Draw(x, y);
             QuillmossColor::ClearMixer();
         }
-        else
-            portrait->Draw(x, y);
+        else portrait->Draw(x, y);
         return;
     }
 
@@ -333,8 +350,7 @@ void AdvCombat::RenderEntity(AdvCombatEntity* entity)
         {
             QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
             draw::Silhouette(portrait, x, y);
-            QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f,
-                                     EasingFunction::QuadraticOut(static_cast<float>(k - 20), 20.0f));
+            QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, EasingFunction::QuadraticOut(static_cast<float>(k - 20), 20.0f));
             draw::Silhouette(portrait, x, y);
         }
         endStencil();
@@ -439,8 +455,7 @@ void AdvCombat::RenderAllyBars()
                      maxMP);
         draw::Number(font, 290.0f, row + 10.0f, 0, "x%i", member->GetComboPoints());
         draw::Number(font, 178.0f, row + 25.0f, AMFONT_RIGHT, "%i", static_cast<int>(member->GetDisplayShield()));
-        draw::Number(font, 263.0f, row + 25.0f, AMFONT_RIGHT, "%i",
-                     static_cast<int>(member->GetDisplayAdrenaline()));
+        draw::Number(font, 263.0f, row + 25.0f, AMFONT_RIGHT, "%i", static_cast<int>(member->GetDisplayAdrenaline()));
 
         AmberLinkedList* effects = member->GetEffectRenderList();
         float x = 322.0f;
@@ -572,7 +587,8 @@ void AdvCombat::RenderFloatingTexts()
     for(int i = 0; i < texts.GetListSize(); i++)
     {
         auto* pack = static_cast<CombatTextPack*>(texts.GetElementBySlot(i));
-        const float e = EasingFunction::QuadraticOut(static_cast<float>(pack->mTick), static_cast<float>(pack->mLifetime));
+        const float e =
+            EasingFunction::QuadraticOut(static_cast<float>(pack->mTick), static_cast<float>(pack->mLifetime));
         pack->mColor.SetAsMixer();
         draw::Text(font, pack->mX, pack->mY - 30.0f * e, AMFONT_CENTER_X | AMFONT_CENTER_Y, pack->mText);
     }

@@ -179,7 +179,8 @@ void AdvCombat::RenderExpBars(float p)
             DisplayManager::DeactivateStencilling();
         }
 
-        draw::Number(font, 806.0f, 105.0f, 0, "JP: +%i", mResolution.mRewards[ADVCOMBAT_REWARD_JP + ADVCOMBAT_REWARD_TOTALS]);
+        draw::Number(font, 806.0f, 105.0f, 0, "JP: +%i",
+                     mResolution.mRewards[ADVCOMBAT_REWARD_JP + ADVCOMBAT_REWARD_TOTALS]);
         if(atLast) continue;
         const int xpLeft = mResolution.mRewards[ADVCOMBAT_REWARD_XP];
         if(xpLeft > 0) draw::Number(font, 806.0f, 152.0f, 0, "EXP: %i + %i", member->GetXP(), xpLeft);
@@ -199,4 +200,7 @@ void AdvCombat::RenderDefeat()
     if(timer >= 135) AmberBitmap::DrawFullBlack(QuadOut(timer - 135, 45.0f));
 }
 
-void AdvCombat::RenderRetreat() { AmberBitmap::DrawFullBlack(0.75f + 0.25f * QuadOut(mResolution.mResolutionTimer, 30.0f)); }
+void AdvCombat::RenderRetreat()
+{
+    AmberBitmap::DrawFullBlack(0.75f + 0.25f * QuadOut(mResolution.mResolutionTimer, 30.0f));
+}

@@ -93,7 +93,8 @@ void AdvCombat::RunEffects(int code)
     {
         AdvCombatEffect* effect = static_cast<AdvCombatEffect*>(mEffects.mEffectList.GetElementBySlot(i));
         if(lua && effect->GetScriptPath())
-            lua->PushExecPop(static_cast<RootObject*>(effect), effect->GetScriptPath(), 1, "N", static_cast<double>(code));
+            lua->PushExecPop(static_cast<RootObject*>(effect), effect->GetScriptPath(), 1, "N",
+                             static_cast<double>(code));
         // The script may have changed the list: find the effect again.
         int slot = mEffects.mEffectList.GetSlotOfElementByPtr(effect);
         if(slot < 0) continue;
@@ -106,7 +107,6 @@ void AdvCombat::RunEffects(int code)
             mEffects.mRemovedEffectList.AddElementAsTail("X", effect, &RootObject::DeleteThis);
             i = slot;
         }
-        else
-            i = slot + 1;
+        else i = slot + 1;
     }
 }

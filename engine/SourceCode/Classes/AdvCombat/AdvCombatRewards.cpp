@@ -134,9 +134,7 @@ void AdvCombat::UpdateResolution()
 {
     switch(mResolution.mResolutionSequence)
     {
-    case ADVCOMBAT_RESOLUTION_VICTORY:
-        UpdateVictory();
-        break;
+    case ADVCOMBAT_RESOLUTION_VICTORY: UpdateVictory(); break;
     case ADVCOMBAT_RESOLUTION_DEFEAT:
     case ADVCOMBAT_RESOLUTION_SURRENDER:
         UpdateLoss(advcombat::cxDefeatTicks, mScripts.mDefeatScript, mScripts.mStandardDefeatScript);
@@ -144,8 +142,7 @@ void AdvCombat::UpdateResolution()
     case ADVCOMBAT_RESOLUTION_RETREAT:
         UpdateLoss(advcombat::cxRetreatTicks, mScripts.mRetreatScript, mScripts.mStandardRetreatScript);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -159,10 +156,8 @@ void AdvCombat::UpdateVictory()
     }
     if(r.mResolutionStage == 0 && r.mResolutionTimer == 0) StartVictory();
 
-    if(r.mResolutionStage == advcombat::cxVictoryStageTally)
-        UpdateTally();
-    else if(r.mResolutionStage >= advcombat::cxVictoryStageEnd)
-        EndVictory();
+    if(r.mResolutionStage == advcombat::cxVictoryStageTally) UpdateTally();
+    else if(r.mResolutionStage >= advcombat::cxVictoryStageEnd) EndVictory();
     else
     {
         r.mResolutionTimer++;

@@ -62,7 +62,8 @@ TargetCluster* TargetCluster::Clone()
     TargetCluster* copy = Create();
     if(!copy) return nullptr;
     copy->SetDisplayName(mDisplayName);
-    for(int i = 0; i < mElements->GetListSize(); i++) copy->mElements->AddElementAsTail("X", mElements->GetElementBySlot(i));
+    for(int i = 0; i < mElements->GetListSize(); i++)
+        copy->mElements->AddElementAsTail("X", mElements->GetElementBySlot(i));
     for(int i = 0; i < mPredictionBoxes->GetListSize(); i++)
         copy->mPredictionBoxes->AddElementAsTail(mPredictionBoxes->GetNameOfElementBySlot(i),
                                                  mPredictionBoxes->GetElementBySlot(i));
@@ -187,8 +188,7 @@ void AdvCombat::PopulateTargetsByCode(const char* macro, void* caller)
         for(int i = 0; cluster && i < mEnemies.mrEnemyCombatParty.GetListSize(); i++)
             cluster->RegisterElement(mEnemies.mrEnemyCombatParty.GetElementBySlot(i));
     }
-    else
-        DebugManager::ForcePrint("AdvCombat:PopulateTargetsByCode() - Error, no macro %s.\n", macro);
+    else DebugManager::ForcePrint("AdvCombat:PopulateTargetsByCode() - Error, no macro %s.\n", macro);
 }
 
 void AdvCombat::SetTargetClusterAsActive(int slot) { mTargeting.rActiveTargetCluster = GetTargetClusterI(slot); }

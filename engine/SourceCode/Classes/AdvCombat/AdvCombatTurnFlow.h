@@ -63,8 +63,7 @@ struct CombatPromptStrings
     static constexpr int cxPromptsTotal = 6;
     std::unique_ptr<QuillmossString> mConfirmationString = std::make_unique<QuillmossString>();
     std::unique_ptr<QuillmossString> mPrompts[cxPromptsTotal] = {
-        std::make_unique<QuillmossString>(), std::make_unique<QuillmossString>(),
-        std::make_unique<QuillmossString>(), std::make_unique<QuillmossString>(),
-        std::make_unique<QuillmossString>(), std::make_unique<QuillmossString>(),
+        std::make_unique<QuillmossString>(), std::make_unique<QuillmossString>(), std::make_unique<QuillmossString>(),
+        std::make_unique<QuillmossString>(), std::make_unique<QuillmossString>(), std::make_unique<QuillmossString>(),
     };
 };

@@ -67,8 +67,7 @@ void AdvCombat::StartCombatIfPending()
 {
     if(!mIsCombatStartPending) return;
     mIsCombatStartPending = false;
-    for(int i = 0; i < mParty.mrActiveParty.GetListSize(); i++)
-        EntityAt(&mParty.mrActiveParty, i)->HandleCombatStart();
+    for(int i = 0; i < mParty.mrActiveParty.GetListSize(); i++) EntityAt(&mParty.mrActiveParty, i)->HandleCombatStart();
 }
 
 // The text scatter, the new-turn banner, the title, the turn strip, the
@@ -94,8 +93,7 @@ void AdvCombat::AdvanceInterfaceTimers()
     {
         if(mConfirmation.mConfirmationFade < 15) mConfirmation.mConfirmationFade++;
     }
-    else if(mConfirmation.mConfirmationFade > 0)
-        mConfirmation.mConfirmationFade--;
+    else if(mConfirmation.mConfirmationFade > 0) mConfirmation.mConfirmationFade--;
     mInterface.mAbilityHighlight.Increment(2);
 }
 
@@ -148,8 +146,7 @@ void AdvCombat::AdvanceDisplayTimers()
         mTargeting.mTargetBlinkTimer++;
         if(mTargeting.mTargetBlinkTimer > 29) mTargeting.mTargetBlinkTimer = 0;
     }
-    else
-        mTargeting.mTargetBlinkTimer = 0;
+    else mTargeting.mTargetBlinkTimer = 0;
     for(int i = 0; i < mAnimations.mCombatAnimations.GetListSize(); i++)
         static_cast<AdvCombatAnimation*>(mAnimations.mCombatAnimations.GetElementBySlot(i))->Update();
     for(int i = mApplications.mTextPacks.GetListSize() - 1; i >= 0; i--)
@@ -162,8 +159,7 @@ void AdvCombat::AdvanceDisplayTimers()
     {
         if(mInterface.mSecondaryGridFade < 5) mInterface.mSecondaryGridFade++;
     }
-    else if(mInterface.mSecondaryGridFade > 0)
-        mInterface.mSecondaryGridFade--;
+    else if(mInterface.mSecondaryGridFade > 0) mInterface.mSecondaryGridFade--;
 }
 
 // The world dialogue, the inspector, the resolution, the introduction and the
@@ -519,9 +515,8 @@ void AdvCombat::ExecuteAbility(AdvCombatAbility* ability, TargetCluster* cluster
         mEvents.mEventQueue.SetRandomPointerToHead();
         events.push_back(static_cast<CombatEventPack*>(mEvents.mEventQueue.LiberateRandomPointerEntry()));
     }
-    std::stable_sort(events.begin(), events.end(), [](CombatEventPack* a, CombatEventPack* b) {
-        return CompareCombatEventPacks(a, b) < 0;
-    });
+    std::stable_sort(events.begin(), events.end(),
+                     [](CombatEventPack* a, CombatEventPack* b) { return CompareCombatEventPacks(a, b) < 0; });
     for(CombatEventPack* pack : events) EnqueueEvent(pack);
 
     mEvents.rQueryEvent = nullptr;
@@ -636,6 +631,5 @@ void AdvCombat::UpdateConfirmation()
         mConfirmation.mIsShowingConfirmation = false;
         if(mConfirmation.rConfirmationFunction) mConfirmation.rConfirmationFunction();
     }
-    else if(controls->IsFirstPress("Cancel"))
-        mConfirmation.mIsShowingConfirmation = false;
+    else if(controls->IsFirstPress("Cancel")) mConfirmation.mIsShowingConfirmation = false;
 }

@@ -39,9 +39,10 @@ constexpr int kListingRows = 57;
 constexpr int kListingLead = 28;
 constexpr float kSecondColumn = 910.6657f;
 
-const char* const kMainRowNames[kMainRows] = {
-    "Warp To A Level", "Fire A Cutscene", "View Script Variables", "Field Enemy Menu", "Party Menu",
-    "Change Character Form", "Edit Topics", "Clear Overlay", "Script Hunter", "Automated Builder", "Close This Menu"};
+const char* const kMainRowNames[kMainRows] = {"Warp To A Level",   "Fire A Cutscene", "View Script Variables",
+                                              "Field Enemy Menu",  "Party Menu",      "Change Character Form",
+                                              "Edit Topics",       "Clear Overlay",   "Script Hunter",
+                                              "Automated Builder", "Close This Menu"};
 const char* const kOutputNames[3] = {"Null", "Console", "Hard Drive"};
 
 using advmenu::Pressed;
@@ -52,10 +53,7 @@ bool Held(const char* control)
 }
 bool Leaving() { return Pressed("Cancel") || Pressed("Escape"); }
 
-int ScrollFor(int cursor, int total)
-{
-    return std::clamp(cursor - kListingLead, 0, std::max(0, total - kListingRows));
-}
+int ScrollFor(int cursor, int total) { return std::clamp(cursor - kListingLead, 0, std::max(0, total - kListingRows)); }
 
 // The folder of that name at this level, or null.
 WarpListing* FindFolder(std::vector<WarpListing>& level, const std::string& name)
@@ -615,7 +613,8 @@ std::vector<std::pair<std::string, std::string>> AdventureDebug::PageRows() cons
         break;
     case ADEBUG_MODE_FORMS: list(xFormListing); break;
     case ADEBUG_MODE_TOPICS:
-        for(size_t i = 0; i < mTopicNames.size(); i++) rows.emplace_back(mTopicNames[i], std::to_string(mTopicLevels[i]));
+        for(size_t i = 0; i < mTopicNames.size(); i++)
+            rows.emplace_back(mTopicNames[i], std::to_string(mTopicLevels[i]));
         break;
     case ADEBUG_MODE_SCRIPTHUNTER: list(xmScriptHunterPathsList); break;
     case ADEBUG_MODE_BUILDS:

@@ -158,15 +158,17 @@ std::string BuildPackage::DescribeCommand(const BuildPackageInstruction* step, l
         std::string trimmed = WithoutTrailingSlash(b);
         const char* t = trimmed.c_str();
         std::string lines =
-            windows ? Taken(InitializeString("if exist \"%s\" move \"%s\" \"%s Backup %li\"\n", t, t, t, stamp))
-                    : Taken(InitializeString("if test -e \"%s\"; then mv \"%s\" \"%s Backup %li\"; fi\n", t, t, t, stamp));
+            windows
+                ? Taken(InitializeString("if exist \"%s\" move \"%s\" \"%s Backup %li\"\n", t, t, t, stamp))
+                : Taken(InitializeString("if test -e \"%s\"; then mv \"%s\" \"%s Backup %li\"; fi\n", t, t, t, stamp));
         lines += Taken(InitializeString("mkdir \"%s\"\n", t));
         return windows ? lines : UnixSlashes(lines);
     }
     case BUILD_COMMAND_CHANGE_ICON:
         if(!windows) return std::string();
-        return Taken(InitializeString("%s -open \"%s%s\" -save \"%s%s\" -action addoverwrite -res %s%s -mask ICONGROUP,A,\n",
-                                      xResourceEditorPath.c_str(), b, p1, b, p1, c, p2));
+        return Taken(
+            InitializeString("%s -open \"%s%s\" -save \"%s%s\" -action addoverwrite -res %s%s -mask ICONGROUP,A,\n",
+                             xResourceEditorPath.c_str(), b, p1, b, p1, c, p2));
     default: break;
     }
 
@@ -189,7 +191,8 @@ std::string BuildPackage::DescribeCommand(const BuildPackageInstruction* step, l
         if(form.mKind != step->mKind) continue;
         const char* format = windows ? form.mWindows : form.mUnix;
         bool copies = step->mKind == BUILD_COMMAND_COPY_FILE || step->mKind == BUILD_COMMAND_COPY_FOLDER;
-        std::string line = copies ? Taken(InitializeString(format, c, p1, b, p2)) : Taken(InitializeString(format, b, p1));
+        std::string line =
+            copies ? Taken(InitializeString(format, c, p1, b, p2)) : Taken(InitializeString(format, b, p1));
         return windows ? line : UnixSlashes(line);
     }
     return std::string();
@@ -346,7 +349,8 @@ bool BuildPackage::ExecuteCommand(BuildPackageInstruction* step, bool dryRun, FI
     fs::path build, core, target, source;
     bool usable = ResolveRoot(mBuildDirectory, true, build, fault);
     int kind = step->mKind;
-    if(usable && (kind == BUILD_COMMAND_COPY_FILE || kind == BUILD_COMMAND_COPY_FOLDER || kind == BUILD_COMMAND_CHANGE_ICON))
+    if(usable &&
+       (kind == BUILD_COMMAND_COPY_FILE || kind == BUILD_COMMAND_COPY_FOLDER || kind == BUILD_COMMAND_CHANGE_ICON))
         usable = ResolveRoot(mCoreDirectory, false, core, fault);
     if(usable)
     {
@@ -358,10 +362,12 @@ bool BuildPackage::ExecuteCommand(BuildPackageInstruction* step, bool dryRun, FI
         case BUILD_COMMAND_DELETE_FOLDER: usable = ResolveInside(build, step->mPathA, target, fault); break;
         case BUILD_COMMAND_COPY_FILE:
         case BUILD_COMMAND_COPY_FOLDER:
-            usable = ResolveInside(core, step->mPathA, source, fault) && ResolveInside(build, step->mPathB, target, fault);
+            usable =
+                ResolveInside(core, step->mPathA, source, fault) && ResolveInside(build, step->mPathB, target, fault);
             break;
         case BUILD_COMMAND_CHANGE_ICON:
-            usable = ResolveInside(build, step->mPathA, target, fault) && ResolveInside(core, step->mPathB, source, fault);
+            usable =
+                ResolveInside(build, step->mPathA, target, fault) && ResolveInside(core, step->mPathB, source, fault);
             if(usable && xResourceEditorPath.empty())
             {
                 fault = "no icon editor is set";
@@ -503,7 +509,8 @@ void BuildPackage::Scan()
 {
     if(!DeveloperTools::IsEnabled())
     {
-        fprintf(stderr, "BuildPackage: Build scripts are not run, the developer tools are off (option \"DebugTools\").\n");
+        fprintf(stderr,
+                "BuildPackage: Build scripts are not run, the developer tools are off (option \"DebugTools\").\n");
         return;
     }
     LuaManager* lua = LuaManager::Fetch();

@@ -140,10 +140,8 @@ bool ScriptHunter::CheckStream(FILE* in, const char* name, FILE* out)
             if(c == '\r')
             {
                 int next = fgetc(in);
-                if(next == '\n')
-                    c = next;
-                else if(next != EOF)
-                    ungetc(next, in);
+                if(next == '\n') c = next;
+                else if(next != EOF) ungetc(next, in);
             }
         }
         if(c == '"' && previous != '\\' && longBracket && dialogue)

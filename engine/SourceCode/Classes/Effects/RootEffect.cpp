@@ -31,7 +31,8 @@ void RootEffect::RunScript(int argument)
     if(mScriptPath.empty()) return;
     // Taken out first: the script may set a new path while it runs.
     const std::string path = mScriptPath;
-    if(LuaManager* lua = LuaManager::Fetch()) lua->PushExecPop(this, path.c_str(), 1, "N", static_cast<double>(argument));
+    if(LuaManager* lua = LuaManager::Fetch())
+        lua->PushExecPop(this, path.c_str(), 1, "N", static_cast<double>(argument));
 }
 
 void RootEffect::RespondToBoot() { RunScript(0); }

@@ -77,9 +77,9 @@ int Hook_Effect_PushOwner(lua_State*)
 void RootEffect::HookToLuaState(lua_State* L)
 {
     static const LuaHook kHooks[] = {
-        {"Effect_Create", &Hook_Effect_Create,
-         "room: text, script: text -> nothing",
-         "Pushes the active object and makes a room effect in the named room of the room level, running its script's boot; the effect becomes the active object (pop it when done)."},
+        {"Effect_Create", &Hook_Effect_Create, "room: text, script: text -> nothing",
+         "Pushes the active object and makes a room effect in the named room of the room level, running its script's "
+         "boot; the effect becomes the active object (pop it when done)."},
         {"Effect_SetProperty", &Hook_Effect_SetProperty},
         {"Effect_PushOwner", &Hook_Effect_PushOwner, "-> nothing",
          "Pushes the room that owns the active effect as the active object."},

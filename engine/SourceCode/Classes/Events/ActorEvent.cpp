@@ -7,11 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-ActorEvent::ActorEvent()
-    : mParameters()
-{
-    memset(&mParameters, 0, sizeof(mParameters));
-}
+ActorEvent::ActorEvent() : mParameters() { memset(&mParameters, 0, sizeof(mParameters)); }
 
 bool ActorEvent::IsOfType(int type) { return type == kTypeRootEvent || type == kTypeActorEvent; }
 
@@ -121,9 +117,7 @@ void ActorEvent::Update()
         actor->SetNegativeMoveTimer(p.mCounter);
         mIsComplete = true;
         break;
-    default:
-        mIsComplete = true;
-        break;
+    default: mIsComplete = true; break;
     }
     if(flagHandled)
     {

@@ -5,8 +5,7 @@
 
 #include <cstdlib>
 
-AudioEvent::AudioEvent()
-{}
+AudioEvent::AudioEvent() {}
 
 AudioEvent::~AudioEvent() { free(mAudioName); }
 
@@ -20,10 +19,8 @@ void AudioEvent::Update()
     if(mDelay > 0) return;
     AudioManager* audio = AudioManager::Fetch();
     if(!audio || !mAudioName) return;
-    if(mIsMusic)
-        audio->PlayMusic(mAudioName);
-    else
-        audio->PlaySound(mAudioName);
+    if(mIsMusic) audio->PlayMusic(mAudioName);
+    else audio->PlaySound(mAudioName);
 }
 
 void AudioEvent::SetSound(const char* name)

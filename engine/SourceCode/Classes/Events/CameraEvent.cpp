@@ -7,10 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-CameraEvent::CameraEvent()
-{
-    mType = kTypeCameraEvent;
-}
+CameraEvent::CameraEvent() { mType = kTypeCameraEvent; }
 
 bool CameraEvent::IsOfType(int type) { return type == kTypeRootEvent || type == kTypeCameraEvent; }
 
@@ -43,7 +40,8 @@ void CameraEvent::Update()
         RootEntity* entity = entities ? entities->GetEntityI(mFocusActorID) : nullptr;
         if(!entity || !entity->IsOfType(kTypeTilemapActor))
         {
-            if(mFocusActorID != 0) fprintf(stderr, "Unable to find actor with ID: %i\n", static_cast<int>(mFocusActorID));
+            if(mFocusActorID != 0)
+                fprintf(stderr, "Unable to find actor with ID: %i\n", static_cast<int>(mFocusActorID));
             mIsComplete = true;
             return;
         }

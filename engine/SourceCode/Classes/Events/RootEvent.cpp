@@ -11,8 +11,7 @@
 bool RootEvent::xIsScriptComplete = false;
 bool RootEvent::xCurrentCheckpointState = false;
 
-RootEvent::RootEvent()
-    : mCheckpointFlag(VelvetchimeLevel::xIsRunningToCheckpoint), mDataList(new DataList())
+RootEvent::RootEvent() : mCheckpointFlag(VelvetchimeLevel::xIsRunningToCheckpoint), mDataList(new DataList())
 {
     mType = kTypeRootEvent;
     ResetString(mName, "Event");

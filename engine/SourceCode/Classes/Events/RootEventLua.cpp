@@ -44,10 +44,10 @@ const luabind::Row<RootEvent> cxGetRows[] = {
 // clang-format on
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
-const luabind::Family<RootEvent> kSetFamily("REvent_SetProperty", cxSetRows,
-                                            luabind::Active<RootEvent>(kTypeRootEvent), kEventFlags);
-const luabind::Family<RootEvent> kGetFamily("REvent_GetProperty", cxGetRows,
-                                            luabind::Active<RootEvent>(kTypeRootEvent), kEventFlags);
+const luabind::Family<RootEvent> kSetFamily("REvent_SetProperty", cxSetRows, luabind::Active<RootEvent>(kTypeRootEvent),
+                                            kEventFlags);
+const luabind::Family<RootEvent> kGetFamily("REvent_GetProperty", cxGetRows, luabind::Active<RootEvent>(kTypeRootEvent),
+                                            kEventFlags);
 
 int Hook_REvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 

@@ -1,7 +1,6 @@
 #include "Classes/Events/TimerEvent.h"
 
-TimerEvent::TimerEvent()
-{}
+TimerEvent::TimerEvent() {}
 
 bool TimerEvent::IsOfType(int type) { return type == kTypeRootEvent || type == kTypeTimerEvent; }
 

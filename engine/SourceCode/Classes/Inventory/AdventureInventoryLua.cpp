@@ -88,8 +88,9 @@ int Set_AddCrafting(lua_State* L, AdventureInventory* v)
 {
     const int index = ToInt(L, 2);
     const long long total = static_cast<long long>(v->GetCraftingCount(index)) + ToInt(L, 3);
-    if(total >= 0) v->SetCraftingMaterial(index, total > AdventureInventory::cxMaxCount ? AdventureInventory::cxMaxCount
-                                                                                       : static_cast<int>(total));
+    if(total >= 0)
+        v->SetCraftingMaterial(index, total > AdventureInventory::cxMaxCount ? AdventureInventory::cxMaxCount
+                                                                             : static_cast<int>(total));
     return 0;
 }
 // Platina sums are taken in 64 bits and held to the 32-bit range.
@@ -132,9 +133,9 @@ int Hook_AdInv_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 void AdventureInventory::HookToLuaState(lua_State* L)
 {
     static const LuaHook cxHooks[] = {
-        {"AdInv_CreateItem", &Hook_AdInv_CreateItem,
-         "name: text -> nothing",
-         "Pushes the active object and makes an adventure item of this name in the party's inventory, which becomes the active object."},
+        {"AdInv_CreateItem", &Hook_AdInv_CreateItem, "name: text -> nothing",
+         "Pushes the active object and makes an adventure item of this name in the party's inventory, which becomes "
+         "the active object."},
         {"AdInv_PushItem", &Hook_AdInv_PushItem, "name: text -> nothing",
          "Pushes the party's item of this name (or nothing) as the active object."},
         {"AdInv_GetProperty", &Hook_AdInv_GetProperty},

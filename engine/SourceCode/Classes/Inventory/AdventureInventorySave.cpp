@@ -131,8 +131,7 @@ bool ReadCount(VirtualFile* file, uint32_t minimum, const char* what, uint32_t& 
         char line[160];
         if(file->IsPastEnd())
             snprintf(line, sizeof(line), "the %s count does not fit the file (it is cut short)", what);
-        else
-            snprintf(line, sizeof(line), "%s count %u does not fit the file", what, count);
+        else snprintf(line, sizeof(line), "%s count %u does not fit the file", what, count);
         Complain(line);
         return false;
     }
@@ -347,8 +346,11 @@ struct Skipped
     void Report() const
     {
         if(mCount == 0) return;
-        fprintf(stderr, "AdventureInventory::ReadFromFile:  Warning, the item script made no item for %u record%s (%s%s); %s skipped.\n",
-                mCount, mCount == 1 ? "" : "s", mNames.c_str(), mCount > 3 ? ", ..." : "", mCount == 1 ? "it is" : "they are");
+        fprintf(stderr,
+                "AdventureInventory::ReadFromFile:  Warning, the item script made no item for %u record%s (%s%s); %s "
+                "skipped.\n",
+                mCount, mCount == 1 ? "" : "s", mNames.c_str(), mCount > 3 ? ", ..." : "",
+                mCount == 1 ? "it is" : "they are");
     }
 };
 
@@ -455,7 +457,9 @@ bool AdventureInventory::ReadFromFile(VirtualFile* file)
         else if(item)
         {
             // Nobody of that name wears that slot now: the party keeps the item.
-            fprintf(stderr, "AdventureInventory::ReadFromFile:  Warning, \"%s\" has no slot \"%s\"; \"%s\" goes to the inventory.\n",
+            fprintf(stderr,
+                    "AdventureInventory::ReadFromFile:  Warning, \"%s\" has no slot \"%s\"; \"%s\" goes to the "
+                    "inventory.\n",
                     worn.mMember.c_str(), worn.mSlot.c_str(), worn.mItem.mName.c_str());
             RegisterItem(item);
         }

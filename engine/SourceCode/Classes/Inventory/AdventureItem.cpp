@@ -150,7 +150,10 @@ void AdventureItem::SetEquipmentCriticalSound(const char* text) { ResetString(mC
 void AdventureItem::SetAbilityPath(const char* text) { ResetString(mAbilityPath, text); }
 
 // ---- Gems --------------------------------------------------------------------------------------
-void AdventureItem::SetGemCap(int slots) { mGemSlots = slots < 0 ? 0 : (slots > cxMaxGemSlots ? cxMaxGemSlots : slots); }
+void AdventureItem::SetGemCap(int slots)
+{
+    mGemSlots = slots < 0 ? 0 : (slots > cxMaxGemSlots ? cxMaxGemSlots : slots);
+}
 
 AdventureItem* AdventureItem::GetGemInSlot(int slot) const
 {
@@ -278,10 +281,8 @@ void AdventureItem::RemoveTag(const char* name)
     if(!name) return;
     int* count = static_cast<int*>(mTagList->GetElementByName(name));
     if(!count) return;
-    if(*count < 2)
-        mTagList->RemoveElementS(name);
-    else
-        (*count)--;
+    if(*count < 2) mTagList->RemoveElementS(name);
+    else (*count)--;
 }
 
 int AdventureItem::GetTagCount(const char* name)
@@ -305,7 +306,8 @@ AmberLinkedList* CopyNames(AmberLinkedList* source)
     if(!source) return nullptr;
     AmberLinkedList* copy = new AmberLinkedList(false);
     copy->SetCaseSensitivity(true);
-    for(int i = 0; i < source->GetListSize(); i++) copy->AddElementAsTail(source->GetNameOfElementBySlot(i), &gNamePlaceholder);
+    for(int i = 0; i < source->GetListSize(); i++)
+        copy->AddElementAsTail(source->GetNameOfElementBySlot(i), &gNamePlaceholder);
     return copy;
 }
 }

@@ -193,4 +193,3 @@ private:
 // above, below or equal to a. Nothing when a and b are both 0 or either the
 // list or the format is missing.
 void ConstructComparisonLine(int a, int b, const char* format, AmberLinkedList* list);
-

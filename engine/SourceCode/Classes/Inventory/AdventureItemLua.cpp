@@ -13,12 +13,9 @@ using namespace luabind;
 
 int PushTextOr(lua_State* L, const char* text, const char* fallback)
 {
-    if(text)
-        lua_pushstring(L, text);
-    else if(fallback)
-        lua_pushstring(L, fallback);
-    else
-        lua_pushnil(L);
+    if(text) lua_pushstring(L, text);
+    else if(fallback) lua_pushstring(L, fallback);
+    else lua_pushnil(L);
     return 1;
 }
 

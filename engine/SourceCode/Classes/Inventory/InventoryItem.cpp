@@ -163,6 +163,8 @@ void InventoryItem::PlayPickupSound(InventoryItem* item)
     if(tick < xSoundTimer) return;
     xSoundTimer = tick + 30;
     const int type = item ? item->GetItemType() : kItemNone;
-    const char* sound = type == kItemWeapon ? "World|TakeWeapon" : type == kItemArmor ? "World|TakeArmor" : "World|TakeItem";
+    const char* sound = type == kItemWeapon  ? "World|TakeWeapon"
+                        : type == kItemArmor ? "World|TakeArmor"
+                                             : "World|TakeItem";
     if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound(sound);
 }

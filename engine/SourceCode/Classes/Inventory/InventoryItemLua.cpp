@@ -54,9 +54,9 @@ const Row<InventoryItem> kSetRows[] = {
 // clang-format on
 
 const Family<InventoryItem> kGet("InventoryItem_GetProperty", kGetRows, Active<InventoryItem>(kTypeInventoryItem), 0,
-                                  &kNoMatchErrors);
+                                 &kNoMatchErrors);
 const Family<InventoryItem> kSet("InventoryItem_SetProperty", kSetRows, Active<InventoryItem>(kTypeInventoryItem), 0,
-                                  &kNoMatchErrors);
+                                 &kNoMatchErrors);
 
 int Hook_InventoryItem_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
 int Hook_InventoryItem_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
@@ -161,7 +161,8 @@ void InventoryItem::HookToLuaState(lua_State* L)
         {"InventoryItem_SetProperty", &Hook_InventoryItem_SetProperty},
         {"InventoryItem_CreateFromPrototype", &Hook_InventoryItem_CreateFromPrototype,
          "prototype: text, room: text [, in container: bool, trap: text] -> nothing",
-         "Places a copy of the prototype in the room of the room level (or the player's bag); with in container true, in a container there, trapped with the trap prototype unless it is \"Null\"."},
+         "Places a copy of the prototype in the room of the room level (or the player's bag); with in container true, "
+         "in a container there, trapped with the trap prototype unless it is \"Null\"."},
         {"InventoryItem_PushPrototype", &Hook_InventoryItem_PushPrototype, "name: text -> nothing",
          "Pushes the item prototype of this name (or nothing) as the active object."},
         {"InventoryItem_PushCurrentUser", &Hook_InventoryItem_PushCurrentUser, "-> nothing",

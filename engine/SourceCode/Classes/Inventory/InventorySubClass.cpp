@@ -70,7 +70,10 @@ InventoryItem* InventorySubClass::GetItemS(const char* name)
     return name ? static_cast<InventoryItem*>(mItems->GetElementByName(name)) : nullptr;
 }
 
-InventoryItem* InventorySubClass::GetItemL(int slot) { return static_cast<InventoryItem*>(mItems->GetElementBySlot(slot)); }
+InventoryItem* InventorySubClass::GetItemL(int slot)
+{
+    return static_cast<InventoryItem*>(mItems->GetElementBySlot(slot));
+}
 
 int InventorySubClass::GetSlotOfItemS(const char* name) { return name ? mItems->GetSlotOfElementByName(name) : -1; }
 

@@ -48,7 +48,10 @@ public:
     bool IsCastFromCorrupterMenu() const { return mCastFromCorrupterMenu; }
     bool CanCastNow() const { return mCanCastNow; }
 
-    void SetName(const char* name) { if(name) mName = name; }
+    void SetName(const char* name)
+    {
+        if(name) mName = name;
+    }
     void SetDescription(const char* text) { mDescription = text ? text : ""; }
     void SetScript(const char* path) { mScript = path ? path : ""; }
     void SetMPCost(int cost) { mMPCost = cost; }
@@ -101,7 +104,10 @@ public:
     int GetUnlockCount() const { return mUnlockCount; }
     int GetUnlocksMax() const { return mUnlocksMax; }
 
-    void SetName(const char* name) { if(name) mName = name; }
+    void SetName(const char* name)
+    {
+        if(name) mName = name;
+    }
     void SetCost(int cost) { mCost = cost; }
     void SetDescription(const char* text) { mDescription = text ? text : ""; }
     void SetUnlockScript(const char* path) { mUnlockScript = path ? path : ""; }

@@ -52,10 +52,8 @@ const Row<PerkPack> kPerkSetRows[] = {
     {"Description", 2, [](lua_State* L, PerkPack* p) { p->SetDescription(ToText(L, 2)); return 0; }, 0, "description: text"},
 };
 // clang-format on
-const Family<PerkPack> kPerkGet("Perk_GetProperty", kPerkGetRows, Active<PerkPack>(kTypePerkPack), 0,
-                                  &kNoMatchErrors);
-const Family<PerkPack> kPerkSet("Perk_SetProperty", kPerkSetRows, Active<PerkPack>(kTypePerkPack), 0,
-                                  &kNoMatchErrors);
+const Family<PerkPack> kPerkGet("Perk_GetProperty", kPerkGetRows, Active<PerkPack>(kTypePerkPack), 0, &kNoMatchErrors);
+const Family<PerkPack> kPerkSet("Perk_SetProperty", kPerkSetRows, Active<PerkPack>(kTypePerkPack), 0, &kNoMatchErrors);
 
 // ---- Transformations ----------------------------------------------------------------------
 // clang-format off
@@ -71,9 +69,9 @@ const Row<TransformPack> kTFSetRows[] = {
 };
 // clang-format on
 const Family<TransformPack> kTFGet("TF_GetProperty", kTFGetRows, Active<TransformPack>(kTypeTransformPack), 0,
-                                  &kNoMatchErrors);
+                                   &kNoMatchErrors);
 const Family<TransformPack> kTFSet("TF_SetProperty", kTFSetRows, Active<TransformPack>(kTypeTransformPack), 0,
-                                  &kNoMatchErrors);
+                                   &kNoMatchErrors);
 
 // The shared registration: push first (leaving none active), then make the
 // record named by argument 1 the active one and append it.
@@ -142,9 +140,9 @@ int Hook_TF_SetProperty(lua_State* L) { return kTFSet.Dispatch(L); }
 void MagicPack::HookToLuaState(lua_State* L)
 {
     static const LuaHook kHooks[] = {
-        {"Magic_CreateSpell", &Hook_Magic_CreateSpell,
-         "name: text -> nothing",
-         "Pushes the active object and adds a spell of this name to the spell list; the spell becomes the active object."},
+        {"Magic_CreateSpell", &Hook_Magic_CreateSpell, "name: text -> nothing",
+         "Pushes the active object and adds a spell of this name to the spell list; the spell becomes the active "
+         "object."},
         {"Magic_ClearSpells", &Hook_Magic_ClearSpells, "-> nothing", "Empties the spell list."},
         {"Magic_GetProperty", &Hook_Magic_GetProperty},
         {"Magic_SetProperty", &Hook_Magic_SetProperty},

@@ -5,8 +5,7 @@
 
 #include <cstdlib>
 
-RootEntity::RootEntity()
-    : mDataList(new DataList())
+RootEntity::RootEntity() : mDataList(new DataList())
 {
     mType = kTypeRootEntity;
     ResetString(mLocalName, "Unnamed Entity");

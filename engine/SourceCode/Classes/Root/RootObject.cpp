@@ -32,11 +32,7 @@ BusyRecord* FindBusy(const RootObject* object)
 }
 }
 
-RootObject::RootObject()
-    : mUniqueID(Global::GetNextID())
-{
-    EnterLiveObject(this, ObjectKind::RootObject);
-}
+RootObject::RootObject() : mUniqueID(Global::GetNextID()) { EnterLiveObject(this, ObjectKind::RootObject); }
 
 RootObject::~RootObject() { LeaveLiveObject(this, ObjectKind::RootObject); }
 
@@ -64,8 +60,7 @@ bool RootObjectBusy::IsDeletionPending(const RootObject* object)
     return record && record->mDeletionPending;
 }
 
-RootObjectBusy::RootObjectBusy(RootObject* object)
-    : rObject(object)
+RootObjectBusy::RootObjectBusy(RootObject* object) : rObject(object)
 {
     if(rObject) BusyTable()[rObject].mDepth++;
 }

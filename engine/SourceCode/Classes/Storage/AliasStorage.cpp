@@ -12,8 +12,7 @@ AliasStorage* AliasStorage::xChapterAliasStore = nullptr;
 
 void AliasStoragePack::Initialize() { *this = {}; }
 
-AliasStorage::AliasStorage()
-    : mAliases(new AmberLinkedList(true)), mStrings(new AmberLinkedList(true))
+AliasStorage::AliasStorage() : mAliases(new AmberLinkedList(true)), mStrings(new AmberLinkedList(true))
 {
     mType = kTypeAliasStorage;
 }

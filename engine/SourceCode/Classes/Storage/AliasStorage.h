@@ -11,7 +11,7 @@ class AmberLinkedList;
 // One alias record.
 struct AliasStoragePack
 {
-    int32_t mKind = 0;       // 4: alias of a stored string
+    int32_t mKind = 0;             // 4: alias of a stored string
     const char* rString = nullptr; // borrowed from the stored strings
     void Initialize();
 };

@@ -2,10 +2,7 @@
 
 #include <cstdlib>
 
-AmberAnimation::AmberAnimation()
-{
-    mType = kTypeAmberAnimation;
-}
+AmberAnimation::AmberAnimation() { mType = kTypeAmberAnimation; }
 
 AmberAnimation::~AmberAnimation()
 {

@@ -101,9 +101,9 @@ int Hook_Anim_SetProperty(lua_State* L) { return kFamily.Dispatch(L); }
 void AmberAnimation::HookToLuaState(lua_State* L)
 {
     static const LuaHook kHooks[] = {
-        {"Anim_Create", &Hook_Anim_Create,
-         "path: text -> nothing",
-         "Pushes the active object and makes an animation at that library path, which becomes the active object (nothing when the path is taken)."},
+        {"Anim_Create", &Hook_Anim_Create, "path: text -> nothing",
+         "Pushes the active object and makes an animation at that library path, which becomes the active object "
+         "(nothing when the path is taken)."},
         {"Anim_SetProperty", &Hook_Anim_SetProperty},
     };
     RegisterHookTable(L, kHooks);

@@ -11,10 +11,7 @@ namespace
 constexpr int32_t kGrowStep = 256;
 }
 
-AmberAutoBuffer::AmberAutoBuffer()
-{
-    Reinitialize();
-}
+AmberAutoBuffer::AmberAutoBuffer() { Reinitialize(); }
 
 AmberAutoBuffer::~AmberAutoBuffer()
 {

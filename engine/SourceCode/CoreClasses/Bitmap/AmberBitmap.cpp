@@ -17,7 +17,7 @@
 #include <initializer_list>
 
 const unsigned AmberBitmap::cGLLookups[4] = {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT,
-                                              GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT};
+                                             GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT};
 int AmberBitmap::xStaticFlags[ALB_FLAGS_TOTAL] = {GL_NEAREST, GL_NEAREST, 0, 0, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
 int AmberBitmap::xDefaultFlags[ALB_FLAGS_TOTAL] = {GL_NEAREST, GL_NEAREST, 0, 0, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
 bool AmberBitmap::xPadSpriteForEdging = false;
@@ -44,7 +44,8 @@ const GLenum kFlagParameters[ALB_FLAGS_TOTAL] = {GL_TEXTURE_MIN_FILTER, GL_TEXTU
 
 void SetTextureParameters()
 {
-    for(int i = 0; i < ALB_FLAGS_TOTAL; i++) glTexParameteri(GL_TEXTURE_2D, kFlagParameters[i], AmberBitmap::xStaticFlags[i]);
+    for(int i = 0; i < ALB_FLAGS_TOTAL; i++)
+        glTexParameteri(GL_TEXTURE_2D, kFlagParameters[i], AmberBitmap::xStaticFlags[i]);
 }
 
 bool MipmapsDisallowed()
@@ -63,9 +64,8 @@ void CallInterrupt()
 
 // ---- Construction -----------------------------------------------------------------------
 AmberBitmap::AmberBitmap()
-    : mLists
-{0, 0, 0, 0}, mAtlasLft(0.0f), mAtlasRgt(1.0f), mAtlasTop(0.0f),
-      mAtlasBot(1.0f), mAtlasList(nullptr), mHitboxesTotal(0), mHitboxes(nullptr)
+    : mLists{0, 0, 0, 0}, mAtlasLft(0.0f), mAtlasRgt(1.0f), mAtlasTop(0.0f), mAtlasBot(1.0f), mAtlasList(nullptr),
+      mHitboxesTotal(0), mHitboxes(nullptr)
 {
     EnterLiveObject(this, ObjectKind::Bitmap);
 }
@@ -233,7 +233,10 @@ void AmberBitmap::SetHitbox(int slot, int16_t a, int16_t b, int16_t c, int16_t d
     mHitboxes[slot] = AmHitbox{a, b, c, d};
 }
 
-void AmberBitmap::SetHitbox(int slot, AmHitbox hitbox) { SetHitbox(slot, hitbox.mLft, hitbox.mTop, hitbox.mRgt, hitbox.mBot); }
+void AmberBitmap::SetHitbox(int slot, AmHitbox hitbox)
+{
+    SetHitbox(slot, hitbox.mLft, hitbox.mTop, hitbox.mRgt, hitbox.mBot);
+}
 
 AmHitbox AmberBitmap::GetHitbox(int slot) const
 {
@@ -286,8 +289,8 @@ void AmberBitmap::Draw(float x, float y, int flags)
     int index = ((flags & 1) ? 1 : 0) + ((flags & 2) ? 2 : 0);
     CachedQuad& quad = mQuads[index];
     if(!quad.mSet)
-        quad = CachedQuad{true, static_cast<float>(mWidth), static_cast<float>(mHeight), plan.mLft, plan.mTop,
-                          plan.mRgt, plan.mBot};
+        quad = CachedQuad{
+            true, static_cast<float>(mWidth), static_cast<float>(mHeight), plan.mLft, plan.mTop, plan.mRgt, plan.mBot};
 
     // Batched: the quad joins the run of quads of the same texture, at the
     // spot the translation below would move to.
@@ -332,7 +335,10 @@ void AmberBitmap::RenderAt()
 }
 
 void AmberBitmap::TranslateOffsets() { glTranslatef(static_cast<float>(mXOffset), static_cast<float>(mYOffset), 0.0f); }
-void AmberBitmap::UntranslateOffsets() { glTranslatef(-static_cast<float>(mXOffset), -static_cast<float>(mYOffset), 0.0f); }
+void AmberBitmap::UntranslateOffsets()
+{
+    glTranslatef(-static_cast<float>(mXOffset), -static_cast<float>(mYOffset), 0.0f);
+}
 
 void AmberBitmap::Rotate(float degrees)
 {
@@ -431,7 +437,8 @@ void AmberBitmap::DrawRectFill(float left, float top, float right, float bottom,
     EndPrimitive();
 }
 
-void AmberBitmap::DrawRect(float left, float top, float right, float bottom, const QuillmossColor& colour, float lineWidth)
+void AmberBitmap::DrawRect(float left, float top, float right, float bottom, const QuillmossColor& colour,
+                           float lineWidth)
 {
     glDisable(GL_TEXTURE_2D);
     colour.SetAsMixer();
@@ -464,7 +471,8 @@ void AmberBitmap::SetSwapColorsTotal(unsigned program, int count)
     aglUniform1i(aglGetUniformLocation(program, "uTotalColors"), count);
 }
 
-void AmberBitmap::SetSwapColor(unsigned program, int slot, const QuillmossColor& source, const QuillmossColor& destination)
+void AmberBitmap::SetSwapColor(unsigned program, int slot, const QuillmossColor& source,
+                               const QuillmossColor& destination)
 {
     if(slot < 0 || slot >= 32) return;
     char name[32];
@@ -518,10 +526,10 @@ uint32_t AmberBitmap::UploadBitmap(const uint8_t* data, int width, int height, u
 
     if(kind >= ALB_KIND_DXT1_RGB && kind <= ALB_KIND_DXT5)
     {
-        if(aglCompressedTexImage2D) aglCompressedTexImage2D(GL_TEXTURE_2D, 0, cGLLookups[kind - 3], w, h, 0, len, upload);
+        if(aglCompressedTexImage2D)
+            aglCompressedTexImage2D(GL_TEXTURE_2D, 0, cGLLookups[kind - 3], w, h, 0, len, upload);
     }
-    else
-        InterceptGlTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
+    else InterceptGlTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
 
     if(aglGenerateMipmap && !MipmapsDisallowed() &&
        (IsMipmapFilter(xStaticFlags[ALB_MIN_FILTER]) || IsMipmapFilter(xStaticFlags[ALB_MAG_FILTER])))
@@ -552,7 +560,8 @@ uint32_t AmberBitmap::UploadData(const uint8_t* data, int width, int height, uin
     return UploadBitmap(data, width, height, texture, ALB_KIND_RAW, RawLength(width, height));
 }
 
-uint32_t AmberBitmap::UploadCompressed(const uint8_t* data, int width, int height, uint32_t texture, int kind, int dataLen)
+uint32_t AmberBitmap::UploadCompressed(const uint8_t* data, int width, int height, uint32_t texture, int kind,
+                                       int dataLen)
 {
     return UploadBitmap(data, width, height, texture, kind, dataLen);
 }
@@ -647,7 +656,8 @@ void AmberBitmap::AddToAtlasList(AmberBitmap* bitmap)
     if(bitmap) mAtlasList->AddElementAsTail("X", bitmap);
 }
 
-bool AmberBitmap::PutDataIntoAtlas(AmberBitmap* bitmap, const uint8_t* data, int width, int height, int kind, int dataLen)
+bool AmberBitmap::PutDataIntoAtlas(AmberBitmap* bitmap, const uint8_t* data, int width, int height, int kind,
+                                   int dataLen)
 {
     if(!bitmap || !data) return false;
     if(kind == ALB_KIND_MONOCOLOR)
@@ -676,7 +686,8 @@ bool AmberBitmap::PutDataIntoAtlas(AmberBitmap* bitmap, const uint8_t* data, int
         }
     }
 
-    uint8_t* origin = xAtlasData + static_cast<size_t>(xAtlasCurrentY) * xAtlasStride + static_cast<size_t>(xAtlasCurrentX) * 4;
+    uint8_t* origin =
+        xAtlasData + static_cast<size_t>(xAtlasCurrentY) * xAtlasStride + static_cast<size_t>(xAtlasCurrentX) * 4;
     if(kind == ALB_KIND_RAW || kind == ALB_KIND_MONOCOLOR)
     {
         for(int y = 0; y < height; y++)
@@ -702,14 +713,16 @@ bool AmberBitmap::PutDataIntoAtlas(AmberBitmap* bitmap, const uint8_t* data, int
 bool AmberBitmap::UncompressHorizontalDataIntoAtlas(const uint8_t* data, int width, int height, int dataLen)
 {
     if(!xAtlasData) return false;
-    uint8_t* origin = xAtlasData + static_cast<size_t>(xAtlasCurrentY) * xAtlasStride + static_cast<size_t>(xAtlasCurrentX) * 4;
+    uint8_t* origin =
+        xAtlasData + static_cast<size_t>(xAtlasCurrentY) * xAtlasStride + static_cast<size_t>(xAtlasCurrentX) * 4;
     return DecodeHorizontalRuns(data, dataLen, width, height, origin, xAtlasStride);
 }
 
 bool AmberBitmap::UncompressVerticalDataIntoAtlas(const uint8_t* data, int width, int height, int dataLen)
 {
     if(!xAtlasData) return false;
-    uint8_t* origin = xAtlasData + static_cast<size_t>(xAtlasCurrentY) * xAtlasStride + static_cast<size_t>(xAtlasCurrentX) * 4;
+    uint8_t* origin =
+        xAtlasData + static_cast<size_t>(xAtlasCurrentY) * xAtlasStride + static_cast<size_t>(xAtlasCurrentX) * 4;
     return DecodeVerticalRuns(data, dataLen, width, height, origin, xAtlasStride);
 }
 

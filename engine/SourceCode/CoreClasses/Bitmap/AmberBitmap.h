@@ -160,12 +160,14 @@ public:
     static void DrawFullBlack(float alpha);
     static void DrawFullColor(const QuillmossColor& colour);
     static void DrawRectFill(float left, float top, float right, float bottom, const QuillmossColor& colour);
-    static void DrawRect(float left, float top, float right, float bottom, const QuillmossColor& colour, float lineWidth);
+    static void DrawRect(float left, float top, float right, float bottom, const QuillmossColor& colour,
+                         float lineWidth);
     static void DrawPolyLines(const float* points, const QuillmossColor& colour, float scale);
 
     // Colour-swap uniforms.
     static void SetSwapColorsTotal(unsigned program, int count);
-    static void SetSwapColor(unsigned program, int slot, const QuillmossColor& source, const QuillmossColor& destination);
+    static void SetSwapColor(unsigned program, int slot, const QuillmossColor& source,
+                             const QuillmossColor& destination);
 
     // ---- Upload ----------------------------------------------------------------------
     static const unsigned cGLLookups[4];
@@ -198,11 +200,12 @@ public:
     static uint32_t UploadBitmap(const uint8_t* data, int width, int height, uint32_t texture, int kind, int dataLen);
     static uint32_t UploadData(const uint8_t* data, int width, int height);
     static uint32_t UploadData(const uint8_t* data, int width, int height, uint32_t texture);
-    static uint32_t UploadCompressed(const uint8_t* data, int width, int height, uint32_t texture, int kind, int dataLen);
+    static uint32_t UploadCompressed(const uint8_t* data, int width, int height, uint32_t texture, int kind,
+                                     int dataLen);
     static uint32_t UploadCompressed(AmberBitmapPrecache* precache);
     static uint32_t UploadMonoColor(const uint8_t* data, uint32_t texture);
-    static void InterceptGlTexImage2D(unsigned target, int level, int internalFormat, int width, int height,
-                                      int border, unsigned format, unsigned type, const uint8_t* data);
+    static void InterceptGlTexImage2D(unsigned target, int level, int internalFormat, int width, int height, int border,
+                                      unsigned format, unsigned type, const uint8_t* data);
     static void RestoreDefaultTextureFlags();
     static void ApplyMipmapOption();
 
@@ -214,7 +217,8 @@ public:
     static uint8_t* UncompressVerticalData(const uint8_t* data, int width, int height, int dataLen);
     // Decode runs into any RGBA block whose rows are stride bytes apart, the
     // image's row 0 at row 0 of the destination. False when a run is bad.
-    static bool DecodeHorizontalRuns(const uint8_t* data, int dataLen, int width, int height, uint8_t* dest, int stride);
+    static bool DecodeHorizontalRuns(const uint8_t* data, int dataLen, int width, int height, uint8_t* dest,
+                                     int stride);
     static bool DecodeVerticalRuns(const uint8_t* data, int dataLen, int width, int height, uint8_t* dest, int stride);
     static bool UncompressHorizontalDataIntoAtlas(const uint8_t* data, int width, int height, int dataLen);
     static bool UncompressVerticalDataIntoAtlas(const uint8_t* data, int width, int height, int dataLen);
@@ -231,7 +235,8 @@ public:
     // Atlas.
     static bool CanAtlas(const AmberBitmapPrecache* precache);
     void AddToAtlasList(AmberBitmap* bitmap);
-    static bool PutDataIntoAtlas(AmberBitmap* bitmap, const uint8_t* data, int width, int height, int kind, int dataLen);
+    static bool PutDataIntoAtlas(AmberBitmap* bitmap, const uint8_t* data, int width, int height, int kind,
+                                 int dataLen);
     void FinishAtlas();
 
     // The pixels of an image file (RGBA, first row first; the caller frees

@@ -30,7 +30,7 @@ uint8_t* AllocZeroed(int64_t bytes)
 // count, a start along the lane and that many pixels; a zero count ends the
 // lane. Every run is checked against the lane's length and the data left, and
 // handed to place(lane, start, count, pixels).
-template<typename Place>
+template <typename Place>
 bool WalkLineRuns(const uint8_t* data, int dataLen, int lanes, int laneLength, const char* laneWord, Place place)
 {
     int pos = 0;
@@ -54,8 +54,8 @@ bool WalkLineRuns(const uint8_t* data, int dataLen, int lanes, int laneLength, c
         pos += 2;
         if(static_cast<int>(start) + count > laneLength)
         {
-            DebugManager::ForcePrint("AmberBitmap:  Error, line run %i+%i lies outside a %s of %i pixels\n", start, count,
-                                     laneWord, laneLength);
+            DebugManager::ForcePrint("AmberBitmap:  Error, line run %i+%i lies outside a %s of %i pixels\n", start,
+                                     count, laneWord, laneLength);
             return false;
         }
         if(static_cast<int64_t>(count) * kPixel > dataLen - pos)
@@ -160,8 +160,8 @@ uint8_t* AmberBitmap::PadForEdging(const uint8_t* data, int width, int height)
     if(!out) return nullptr;
     for(int y = 0; y < height; y++)
     {
-        memcpy(out + (static_cast<size_t>(y + 2) * paddedW + 2) * kPixel, data + static_cast<size_t>(y) * width * kPixel,
-               static_cast<size_t>(width) * kPixel);
+        memcpy(out + (static_cast<size_t>(y + 2) * paddedW + 2) * kPixel,
+               data + static_cast<size_t>(y) * width * kPixel, static_cast<size_t>(width) * kPixel);
     }
     return out;
 }
@@ -181,14 +181,15 @@ bool AmberBitmap::DecodeHorizontalRuns(const uint8_t* data, int dataLen, int wid
 bool AmberBitmap::DecodeVerticalRuns(const uint8_t* data, int dataLen, int width, int height, uint8_t* dest, int stride)
 {
     if(!data || !dest || dataLen < 0 || !SidesUsable(width, height)) return false;
-    return WalkLineRuns(data, dataLen, width, height, "column", [&](int column, int start, int count, const uint8_t* src) {
-        for(int k = 0; k < count; k++)
-        {
-            int row = height - start - k - 1;
-            memcpy(dest + static_cast<size_t>(row) * stride + static_cast<size_t>(column) * kPixel, src, kPixel);
-            src += kPixel;
-        }
-    });
+    return WalkLineRuns(
+        data, dataLen, width, height, "column", [&](int column, int start, int count, const uint8_t* src) {
+            for(int k = 0; k < count; k++)
+            {
+                int row = height - start - k - 1;
+                memcpy(dest + static_cast<size_t>(row) * stride + static_cast<size_t>(column) * kPixel, src, kPixel);
+                src += kPixel;
+            }
+        });
 }
 
 namespace
@@ -271,8 +272,9 @@ uint8_t* AmberBitmap::GetDataFrom(const uint8_t* data, int& width, int& height, 
     case ALB_KIND_DXT5:
         if(dataLen < expected)
         {
-            DebugManager::ForcePrint("AmberBitmap:  Error, compressed data holds %i bytes where %ix%i pixels need %lli\n",
-                                     dataLen, width, height, static_cast<long long>(expected));
+            DebugManager::ForcePrint(
+                "AmberBitmap:  Error, compressed data holds %i bytes where %ix%i pixels need %lli\n", dataLen, width,
+                height, static_cast<long long>(expected));
             return nullptr;
         }
         dataLen = static_cast<int>(expected);
@@ -297,7 +299,8 @@ uint8_t* AmberBitmap::GetDataFrom(const uint8_t* data, int& width, int& height, 
 
 uint8_t* AmberBitmap::BuildPaddedTiles(const uint8_t* data, int rowLength, int columns, int rows, int tileW, int tileH)
 {
-    if(!data || columns <= 0 || rows <= 0 || tileW <= 0 || tileH <= 0 || rowLength < columns * static_cast<int64_t>(tileW))
+    if(!data || columns <= 0 || rows <= 0 || tileW <= 0 || tileH <= 0 ||
+       rowLength < columns * static_cast<int64_t>(tileW))
         return nullptr;
     int64_t outW = static_cast<int64_t>(columns) * (tileW + 2);
     int64_t outH = static_cast<int64_t>(rows) * (tileH + 2);

@@ -55,10 +55,9 @@ const Row kTextureProperties[] = {
 // clang-format on
 
 // No source: the object is always missing, so an unknown name ends quietly.
-const luabind::Family<AmberBitmap> kTextureFamily("ALB_SetTextureProperty", kTextureProperties,
-                                                  luabind::Source<AmberBitmap>(),
-                                                  luabind::kCaseSensitive | luabind::kNameAfterObject |
-                                                      luabind::kQuietWithoutObject);
+const luabind::Family<AmberBitmap>
+    kTextureFamily("ALB_SetTextureProperty", kTextureProperties, luabind::Source<AmberBitmap>(),
+                   luabind::kCaseSensitive | luabind::kNameAfterObject | luabind::kQuietWithoutObject);
 
 int Hook_ALB_SetTextureProperty(lua_State* L) { return kTextureFamily.Dispatch(L); }
 

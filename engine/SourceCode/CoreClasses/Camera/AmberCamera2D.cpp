@@ -152,7 +152,8 @@ void AmberCamera2D::Move(int dx, int dy)
     ThreeDimensionReal trial = mView;
     if(mSteering.rMoveTarget)
     {
-        if(mSteering.rMoveTarget->mTargetX != -1.0f) dx = static_cast<int>(mSteering.rMoveTarget->mTargetX - mView.mLft);
+        if(mSteering.rMoveTarget->mTargetX != -1.0f)
+            dx = static_cast<int>(mSteering.rMoveTarget->mTargetX - mView.mLft);
         if(mSteering.rMoveTarget->mTargetY != -1.0f)
         {
             dy = static_cast<int>(mSteering.rMoveTarget->mTargetY - mView.mTop);
@@ -198,7 +199,8 @@ void AmberCamera2D::CenterOnPosition(int x, int y)
     float scale = maps ? maps->GetScaleFactor() : 1.0f;
     if(scale == 0.0f) scale = 1.0f;
     SetDimensions(static_cast<int>(cxCanvasWidth / scale), static_cast<int>(cxCanvasHeight / scale));
-    Move(static_cast<int>(static_cast<float>(x) - mView.mXCenter), static_cast<int>(static_cast<float>(y) - mView.mYCenter));
+    Move(static_cast<int>(static_cast<float>(x) - mView.mXCenter),
+         static_cast<int>(static_cast<float>(y) - mView.mYCenter));
 }
 
 void AmberCamera2D::CenterOnBox(int, int, int, int, bool keepScale, bool, bool)
@@ -249,7 +251,8 @@ void AmberCamera2D::CenterOnMouse()
     if(!right) return;
     int budget = mSteering.mMaxMovesPerTick;
     mSteering.mMaxMovesPerTick = 100000;
-    Move(static_cast<int>((x - previousX) * 1.5f * mSteering.mScale), static_cast<int>((y - previousY) * 1.5f * mSteering.mScale));
+    Move(static_cast<int>((x - previousX) * 1.5f * mSteering.mScale),
+         static_cast<int>((y - previousY) * 1.5f * mSteering.mScale));
     mSteering.mMaxMovesPerTick = budget;
 }
 

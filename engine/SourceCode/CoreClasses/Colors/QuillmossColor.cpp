@@ -11,10 +11,8 @@ QuillmossColor::MixerSink QuillmossColor::xMixerSink = &QuillmossColor::SendToOp
 
 void QuillmossColor::SendToOpenGL(float red, float green, float blue, float alpha, bool threeComponent)
 {
-    if(threeComponent)
-        gfx::SetColour(red, green, blue);
-    else
-        gfx::SetColour(red, green, blue, alpha);
+    if(threeComponent) gfx::SetColour(red, green, blue);
+    else gfx::SetColour(red, green, blue, alpha);
 }
 
 // ---- Setters ------------------------------------------------------------------------
@@ -59,10 +57,8 @@ void QuillmossColor::ClearMixer()
 
 void QuillmossColor::ConditionalMixer(bool flag, const QuillmossColor& whenSet, const QuillmossColor& otherwise)
 {
-    if(flag)
-        whenSet.SetAsMixer();
-    else
-        otherwise.SetAsMixer();
+    if(flag) whenSet.SetAsMixer();
+    else otherwise.SetAsMixer();
 }
 
 // ---- Makers ----------------------------------------------------------------------------

@@ -8,8 +8,7 @@
 
 AmberLinkedList* AmberTag::xTagList = new AmberLinkedList(true);
 
-AmberTag::AmberTag()
-{ ResetString(mValue, "NULL"); }
+AmberTag::AmberTag() { ResetString(mValue, "NULL"); }
 
 AmberTag::~AmberTag() { free(mValue); }
 

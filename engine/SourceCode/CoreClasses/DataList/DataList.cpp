@@ -10,17 +10,10 @@
 
 namespace
 {
-bool KeepsDuplicates(const char* name)
-{
-    return strcmp(name, "X") == 0 || strncmp(name, "X|", 2) == 0;
-}
+bool KeepsDuplicates(const char* name) { return strcmp(name, "X") == 0 || strncmp(name, "X|", 2) == 0; }
 }
 
-DataList::DataList()
-    : mEntries(new AmberLinkedList(true))
-{
-    EnterLiveObject(this, ObjectKind::DataList);
-}
+DataList::DataList() : mEntries(new AmberLinkedList(true)) { EnterLiveObject(this, ObjectKind::DataList); }
 
 DataList::~DataList()
 {

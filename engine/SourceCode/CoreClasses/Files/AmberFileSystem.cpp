@@ -171,12 +171,14 @@ int AmberFileSystem::SortFunctionLastAccess(const void* a, const void* b)
 
 void AmberFileSystem::SortDirectory()
 {
-    if(mListing.mTotal > 1) qsort(mListing.mEntries, static_cast<size_t>(mListing.mTotal), sizeof(FileInfo*), &SortFunctionAlphabetical);
+    if(mListing.mTotal > 1)
+        qsort(mListing.mEntries, static_cast<size_t>(mListing.mTotal), sizeof(FileInfo*), &SortFunctionAlphabetical);
 }
 
 void AmberFileSystem::SortDirectoryByLastAccess()
 {
-    if(mListing.mTotal > 1) qsort(mListing.mEntries, static_cast<size_t>(mListing.mTotal), sizeof(FileInfo*), &SortFunctionLastAccess);
+    if(mListing.mTotal > 1)
+        qsort(mListing.mEntries, static_cast<size_t>(mListing.mTotal), sizeof(FileInfo*), &SortFunctionLastAccess);
 }
 
 FileInfo* AmberFileSystem::GetEntry(int index)

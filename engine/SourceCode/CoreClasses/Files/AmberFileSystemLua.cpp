@@ -70,9 +70,9 @@ void AmberFileSystem::HookToLuaState(lua_State* L)
 {
     static const LuaHook xHooks[] = {
         {"FS_Exists", &Hook_FS_Exists, "path: text -> bool", "Whether a file or folder is at that path."},
-        {"FS_Open", &Hook_FS_Open,
-         "folder: text [, recursive: bool] -> nothing",
-         "Lists the folder (with its subfolders unless recursive is false) and puts the listing on top of the listing stack."},
+        {"FS_Open", &Hook_FS_Open, "folder: text [, recursive: bool] -> nothing",
+         "Lists the folder (with its subfolders unless recursive is false) and puts the listing on top of the listing "
+         "stack."},
         {"FS_Reset", &Hook_FS_Reset, "-> nothing", "Goes back to the first path of the top listing."},
         {"FS_Iterate", &Hook_FS_Iterate, "-> text", "The next path of the top listing, or \"NULL\" after the last."},
         {"FS_Close", &Hook_FS_Close, "-> nothing", "Removes the top listing."},

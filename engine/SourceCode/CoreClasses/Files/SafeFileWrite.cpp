@@ -101,8 +101,7 @@ int RemoveTemporaries(const char* target, bool includeOwn)
             if(strspn(digits, "0123456789") != strlen(digits) || strlen(digits) > 9) continue;
             const long pid = strtol(digits, nullptr, 10);
             // A process that still runs may be in the middle of its own write.
-            stale = pid == self ? includeOwn
-                                : (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
+            stale = pid == self ? includeOwn : (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
         }
         if(!stale) continue;
         const std::string full = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
@@ -170,10 +169,8 @@ bool SafeFileWrite::IsInsideFolder(const char* path, const char* folder)
         const size_t up = existing.find_last_of('/');
         const std::string part = up == std::string::npos ? existing : existing.substr(up + 1);
         if(part == "..") return false;
-        if(up == std::string::npos)
-            existing = ".";
-        else
-            existing = up == 0 ? "/" : existing.substr(0, up);
+        if(up == std::string::npos) existing = ".";
+        else existing = up == 0 ? "/" : existing.substr(0, up);
     }
     return IsWithin(Resolved(existing), root);
 }
@@ -181,7 +178,7 @@ bool SafeFileWrite::IsInsideFolder(const char* path, const char* folder)
 bool SafeFileWrite::CheckInsideGameFolder(const char* writer, const char* path)
 {
     if(IsInsideFolder(path, ".")) return true;
-    fprintf(stderr, "%s: Error, %s is not a file inside the game folder; nothing is written.\n", writer ? writer : "Write",
-            path ? path : "(no path)");
+    fprintf(stderr, "%s: Error, %s is not a file inside the game folder; nothing is written.\n",
+            writer ? writer : "Write", path ? path : "(no path)");
     return false;
 }

@@ -12,8 +12,7 @@
 
 bool VirtualFile::xUseRAMLoading = false;
 
-VirtualFile::VirtualFile(const char* path, bool forceMemory)
-    : mIsMemoryMode(xUseRAMLoading || forceMemory)
+VirtualFile::VirtualFile(const char* path, bool forceMemory) : mIsMemoryMode(xUseRAMLoading || forceMemory)
 {
     if(!path) return;
     mFile = fopen(path, "rb");
@@ -23,8 +22,7 @@ VirtualFile::VirtualFile(const char* path, bool forceMemory)
     // measured by seeking to its end.
     long long length = -1;
     struct stat status;
-    if(fstat(fileno(mFile), &status) == 0 && S_ISREG(status.st_mode))
-        length = static_cast<long long>(status.st_size);
+    if(fstat(fileno(mFile), &status) == 0 && S_ISREG(status.st_mode)) length = static_cast<long long>(status.st_size);
     else if(fseek(mFile, 0, SEEK_END) == 0 && (length = ftell(mFile)) >= 0 && fseek(mFile, 0, SEEK_SET) != 0)
         length = -1;
     if(length < 0 || length > INT32_MAX)
@@ -84,7 +82,8 @@ int64_t VirtualFile::PreadFully(uint8_t* out, int64_t wanted, int64_t offset)
     int64_t done = 0;
     while(done < wanted)
     {
-        ssize_t got = pread(descriptor, out + done, static_cast<size_t>(wanted - done), static_cast<off_t>(offset + done));
+        ssize_t got =
+            pread(descriptor, out + done, static_cast<size_t>(wanted - done), static_cast<off_t>(offset + done));
         if(got < 0 && errno == EINTR) continue;
         if(got <= 0) break;
         done += got;
@@ -95,7 +94,8 @@ int64_t VirtualFile::PreadFully(uint8_t* out, int64_t wanted, int64_t offset)
 bool VirtualFile::FillWindow(int64_t offset)
 {
     // A small file needs no more window than its own length.
-    if(!mWindow) mWindow = static_cast<uint8_t*>(malloc(mLength < cxWindowSize ? (mLength > 0 ? mLength : 1) : cxWindowSize));
+    if(!mWindow)
+        mWindow = static_cast<uint8_t*>(malloc(mLength < cxWindowSize ? (mLength > 0 ? mLength : 1) : cxWindowSize));
     if(!mWindow) return false;
     int64_t ahead = static_cast<int64_t>(mLength) - offset;
     if(ahead > cxWindowSize) ahead = cxWindowSize;
@@ -304,7 +304,8 @@ uint8_t* VirtualFile::GetData()
 {
     if(!mIsMemoryMode)
     {
-        DebugManager::ForcePrint("VirtualFile Error: Unable to return valid data pointer when in drive-loading mode.\n");
+        DebugManager::ForcePrint(
+            "VirtualFile Error: Unable to return valid data pointer when in drive-loading mode.\n");
         return nullptr;
     }
     return mData;

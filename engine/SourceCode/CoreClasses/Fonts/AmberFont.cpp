@@ -50,15 +50,19 @@ const char* FreeTypeMessage(FT_Error error)
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {e, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST {0, nullptr}};
+#define FT_ERROR_END_LIST                                                                                              \
+    {                                                                                                                  \
+        0, nullptr                                                                                                     \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;
     static const struct
     {
         int mCode;
         const char* mText;
     } cxMessages[] =
 #include FT_ERRORS_H
-    for(const auto& m : cxMessages)
-        if(m.mText && m.mCode == error) return m.mText;
+        for(const auto& m : cxMessages) if(m.mText && m.mCode == error) return m.mText;
     return "unknown error";
 }
 
@@ -134,10 +138,7 @@ void CompilePendingLists()
 }
 }
 
-AmberFont::AmberFont()
-{
-    mType = kTypeAmberFont;
-}
+AmberFont::AmberFont() { mType = kTypeAmberFont; }
 
 AmberFont::~AmberFont()
 {
@@ -168,8 +169,8 @@ void AmberFont::ConstructWith(const char* path, int pixelHeight, uint8_t flags)
         }
         else if(const FT_Error sized = FT_Set_Pixel_Sizes(mFace, 0, static_cast<FT_UInt>(pixelHeight)); sized != 0)
         {
-            DebugManager::ForcePrint("AmberFont: Error, cannot read the font %s at %i pixels: %s.\n", path,
-                                     pixelHeight, FreeTypeMessage(sized));
+            DebugManager::ForcePrint("AmberFont: Error, cannot read the font %s at %i pixels: %s.\n", path, pixelHeight,
+                                     FreeTypeMessage(sized));
             FT_Done_Face(mFace);
             mFace = nullptr;
         }
@@ -309,7 +310,7 @@ void AmberFont::PrecacheData(uint8_t flags)
             for(unsigned row = 0; row < bitmap.rows; row++)
             {
                 const unsigned char* source = bitmap.pitch < 0 ? bitmap.buffer + (bitmap.rows - 1 - row) * c.mPitch
-                                                                : bitmap.buffer + row * c.mPitch;
+                                                               : bitmap.buffer + row * c.mPitch;
                 memcpy(&c.mBytes[static_cast<size_t>(row) * c.mPitch], source, c.mPitch);
             }
         }
@@ -379,8 +380,7 @@ void AmberFont::PrecacheData(uint8_t flags)
     AmberBitmap::RestoreDefaultTextureFlags();
 }
 
-void AmberFont::BuildGlyphLists(int code, GlyphRecord& glyph, int d, uint8_t flags, float lastRowTallest,
-                                float widest)
+void AmberFont::BuildGlyphLists(int code, GlyphRecord& glyph, int d, uint8_t flags, float lastRowTallest, float widest)
 {
     const float t = mCacheSpacing;
     const float l = glyph.mBearingX - d;
@@ -769,8 +769,8 @@ void AmberFont::DrawTextColor(float x, float y, int flags, float scale, bool use
     QuillmossColor::ClearMixer();
 }
 
-void AmberFont::DrawTextColorArgs(float x, float y, int flags, float scale, bool useFirst,
-                                  const QuillmossColor& first, const QuillmossColor& second, const char* format, ...)
+void AmberFont::DrawTextColorArgs(float x, float y, int flags, float scale, bool useFirst, const QuillmossColor& first,
+                                  const QuillmossColor& second, const char* format, ...)
 {
     if(!format) return;
     char buffer[256];
@@ -811,8 +811,8 @@ float AmberFont::DrawLetter(float x, float y, int flags, float scale, int charac
     return mGlyphs[character].mKerning[next];
 }
 
-void AmberFont::DrawTextImg(float x, float y, int flags, float scale, const char* text, int count,
-                            const char** names, const char** paths)
+void AmberFont::DrawTextImg(float x, float y, int flags, float scale, const char* text, int count, const char** names,
+                            const char** paths)
 {
     if(!text || !names || !paths || !mIsReady || !mPrecacheTexture || !mGlyphs || !text[0]) return;
     CompileGlyphLists();
@@ -946,7 +946,10 @@ int AmberFont::GetBitmapTextHeight()
 
 void AmberFont::DrawTextBitmap(const char* text) { DrawTextBitmap(0.0f, 0.0f, 0, 1.0f, text); }
 void AmberFont::DrawTextBitmap(float x, float y, const char* text) { DrawTextBitmap(x, y, 0, 1.0f, text); }
-void AmberFont::DrawTextBitmap(float x, float y, int flags, const char* text) { DrawTextBitmap(x, y, flags, 1.0f, text); }
+void AmberFont::DrawTextBitmap(float x, float y, int flags, const char* text)
+{
+    DrawTextBitmap(x, y, flags, 1.0f, text);
+}
 
 void AmberFont::DrawTextBitmap(float x, float y, int flags, float scale, const char* text)
 {

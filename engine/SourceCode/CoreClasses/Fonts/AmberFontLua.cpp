@@ -49,7 +49,8 @@ const LuaHook kHooks[] = {
      "Sets where a character of the active bitmap font lies in its image and how far the text moves on after it."},
     {"AmberFont_SetKerning", &Hook_AmberFont_SetKerning,
      "scale: number | first: int|text, second: int|text, kerning: number -> nothing",
-     "With one argument scales all kerning of the active bitmap font; with three, sets the kerning of one pair of characters."},
+     "With one argument scales all kerning of the active bitmap font; with three, sets the kerning of one pair of "
+     "characters."},
 };
 }
 

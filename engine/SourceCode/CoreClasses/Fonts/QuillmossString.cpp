@@ -42,11 +42,7 @@ void QuillmossStringBreakpoint::DeleteThis(void* breakpoint)
 }
 
 // ---- The string -------------------------------------------------------------------------
-QuillmossString::QuillmossString()
-    : mSegments(new AmberLinkedList(true))
-{
-    mType = kTypeQuillmossString;
-}
+QuillmossString::QuillmossString() : mSegments(new AmberLinkedList(true)) { mType = kTypeQuillmossString; }
 
 QuillmossString::~QuillmossString()
 {
@@ -110,7 +106,8 @@ void QuillmossString::SetString(const char* format, ...)
     for(size_t i = 0; i < length; i++)
     {
         if(strncmp(&buffer[i], "[IMG", 4)) continue;
-        QuillmossStringBreakpoint* segment = static_cast<QuillmossStringBreakpoint*>(malloc(sizeof(QuillmossStringBreakpoint)));
+        QuillmossStringBreakpoint* segment =
+            static_cast<QuillmossStringBreakpoint*>(malloc(sizeof(QuillmossStringBreakpoint)));
         segment->Initialize();
         segment->mText = CopyRange(&buffer[pending], i > pending ? i - pending : 0);
         // The slot number runs up to the next "]" (at most 31 characters are read).
@@ -137,7 +134,8 @@ void QuillmossString::SetString(const char* format, ...)
 
     if(mSegments->GetListSize() == 0 || (!endedOnMarker && pending < length))
     {
-        QuillmossStringBreakpoint* segment = static_cast<QuillmossStringBreakpoint*>(malloc(sizeof(QuillmossStringBreakpoint)));
+        QuillmossStringBreakpoint* segment =
+            static_cast<QuillmossStringBreakpoint*>(malloc(sizeof(QuillmossStringBreakpoint)));
         segment->Initialize();
         segment->mText = CopyRange(&buffer[pending], length - pending);
         mSegments->AddElementAsTail("X", segment, &QuillmossStringBreakpoint::DeleteThis);

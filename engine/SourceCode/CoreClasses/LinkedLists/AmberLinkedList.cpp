@@ -12,10 +12,7 @@ uint64_t AmberLinkedList::NextMembershipStamp()
     return ++xStamps;
 }
 
-AmberLinkedList::AmberLinkedList(bool owns)
-    : mOwnsData(owns), mCompare(&strcmp)
-{
-}
+AmberLinkedList::AmberLinkedList(bool owns) : mOwnsData(owns), mCompare(&strcmp) {}
 
 AmberLinkedList::~AmberLinkedList()
 {
@@ -23,17 +20,11 @@ AmberLinkedList::~AmberLinkedList()
     ClearStack();
 }
 
-void AmberLinkedList::DeleteThis(void* list)
-{
-    delete static_cast<AmberLinkedList*>(list);
-}
+void AmberLinkedList::DeleteThis(void* list) { delete static_cast<AmberLinkedList*>(list); }
 
 void AmberLinkedList::SetDeallocation(bool owns) { mOwnsData = owns; }
 
-void AmberLinkedList::SetCaseSensitivity(bool caseSensitive)
-{
-    mCompare = caseSensitive ? &strcmp : &strcasecmp;
-}
+void AmberLinkedList::SetCaseSensitivity(bool caseSensitive) { mCompare = caseSensitive ? &strcmp : &strcasecmp; }
 
 void* AmberLinkedList::GetHead() { return mHead ? mHead->rData : nullptr; }
 void* AmberLinkedList::GetTail() { return mTail ? mTail->rData : nullptr; }
@@ -265,8 +256,7 @@ void AmberLinkedList::ClearList()
 void AmberLinkedList::CloneToList(AmberLinkedList* other)
 {
     if(!other) return;
-    for(AmberLinkedListEntry* e = mHead; e; e = e->rNext)
-        other->AddElementAsTail(e->mName, e->rData, e->rDeletionFunc);
+    for(AmberLinkedListEntry* e = mHead; e; e = e->rNext) other->AddElementAsTail(e->mName, e->rData, e->rDeletionFunc);
 }
 
 int AmberLinkedList::SortListUsing(SortFnPtr compare)
@@ -363,15 +353,9 @@ void AmberLinkedList::ClearStack()
 void AmberLinkedList::SetRandomPointerToHead() { rRandomPointer = mHead; }
 void AmberLinkedList::SetRandomPointerToTail() { rRandomPointer = mTail; }
 
-void AmberLinkedList::IncrementRandomPointer()
-{
-    rRandomPointer = rRandomPointer ? rRandomPointer->rNext : mHead;
-}
+void AmberLinkedList::IncrementRandomPointer() { rRandomPointer = rRandomPointer ? rRandomPointer->rNext : mHead; }
 
-void AmberLinkedList::DecrementRandomPointer()
-{
-    rRandomPointer = rRandomPointer ? rRandomPointer->rPrev : mTail;
-}
+void AmberLinkedList::DecrementRandomPointer() { rRandomPointer = rRandomPointer ? rRandomPointer->rPrev : mTail; }
 
 void* AmberLinkedList::GetRandomPointerEntry() { return rRandomPointer ? rRandomPointer->rData : nullptr; }
 const char* AmberLinkedList::GetRandomPointerName() { return rRandomPointer ? rRandomPointer->mName : nullptr; }

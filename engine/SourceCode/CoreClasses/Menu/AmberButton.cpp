@@ -20,9 +20,7 @@ void VirtualButtonExecutionPack::DeleteThis(void* pointer)
     free(pack);
 }
 
-AmberButton::AmberButton()
-    : mDimensions
-{}, mPackList(new AmberLinkedList(true))
+AmberButton::AmberButton() : mDimensions{}, mPackList(new AmberLinkedList(true))
 {
     ResetString(mLocalName, "Unnamed Button");
     mDimensions.Set(0.0f, 0.0f, 1.0f, 1.0f);

@@ -39,7 +39,10 @@ public:
     void SetPriority(int priority) { mPriority = priority; }
     void SetPosition(float x, float y) { mDimensions.SetPosition(x, y); }
     void SetDimensions(float left, float top, float right, float bottom) { mDimensions.Set(left, top, right, bottom); }
-    void SetDimensionsWH(float left, float top, float width, float height) { mDimensions.SetWH(left, top, width, height); }
+    void SetDimensionsWH(float left, float top, float width, float height)
+    {
+        mDimensions.SetWH(left, top, width, height);
+    }
     const TwoDimensionReal& GetDimensions() const { return mDimensions; }
 
     void RegisterExecPack(VirtualButtonExecutionPack* pack);

@@ -3,9 +3,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "CoreClasses/Menu/AmberButton.h"
 
-AmberMenu::AmberMenu()
-    : mButtonList(new AmberLinkedList(true))
-{ mType = kTypeAmberMenu; }
+AmberMenu::AmberMenu() : mButtonList(new AmberLinkedList(true)) { mType = kTypeAmberMenu; }
 
 AmberMenu::~AmberMenu() { delete mButtonList; }
 

@@ -4,8 +4,7 @@
 
 QuillmossPerlin* QuillmossPerlin::xgStatic = nullptr;
 
-QuillmossPerlin::QuillmossPerlin()
-{}
+QuillmossPerlin::QuillmossPerlin() {}
 
 QuillmossPerlin::~QuillmossPerlin() { delete mGenerator; }
 
@@ -26,7 +25,8 @@ float QuillmossPerlin::Roll(float x, float y) { return Roll(x, y, 0.0f); }
 float QuillmossPerlin::Roll(float x, float y, float z)
 {
     if(!mIsBooted || !mGenerator) return 0.0f;
-    return static_cast<float>(mGenerator->noise(static_cast<double>(x), static_cast<double>(y), static_cast<double>(z)));
+    return static_cast<float>(
+        mGenerator->noise(static_cast<double>(x), static_cast<double>(y), static_cast<double>(z)));
 }
 
 float QuillmossPerlin::RollClamped(float x) { return RollClamped(x, 0.0f, 0.0f); }

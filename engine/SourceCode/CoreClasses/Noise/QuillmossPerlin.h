@@ -42,6 +42,6 @@ private:
     uint8_t mIsBooted = 0;
     uint32_t mSeed = 0;
     float mFrequency = 0.0f; // stored; no noise call reads it
-    int32_t mOctaves = 0; // stored; no noise call reads it
+    int32_t mOctaves = 0;    // stored; no noise call reads it
     siv::PerlinNoise* mGenerator = nullptr;
 };

@@ -9,11 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-AmberPalette::AmberPalette()
-    : mPaletteList(new AmberLinkedList(true))
-{
-    mPaletteList->SetCaseSensitivity(true);
-}
+AmberPalette::AmberPalette() : mPaletteList(new AmberLinkedList(true)) { mPaletteList->SetCaseSensitivity(true); }
 
 AmberPalette::~AmberPalette()
 {
@@ -90,7 +86,8 @@ void AmberPalette::ActivatePaletteShader(const char* name)
     for(int i = 0; i < sent; i++)
     {
         snprintf(uniform, sizeof(uniform), "uSrcColor[%i]", i);
-        aglUniform4f(aglGetUniformLocation(program, uniform), mColors.mSource[i].r, mColors.mSource[i].g, mColors.mSource[i].b, 1.0f);
+        aglUniform4f(aglGetUniformLocation(program, uniform), mColors.mSource[i].r, mColors.mSource[i].g,
+                     mColors.mSource[i].b, 1.0f);
         snprintf(uniform, sizeof(uniform), "uDstColor[%i]", i);
         aglUniform4f(aglGetUniformLocation(program, uniform), colours[i].r, colours[i].g, colours[i].b, 1.0f);
     }

@@ -137,7 +137,8 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
     // In drive mode a first read sized for names of a dozen or two
     // characters, the rule; read again, larger, only when they are longer.
     ReadBuffer fetched;
-    uint64_t held = inMemory ? available : std::min<uint64_t>(available, static_cast<uint64_t>(count) * (kMinEntrySize + 16));
+    uint64_t held =
+        inMemory ? available : std::min<uint64_t>(available, static_cast<uint64_t>(count) * (kMinEntrySize + 16));
     const uint8_t* bytes = mArchive.mFile->View(static_cast<int64_t>(start), static_cast<int64_t>(held), fetched);
     auto fetchMore = [&]() -> bool {
         uint64_t want = std::min<uint64_t>(available, held * 2 + 4096);
@@ -264,10 +265,8 @@ int AmberLumpManager::BinaryGetLookup(const char* name, int low, int high) const
         int middle = low + (high - low) / 2;
         int result = CompareNames(name, mArchive.mLumps[middle].mName);
         if(result == 0) return middle;
-        if(result < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
+        if(result < 0) high = middle - 1;
+        else low = middle + 1;
     }
     return -1;
 }
@@ -411,7 +410,8 @@ void AmberLumpManager::MergeLumps()
 {
     int pending = mPendingLumps->GetListSize();
     if(pending < 1) return;
-    auto* grown = static_cast<RootLump*>(realloc(mArchive.mLumps, (static_cast<size_t>(mArchive.mLumpsTotal) + pending) * sizeof(RootLump)));
+    auto* grown = static_cast<RootLump*>(
+        realloc(mArchive.mLumps, (static_cast<size_t>(mArchive.mLumpsTotal) + pending) * sizeof(RootLump)));
     if(!grown) return;
     mArchive.mLumps = grown;
     // Take the records from the head without deleting them.
@@ -429,7 +429,8 @@ void AmberLumpManager::MergeLumps()
 const uint8_t* AmberLumpManager::ReadLump(int slot, uint32_t& size, ReadBuffer& buffer)
 {
     size = 0;
-    if(!mArchive.mIsOpen || !mArchive.mFile || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal) return nullptr;
+    if(!mArchive.mIsOpen || !mArchive.mFile || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal)
+        return nullptr;
     const RootLump& lump = mArchive.mLumps[slot];
     if(lump.mData)
     {
@@ -459,7 +460,8 @@ bool AmberLumpManager::Write(const char* path)
     {
         if(strlen(mArchive.mLumps[i].mName) > 255)
         {
-            DebugManager::ForcePrint("[AmberLumpManager] - Error, lump name longer than 255 bytes: %s\n", mArchive.mLumps[i].mName);
+            DebugManager::ForcePrint("[AmberLumpManager] - Error, lump name longer than 255 bytes: %s\n",
+                                     mArchive.mLumps[i].mName);
             return false;
         }
     }
@@ -537,7 +539,8 @@ bool AmberLumpManager::Write(const char* path)
 // ---- Script lumps ------------------------------------------------------------------------
 TarballEntry* AmberLumpManager::GetTarball(int slot)
 {
-    if(!mArchive.mIsOpen || !mArchive.mFile || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal) return nullptr;
+    if(!mArchive.mIsOpen || !mArchive.mFile || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal)
+        return nullptr;
     const RootLump& lump = mArchive.mLumps[slot];
     DebugManager::PushPrint(false, "Loading Tarball Data %i\n", slot);
     uint32_t room = lump.mSize >= kTypeFieldSize + 4 ? lump.mSize - kTypeFieldSize - 4 : 0;

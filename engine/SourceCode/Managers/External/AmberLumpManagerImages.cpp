@@ -53,8 +53,7 @@ QuillmossColor ReadColour(Cursor& c)
 }
 }
 
-const uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type, uint32_t& length,
-                                             ReadBuffer& scratch)
+const uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type, uint32_t& length, ReadBuffer& scratch)
 {
     length = 0;
     if(!StandardSeek(name, type)) return nullptr;
@@ -72,7 +71,7 @@ const uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type,
 
 // ---- Images ----------------------------------------------------------------------------
 AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, uint32_t length, const char* name,
-                                                     bool borrow)
+                                                      bool borrow)
 {
     static const uint8_t kNothing = 0;
     if(!payload) payload = &kNothing, length = 0;
@@ -256,14 +255,14 @@ AmberBitmap* AmberLumpManager::GetPaddedTileImage(const char* name)
            precache->mHeight != precache->mTrueHeight || precache->mXOffset != 0 || precache->mYOffset != 0 ||
            !AmberBitmapPrecache::HoldsRawPixels(precache))
         {
-            DebugManager::ForcePrint("AmberLumpManager:  Error, tileset %s is not untrimmed raw pixels (kind %i)\n", name,
-                                     precache->mKind);
+            DebugManager::ForcePrint("AmberLumpManager:  Error, tileset %s is not untrimmed raw pixels (kind %i)\n",
+                                     name, precache->mKind);
             AmberBitmapPrecache::FreePrecache(precache);
             DebugManager::PopPrint("\n");
             return nullptr;
         }
-        uint8_t* framed = AmberBitmap::BuildPaddedTiles(precache->mData, precache->mTrueWidth, columns, rows, xTileSizeX,
-                                                        xTileSizeY);
+        uint8_t* framed =
+            AmberBitmap::BuildPaddedTiles(precache->mData, precache->mTrueWidth, columns, rows, xTileSizeX, xTileSizeY);
         if(!framed)
         {
             DebugManager::ForcePrint("AmberLumpManager:  Error, tileset %s is too large to frame\n", name);

@@ -118,7 +118,7 @@ struct RowInfo
 // lookup index, the error wording and the list every family enters.
 class FamilyBase
 {
-  public:
+public:
     FamilyBase(const char* function, unsigned flags, const Errors* errors);
     FamilyBase(const FamilyBase&) = delete;
     FamilyBase& operator=(const FamilyBase&) = delete;
@@ -156,7 +156,7 @@ class FamilyBase
         return memo.mText == property && memo.mArgs == args ? memo.mSlot : -1;
     }
 
-  protected:
+protected:
     void Index(std::vector<RowInfo> rows);
 
     // The name every family answers by doing nothing, compared as the
@@ -180,7 +180,7 @@ class FamilyBase
     int WithoutObject(lua_State* L, const char* function, int args) const;
     int Unknown(lua_State* L, const char* function, const char* property, int args) const;
 
-  private:
+private:
     int Search(const char* property, size_t length, int args) const;
     int Remember(lua_State* L, const char* property, size_t length, int args) const;
     // The __gc of the registry entry that drops every family's kept
@@ -266,7 +266,7 @@ class Family : public FamilyBase
     // sanitizers' null checks).
     static constexpr bool kFetchBuiltIn = !std::is_same_v<decltype(xFetch), std::nullptr_t>;
 
-  public:
+public:
     template <size_t N>
     Family(const char* function, const Row<T> (&rows)[N], Source<T> source, unsigned flags = 0,
            const Errors* errors = nullptr)
@@ -317,7 +317,7 @@ class Family : public FamilyBase
         return DispatchFully(L, calledAs, args);
     }
 
-  private:
+private:
     // Dispatch, every case.
     __attribute__((noinline)) int DispatchFully(lua_State* L, const char* calledAs, int args) const
     {
@@ -345,7 +345,8 @@ class Family : public FamilyBase
     {
         std::vector<RowInfo> infos;
         infos.reserve(count);
-        for(size_t i = 0; i < count; i++) infos.push_back({rows[i].mName, rows[i].mArgs, rows[i].mFlags, rows[i].mUsage});
+        for(size_t i = 0; i < count; i++)
+            infos.push_back({rows[i].mName, rows[i].mArgs, rows[i].mFlags, rows[i].mUsage});
         Index(std::move(infos));
     }
 
@@ -399,7 +400,7 @@ void ReportNoObject(const HookErrors* errors, const char* function);
 template <class T>
 class Target
 {
-  public:
+public:
     constexpr Target(Source<T> source, const HookErrors* errors = nullptr) : mSource(source), mErrors(errors) {}
 
     // The object now, or null; prints nothing.
@@ -426,7 +427,7 @@ class Target
         return Need(function);
     }
 
-  private:
+private:
     Source<T> mSource;
     const HookErrors* mErrors;
 };

@@ -145,7 +145,10 @@ void LuaManager::PushCallStack(const char* path)
 
 void LuaManager::PopCallStack() { mCallStack->DeleteHead(); }
 
-const char* LuaManager::GetCallStack(int depth) { return static_cast<const char*>(mCallStack->GetElementBySlot(depth)); }
+const char* LuaManager::GetCallStack(int depth)
+{
+    return static_cast<const char*>(mCallStack->GetElementBySlot(depth));
+}
 
 // ---- Loading and running ---------------------------------------------------------------
 bool LuaManager::LoadLuaFile(const char* path)
@@ -285,10 +288,8 @@ bool LuaManager::LoadFromArchive(const char* path, bool& handled)
             found = mTarball.mEntries[middle];
             break;
         }
-        if(result < 0)
-            high = middle;
-        else
-            low = middle + 1;
+        if(result < 0) high = middle;
+        else low = middle + 1;
     }
 
     if(!found)

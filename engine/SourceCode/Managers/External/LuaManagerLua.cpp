@@ -128,7 +128,8 @@ int Hook_LM_GetScriptArgument(lua_State* L)
         return 1;
     }
     const int args = lua_gettop(L);
-    const char* text = Manager() ? Manager()->GetScriptArgument(static_cast<int>(lua_tointegerx(L, 1, nullptr))) : nullptr;
+    const char* text =
+        Manager() ? Manager()->GetScriptArgument(static_cast<int>(lua_tointegerx(L, 1, nullptr))) : nullptr;
     if(args >= 2)
     {
         lua_pushnumber(L, text ? atof(text) : 0.0);
@@ -197,11 +198,10 @@ void RegisterLuaManagerFunctions(lua_State* L)
          "Stops the named stopwatch and gives the seconds it ran."},
         {"LM_ExecuteScript", &Hook_LM_ExecuteScript, "path: text [, argument: number|text ...] -> nothing",
          "Runs the script at that path, with the arguments as its script arguments."},
-        {"LM_GetNumOfArgs", &Hook_LM_GetNumOfArgs, "-> int",
-         "How many script arguments the running script was given."},
-        {"LM_GetScriptArgument", &Hook_LM_GetScriptArgument,
-         "index: int [, as number: any] -> text|number",
-         "The running script's argument of that index (from 0) as a text, or as a number when a second argument is given."},
+        {"LM_GetNumOfArgs", &Hook_LM_GetNumOfArgs, "-> int", "How many script arguments the running script was given."},
+        {"LM_GetScriptArgument", &Hook_LM_GetScriptArgument, "index: int [, as number: any] -> text|number",
+         "The running script's argument of that index (from 0) as a text, or as a number when a second argument is "
+         "given."},
         {"LM_NewMacro", &Hook_LM_NewMacro, "name: text, line: text -> nothing",
          "Makes a macro of this name with its first line of Lua."},
         {"LM_AppendMacro", &Hook_LM_AppendMacro, "name: text, line: text -> nothing",

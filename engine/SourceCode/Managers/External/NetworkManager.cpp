@@ -3,9 +3,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 
-NetworkManager::NetworkManager()
-    : mSocketList(new AmberLinkedList(true))
-{}
+NetworkManager::NetworkManager() : mSocketList(new AmberLinkedList(true)) {}
 
 NetworkManager::~NetworkManager()
 {

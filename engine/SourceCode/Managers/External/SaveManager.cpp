@@ -28,14 +28,12 @@
 #include <sys/stat.h>
 
 const char* const SaveManager::cxDefaultMapName = "Nowhere";
-const char* const SaveManager::cxSavedControls[9] = {"Up",  "Left",   "Down",    "Right",  "Activate",
-                                                     "Cancel", "Run", "UpLevel", "DnLevel"};
+const char* const SaveManager::cxSavedControls[9] = {"Up",     "Left", "Down",    "Right",  "Activate",
+                                                     "Cancel", "Run",  "UpLevel", "DnLevel"};
 
 SaveManager* SaveManager::Fetch() { return Global::Shared()->mSaveManager; }
 
-SaveManager::SaveManager()
-    : rWriterSlots
-{nullptr, nullptr}
+SaveManager::SaveManager() : rWriterSlots{nullptr, nullptr}
 {
     ResetString(mSavegameName, "Sample Game");
     ResetString(mSavegamePath, "Saves/Sample.alf");
@@ -154,17 +152,13 @@ void SaveManager::BuildAdventureSave(AmberAutoBuffer* buffer, const char* versio
     // Without the owners (no map manager) the sections still carry empty bodies.
     buffer->AppendStringWithoutNull("INVENTORY_");
     AdventureInventory* inventory = AdventureInventory::Fetch();
-    if(inventory)
-        inventory->WriteToBuffer(buffer);
-    else
-        AdventureInventory().WriteToBuffer(buffer);
+    if(inventory) inventory->WriteToBuffer(buffer);
+    else AdventureInventory().WriteToBuffer(buffer);
 
     buffer->AppendStringWithoutNull("TOPICS_");
     WorldDialogue* dialogue = WorldDialogue::Fetch();
-    if(dialogue)
-        dialogue->WriteToBuffer(buffer);
-    else
-        WorldDialogue().WriteToBuffer(buffer);
+    if(dialogue) dialogue->WriteToBuffer(buffer);
+    else WorldDialogue().WriteToBuffer(buffer);
 
     DataLibrary* library = DataLibrary::Fetch();
     if(library)
@@ -180,17 +174,13 @@ void SaveManager::BuildAdventureSave(AmberAutoBuffer* buffer, const char* versio
         if(cursor) cursor->mValue = (!combat || combat->IsMemoryCursor()) ? 1.0f : 0.0f;
     }
     buffer->AppendStringWithoutNull("SCRIPTVARS_");
-    if(library)
-        library->WriteToBuffer(buffer);
-    else
-        buffer->AppendInt32(0);
+    if(library) library->WriteToBuffer(buffer);
+    else buffer->AppendInt32(0);
 
     buffer->AppendStringWithoutNull("MAP_");
     AdventureLevel* level = AdventureLevel::Fetch();
-    if(level)
-        level->WriteToBuffer(buffer);
-    else
-        buffer->AppendStringWithLen("NOLEVEL");
+    if(level) level->WriteToBuffer(buffer);
+    else buffer->AppendStringWithLen("NOLEVEL");
 }
 
 bool SaveManager::WriteSaveBytes(const char* writer, const char* path, const void* bytes, size_t length)
@@ -286,7 +276,8 @@ bool SaveManager::LoadFrom(const char* path)
     if(!CheckHeader(&file, "INVENTORY_")) return refuse("has no INVENTORY_ section");
     AdventureInventory* inventory = AdventureInventory::Fetch();
     AdventureInventory scratchInventory;
-    if(!(inventory ? inventory : &scratchInventory)->ReadFromFile(&file)) return refuse("has a broken INVENTORY_ section");
+    if(!(inventory ? inventory : &scratchInventory)->ReadFromFile(&file))
+        return refuse("has a broken INVENTORY_ section");
 
     if(!CheckHeader(&file, "TOPICS_")) return refuse("has no TOPICS_ section");
     WorldDialogue* dialogue = WorldDialogue::Fetch();
@@ -329,11 +320,11 @@ bool SaveManager::LoadFrom(const char* path)
 
     // The name picks the script that runs, so it must name a map folder of the game.
     const char* root = AdventureLevel::xRootPath;
-    if(!root || !IsMapNameInsideMaps(mapName.c_str()) ||
-       !IsDirectory(std::string(root) + "/Maps/" + mapName) ||
+    if(!root || !IsMapNameInsideMaps(mapName.c_str()) || !IsDirectory(std::string(root) + "/Maps/" + mapName) ||
        !IsMapFileInsideMaps(root, mapName.c_str(), "Constructor.lua"))
     {
-        fprintf(stderr, "SaveManager::LoadFrom:  Error, map name \"%s\" in %s is not a map folder of the game. Load refused.\n",
+        fprintf(stderr,
+                "SaveManager::LoadFrom:  Error, map name \"%s\" in %s is not a map folder of the game. Load refused.\n",
                 mapName.c_str(), path);
         return false;
     }
@@ -380,7 +371,8 @@ bool SaveManager::RewriteSaveNote(const char* path, const char* note)
     const bool oneByte = strcasecmp(version, "QUILv100") == 0;
     if(strlen(note) > (oneByte ? 255u : 65535u))
     {
-        fprintf(stderr, "SaveManager::RewriteSaveNote:  Error, the note does not fit the format of %s. The old file is kept.\n",
+        fprintf(stderr,
+                "SaveManager::RewriteSaveNote:  Error, the note does not fit the format of %s. The old file is kept.\n",
                 path);
         return false;
     }

@@ -249,7 +249,8 @@ bool SaveManager::SaveVelvetchimeGallery(const char* path)
         for(int i = 0; i < total && chosen < kGalleryMaxEntries; i++)
         {
             void* entry = heading->GetElementBySlot(i);
-            const bool unlocked = KindOfObject(entry) == ObjectKind::SysVar && static_cast<SysVar*>(entry)->mValue != 0.0f;
+            const bool unlocked =
+                KindOfObject(entry) == ObjectKind::SysVar && static_cast<SysVar*>(entry)->mValue != 0.0f;
             if(written[i] || (pass == 0 && !unlocked)) continue;
             written[i] = true;
             chosen++;
@@ -288,7 +289,8 @@ bool SaveManager::LoadVelvetchimeGallery(const char* path)
     };
     // The largest file the writer makes: the header and every name at its
     // longest with its two-byte length.
-    const long long largest = kGalleryMagicLength + 4 + static_cast<long long>(kGalleryMaxEntries) * (2 + kGalleryMaxNameLength);
+    const long long largest =
+        kGalleryMagicLength + 4 + static_cast<long long>(kGalleryMaxEntries) * (2 + kGalleryMaxNameLength);
     if(status.st_size == 0) return refuse("is empty");
     if(status.st_size > largest) return refuse("is larger than any gallery file");
     VirtualFile file(path, true);
@@ -313,8 +315,8 @@ bool SaveManager::LoadVelvetchimeGallery(const char* path)
         char* name = ReadChecked(&file);
         if(!name)
         {
-            fprintf(stderr, "SaveManager::LoadVelvetchimeGallery:  Error, %s is truncated at name %u of %u.\n", path,
-                    i, count);
+            fprintf(stderr, "SaveManager::LoadVelvetchimeGallery:  Error, %s is truncated at name %u of %u.\n", path, i,
+                    count);
             return false;
         }
         names.push_back(name);
@@ -324,7 +326,8 @@ bool SaveManager::LoadVelvetchimeGallery(const char* path)
     {
         if(name.empty() || name.size() > kGalleryMaxNameLength || name.find('/') != std::string::npos)
         {
-            fprintf(stderr, "SaveManager::LoadVelvetchimeGallery:  Skipped a gallery name that is not a variable name.\n");
+            fprintf(stderr,
+                    "SaveManager::LoadVelvetchimeGallery:  Skipped a gallery name that is not a variable name.\n");
             continue;
         }
         std::string full = kGalleryHeading + name;

@@ -29,7 +29,8 @@ int Hook_Steam_SetAchievement(lua_State* L)
 {
     if(!luabind::HasArgs(L, "Steam_SetAchievement", luabind::AtLeast(2))) return 0;
     if(SteamManager::Fetch())
-        SteamManager::Fetch()->SetAchievement(static_cast<int>(lua_tointegerx(L, 1, nullptr)), lua_tolstring(L, 2, nullptr));
+        SteamManager::Fetch()->SetAchievement(static_cast<int>(lua_tointegerx(L, 1, nullptr)),
+                                              lua_tolstring(L, 2, nullptr));
     return 0;
 }
 

@@ -5,11 +5,11 @@
 
 struct TarballEntry
 {
-    char* mPath;            // "Data/Scripts/" and the lump name
+    char* mPath; // "Data/Scripts/" and the lump name
     uint32_t mSourceSize;
-    char* mSource;          // not terminated
+    char* mSource; // not terminated
     uint32_t mCompiledSize;
-    char* mCompiledData;    // null until compiled
+    char* mCompiledData; // null until compiled
 
     static void DeleteThis(void* entry);
 };

@@ -4,11 +4,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 
-CameraManager::CameraManager()
-    : mCameraList(new AmberLinkedList(true))
-{
-    PreserveCameraActivity();
-}
+CameraManager::CameraManager() : mCameraList(new AmberLinkedList(true)) { PreserveCameraActivity(); }
 
 CameraManager::~CameraManager() { delete mCameraList; }
 
@@ -28,7 +24,8 @@ AmberCamera3D* CameraManager::FetchActiveCamera3D()
 
 void CameraManager::CreateCamera(const char* name)
 {
-    if(name) mCameraList->AddElementAsTail(name, static_cast<AmberCamera*>(new AmberCamera2D()), &AmberCamera::DeleteThis);
+    if(name)
+        mCameraList->AddElementAsTail(name, static_cast<AmberCamera*>(new AmberCamera2D()), &AmberCamera::DeleteThis);
 }
 
 void CameraManager::RegisterCamera(const char* name, AmberCamera* camera)
@@ -94,7 +91,10 @@ void CameraManager::Update()
 
 void CameraManager::Reset(const char*) { ClearList(); }
 
-AmberCamera* CameraManager::GetCamera(int slot) { return static_cast<AmberCamera*>(mCameraList->GetElementBySlot(slot)); }
+AmberCamera* CameraManager::GetCamera(int slot)
+{
+    return static_cast<AmberCamera*>(mCameraList->GetElementBySlot(slot));
+}
 
 AmberCamera* CameraManager::GetCamera(const char* name)
 {

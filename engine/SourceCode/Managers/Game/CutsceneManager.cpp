@@ -59,10 +59,8 @@ void CutsceneManager::RegisterEvent(RootEvent* event)
 {
     if(!event) return;
     AmberLinkedList* target = mMainQueue;
-    if(rActivePack)
-        target = rActivePack->mEventList;
-    else if(mIsUpdating)
-        target = mDeferredQueue;
+    if(rActivePack) target = rActivePack->mEventList;
+    else if(mIsUpdating) target = mDeferredQueue;
     target->AddElementAsTail(event->GetName(), event, &DeleteEvent);
 }
 

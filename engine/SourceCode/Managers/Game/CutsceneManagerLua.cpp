@@ -93,9 +93,9 @@ const luabind::Family<CutsceneManager> cxParallelFamily("Cutscene_HandleParallel
 int Hook_Cutscene_HandleParallel(lua_State* L) { return cxParallelFamily.Dispatch(L); }
 
 const LuaHook cxHooks[] = {
-    {"Cutscene_CreateEvent", &Hook_Cutscene_CreateEvent,
-     "name: text [, kind: text] -> nothing",
-     "Adds a cutscene event of that kind and name (\"Blocker\" waits for the events before it; \"DROPALLEVENTS\" drops them all) and pushes it as the active object."},
+    {"Cutscene_CreateEvent", &Hook_Cutscene_CreateEvent, "name: text [, kind: text] -> nothing",
+     "Adds a cutscene event of that kind and name (\"Blocker\" waits for the events before it; \"DROPALLEVENTS\" drops "
+     "them all) and pushes it as the active object."},
     {"Cutscene_HandleParallel", &Hook_Cutscene_HandleParallel},
 };
 }

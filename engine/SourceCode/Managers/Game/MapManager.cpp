@@ -204,18 +204,12 @@ bool MapManager::IsTopBlocked(const ThreeDimensionReal& box)
 {
     return !CanMoveToV(box.mTop - 1.0f, box.mLft, box.mRgt);
 }
-bool MapManager::IsBotBlocked(const ThreeDimensionReal& box)
-{
-    return !CanMoveToV(box.mBot, box.mLft, box.mRgt);
-}
+bool MapManager::IsBotBlocked(const ThreeDimensionReal& box) { return !CanMoveToV(box.mBot, box.mLft, box.mRgt); }
 bool MapManager::IsLftBlocked(const ThreeDimensionReal& box)
 {
     return !CanMoveToH(box.mLft - 1.0f, box.mTop, box.mBot);
 }
-bool MapManager::IsRgtBlocked(const ThreeDimensionReal& box)
-{
-    return !CanMoveToH(box.mRgt, box.mTop, box.mBot);
-}
+bool MapManager::IsRgtBlocked(const ThreeDimensionReal& box) { return !CanMoveToH(box.mRgt, box.mTop, box.mBot); }
 
 // ---- Tick and frame ------------------------------------------------------------------------------
 void MapManager::Update()

@@ -19,10 +19,9 @@ int Hook_MapM_SetOverlayColor(lua_State* L)
 {
     if(!luabind::HasArgs(L, "MapM_SetOverlayColor", luabind::Exactly(4))) return 0;
     if(MapManager::Fetch())
-        MapManager::Fetch()->SetOverlayColor(static_cast<float>(lua_tonumberx(L, 1, nullptr)),
-                                             static_cast<float>(lua_tonumberx(L, 2, nullptr)),
-                                             static_cast<float>(lua_tonumberx(L, 3, nullptr)),
-                                             static_cast<float>(lua_tonumberx(L, 4, nullptr)));
+        MapManager::Fetch()->SetOverlayColor(
+            static_cast<float>(lua_tonumberx(L, 1, nullptr)), static_cast<float>(lua_tonumberx(L, 2, nullptr)),
+            static_cast<float>(lua_tonumberx(L, 3, nullptr)), static_cast<float>(lua_tonumberx(L, 4, nullptr)));
     return 0;
 }
 
@@ -53,18 +52,18 @@ int Hook_MapM_BackToTitle(lua_State* L)
 void MapManager::HookToLuaState(lua_State* L)
 {
     static const LuaHook xFunctions[] = {
-        {"MapM_SetOneGame", &Hook_MapM_SetOneGame,
-         "one game: bool -> nothing",
-         "Whether the program holds only one game: leaving the text adventure's title then quits the program instead of going back to the engine's title."},
+        {"MapM_SetOneGame", &Hook_MapM_SetOneGame, "one game: bool -> nothing",
+         "Whether the program holds only one game: leaving the text adventure's title then quits the program instead "
+         "of going back to the engine's title."},
         {"MapM_SetOverlayColor", &Hook_MapM_SetOverlayColor, "r: number, g: number, b: number, a: number -> nothing",
          "Covers the canvas with that colour over the level."},
         {"MapM_Shake", &Hook_MapM_Shake, "power: number, seconds: number -> nothing",
          "Shakes the view with that power for that many seconds."},
         {"MapM_PushMenuStackHead", &Hook_MapM_PushMenuStackHead, "-> nothing",
          "Pushes the top menu of the menu stack (or nothing) as the active object."},
-        {"MapM_BackToTitle", &Hook_MapM_BackToTitle,
-         "-> nothing",
-         "Ends the game at the end of the tick: a full reset, the script variables purged, both volumes back at the stored options \"MusicVolume\" and \"SoundVolume\", and the title."},
+        {"MapM_BackToTitle", &Hook_MapM_BackToTitle, "-> nothing",
+         "Ends the game at the end of the tick: a full reset, the script variables purged, both volumes back at the "
+         "stored options \"MusicVolume\" and \"SoundVolume\", and the title."},
     };
     RegisterHookTable(L, xFunctions);
 }

@@ -23,9 +23,9 @@ int Hook_Game_Quit(lua_State*)
 void ResetManager::HookToLuaState(lua_State* L)
 {
     static const LuaHook xFunctions[] = {
-        {"Game_Reset", &Hook_Game_Reset,
-         "-> nothing",
-         "Resets the game at the end of the tick: a full reset, and both volumes back at the stored options \"MusicVolume\" and \"SoundVolume\"."},
+        {"Game_Reset", &Hook_Game_Reset, "-> nothing",
+         "Resets the game at the end of the tick: a full reset, and both volumes back at the stored options "
+         "\"MusicVolume\" and \"SoundVolume\"."},
         {"Game_Quit", &Hook_Game_Quit, "-> nothing", "Ends the program after this tick."},
     };
     RegisterHookTable(L, xFunctions);

@@ -6,10 +6,7 @@
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
 
-TransitionManager::TransitionManager()
-    : mState(Idle)
-{
-}
+TransitionManager::TransitionManager() : mState(Idle) {}
 
 TransitionManager::~TransitionManager()
 {
@@ -76,8 +73,7 @@ void TransitionManager::Update()
         mState = Idle;
         DeleteCapture();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

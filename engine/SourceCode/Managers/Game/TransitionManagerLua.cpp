@@ -41,8 +41,8 @@ const Row xExecutorRows[] = {
 };
 // clang-format on
 
-const luabind::Family<TransitionManager> xSetupFamily("TM_SetupTransition", xSetupRows,
-                                                      luabind::Fetched(&TransitionManager::Fetch), kFamilyFlags, &xErrors);
+const luabind::Family<TransitionManager>
+    xSetupFamily("TM_SetupTransition", xSetupRows, luabind::Fetched(&TransitionManager::Fetch), kFamilyFlags, &xErrors);
 const luabind::Family<TransitionManager> xExecutorFamily("TM_ExecutorSetProperty", xExecutorRows,
                                                          luabind::Fetched(&TransitionManager::Fetch), kFamilyFlags,
                                                          &xErrors);

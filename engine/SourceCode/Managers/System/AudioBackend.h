@@ -34,11 +34,11 @@ enum class ErrorCode
 {
     None,
     InvalidHandle,
-    FileOpen,      // missing or undecodable file
-    NotAvailable,  // the operation does not apply to this kind of handle
-    BadPosition,   // seek past the end
-    NoDevice,      // the output device could not be opened
-    InMixer,       // not allowed from inside a sync callback
+    FileOpen,     // missing or undecodable file
+    NotAvailable, // the operation does not apply to this kind of handle
+    BadPosition,  // seek past the end
+    NoDevice,     // the output device could not be opened
+    InMixer,      // not allowed from inside a sync callback
 };
 
 // Milliseconds for a count of 60-per-second logic ticks, truncated.

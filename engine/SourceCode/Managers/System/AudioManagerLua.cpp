@@ -39,10 +39,8 @@ int Hook_AudioManager_Register(lua_State* L)
         return 0;
     }
     AudioPackage* package = new AudioPackage();
-    if(isStream)
-        package->LoadStream(path);
-    else
-        package->LoadSample(path);
+    if(isStream) package->LoadStream(path);
+    else package->LoadSample(path);
     if(isMusic)
     {
         package->SetGlobalVolume(AudioManager::xMusicVolume);
@@ -159,8 +157,11 @@ int Hook_AudioManager_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L);
 
 const LuaHook kHooks[] = {
     {"AudioManager_Register", Hook_AudioManager_Register,
-     "name: text, kind: text (\"AsMusic\", \"AsRandomSound\", else a sound), mode: text (\"AsStream\", else loaded whole), file: text [, loop start: number, loop end: number] -> nothing",
-     "Registers a music track or a sound from a file under a name (a name taken already is left as it is), a music track looping between the two seconds when given; \"AsRandomSound\" instead names a group of numbered sounds, its third argument the count."},
+     "name: text, kind: text (\"AsMusic\", \"AsRandomSound\", else a sound), mode: text (\"AsStream\", else loaded "
+     "whole), file: text [, loop start: number, loop end: number] -> nothing",
+     "Registers a music track or a sound from a file under a name (a name taken already is left as it is), a music "
+     "track looping between the two seconds when given; \"AsRandomSound\" instead names a group of numbered sounds, "
+     "its third argument the count."},
     {"AudioManager_PlayMusic", Hook_AudioManager_PlayMusic, "name: text -> nothing",
      "Plays the named music track in place of the one playing."},
     {"AudioManager_PlaySound", Hook_AudioManager_PlaySound, "name: text -> nothing", "Plays the named sound."},

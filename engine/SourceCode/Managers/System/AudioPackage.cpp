@@ -22,9 +22,7 @@ void AudioManager::LoopCallback(uint32_t sync, uint32_t channel, uint32_t data, 
     Audio().SetPosition(channel, *static_cast<const int64_t*>(user));
 }
 
-AudioPackage::AudioPackage()
-{
-}
+AudioPackage::AudioPackage() {}
 
 AudioPackage::~AudioPackage()
 {
@@ -135,8 +133,8 @@ void AudioPackage::SetLoop(bool flag)
     if(mRepeatSync) return;
     int64_t length = Audio().GetLength(mTempoHandle);
     if(length <= 0) return;
-    mRepeatSync = Audio().SetPositionSync(mTempoHandle, length, &AudioManager::LoopCallback,
-                                          const_cast<int64_t*>(&kStreamStart));
+    mRepeatSync =
+        Audio().SetPositionSync(mTempoHandle, length, &AudioManager::LoopCallback, const_cast<int64_t*>(&kStreamStart));
 }
 
 void AudioPackage::RemoveRepeat()

@@ -21,7 +21,8 @@ int Hook_AudioPackage_ActivateLoop(lua_State* L)
     if(!luabind::HasArgs(L, "AudioPackage_ActivateLoop", luabind::Exactly(2))) return 0;
     AudioPackage* package = LastPackage();
     if(!package) return 0;
-    package->AddLoop(static_cast<float>(lua_tonumberx(L, 1, nullptr)), static_cast<float>(lua_tonumberx(L, 2, nullptr)));
+    package->AddLoop(static_cast<float>(lua_tonumberx(L, 1, nullptr)),
+                     static_cast<float>(lua_tonumberx(L, 2, nullptr)));
     return 0;
 }
 

@@ -28,9 +28,9 @@ struct KeyNameReplacement
 };
 
 const KeyNameReplacement cxKeyNameReplacements[] = {
-    {53, "Tilde"},     {45, "Minus"}, {46, "Equals"}, {47, "LBrace"}, {48, "RBrace"},
-    {51, "Semicolon"}, {52, "Quote"}, {49, "Backslash"}, {54, "Comma"}, {55, "Period"},
-    {56, "Slash"},     {225, "LShift"}, {229, "RShift"}, {224, "LCtrl"}, {228, "RCtrl"},
+    {53, "Tilde"},     {45, "Minus"},   {46, "Equals"},    {47, "LBrace"}, {48, "RBrace"},
+    {51, "Semicolon"}, {52, "Quote"},   {49, "Backslash"}, {54, "Comma"},  {55, "Period"},
+    {56, "Slash"},     {225, "LShift"}, {229, "RShift"},   {224, "LCtrl"}, {228, "RCtrl"},
 };
 
 // Typed characters of the punctuation keys (US layout): code, plain, shifted.
@@ -41,10 +41,22 @@ struct TypedKey
 };
 
 const TypedKey cxTypedKeys[] = {
-    {39, '0', ')'},  {53, '`', '~'},  {45, '-', '_'},  {46, '=', '+'}, {47, '[', '{'}, {48, ']', '}'},
-    {49, '\\', '|'}, {51, ';', ':'},  {52, '\'', '"'}, {54, ',', '<'}, {55, '.', '>'}, {56, '/', '?'},
-    {44, ' ', ' '},  {40, static_cast<char>(254), static_cast<char>(254)},
-    {42, static_cast<char>(255), static_cast<char>(255)}, {41, static_cast<char>(253), static_cast<char>(253)},
+    {39, '0', ')'},
+    {53, '`', '~'},
+    {45, '-', '_'},
+    {46, '=', '+'},
+    {47, '[', '{'},
+    {48, ']', '}'},
+    {49, '\\', '|'},
+    {51, ';', ':'},
+    {52, '\'', '"'},
+    {54, ',', '<'},
+    {55, '.', '>'},
+    {56, '/', '?'},
+    {44, ' ', ' '},
+    {40, static_cast<char>(254), static_cast<char>(254)},
+    {42, static_cast<char>(255), static_cast<char>(255)},
+    {41, static_cast<char>(253), static_cast<char>(253)},
 };
 
 // The controls SetupControls registers: name, device, primary, secondary.
@@ -122,7 +134,10 @@ uint8_t ShiftKeyBit(int key) { return key == 225 ? 1 : key == 229 ? 2 : 0; }
 
 // A key, mouse button or joystick button code matching one of two bindings;
 // an unbound binding (-1) never matches.
-bool MatchesBinding(int code, int primary, int secondary) { return code >= 0 && (code == primary || code == secondary); }
+bool MatchesBinding(int code, int primary, int secondary)
+{
+    return code >= 0 && (code == primary || code == secondary);
+}
 
 void FreeNameTable(char**& names, int32_t& total)
 {
@@ -600,7 +615,8 @@ void ControlManager::Update(int readKeyboard, int flag)
         while(event)
         {
             bool result = false;
-            bool concerned = !(event->mPairedWithPrevious && previousConcerned) && DecideFromEvent(state, event, result);
+            bool concerned =
+                !(event->mPairedWithPrevious && previousConcerned) && DecideFromEvent(state, event, result);
             previousConcerned = concerned;
             if(concerned) sequence.Push(result);
             event = static_cast<InputEventPack*>(mEventList->AutoIterate());
@@ -615,7 +631,8 @@ void ControlManager::Update(int readKeyboard, int flag)
         if(sequence.mCount > first)
         {
             ApplyDecision(state, sequence.mStates[first] != 0);
-            for(int i = first + 1; i < sequence.mCount; i++) state->mPending[state->mPendingCount++] = sequence.mStates[i];
+            for(int i = first + 1; i < sequence.mCount; i++)
+                state->mPending[state->mPendingCount++] = sequence.mStates[i];
         }
         DebugManager::Print("State of %s is %i\n", mControlList->GetIteratorName(), state->mIsDown);
         state = static_cast<ControlState*>(mControlList->AutoIterate());
@@ -916,7 +933,8 @@ void ControlManager::AllocateImages(int count)
     mControlImagesTotal = 0;
     if(count < 1 || static_cast<unsigned long long>(count) * sizeof(ControlImagePack) > UINT_MAX) return;
     SetMemoryData(__FILE__, __LINE__);
-    mControlImages = reinterpret_cast<ControlImagePack*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(ControlImagePack)));
+    mControlImages =
+        reinterpret_cast<ControlImagePack*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(ControlImagePack)));
     if(!mControlImages) return;
     mControlImagesTotal = count;
     for(int i = 0; i < count; i++) mControlImages[i].Initialize();

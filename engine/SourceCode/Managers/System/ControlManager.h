@@ -193,7 +193,8 @@ public:
     // Calls visit(input) with each key press of this tick, oldest first,
     // until it returns false: how a text entry takes every key typed since
     // the last tick, however many there were.
-    template <typename Visit> void ForEachTickKeyPress(Visit visit) const
+    template <typename Visit>
+    void ForEachTickKeyPress(Visit visit) const
     {
         for(size_t i = 0; i < mTickInputCount; i++)
             if(mInputs[i].mIsPress && mInputs[i].mKey >= 0 && !visit(mInputs[i])) return;

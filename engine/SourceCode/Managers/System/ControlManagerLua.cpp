@@ -39,16 +39,14 @@ int Hook_Profile_SetActive(lua_State* L)
 int Hook_CM_Rebind(lua_State* L)
 {
     if(!luabind::HasArgs(L, "CM_Rebind", luabind::Exactly(3))) return 0;
-    if(Manager())
-        Manager()->RebindControl(ToText(L, 1), ToText(L, 2), ToText(L, 3));
+    if(Manager()) Manager()->RebindControl(ToText(L, 1), ToText(L, 2), ToText(L, 3));
     return 0;
 }
 
 int Hook_CM_Overbind(lua_State* L)
 {
     if(!luabind::HasArgs(L, "CM_Overbind", luabind::Exactly(5))) return 0;
-    if(Manager())
-        Manager()->OverbindControl(ToText(L, 1), ToBool(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5));
+    if(Manager()) Manager()->OverbindControl(ToText(L, 1), ToBool(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5));
     return 0;
 }
 

@@ -68,7 +68,8 @@ void ReportWindowOptions(const WindowRequest& request, WindowResult result)
     {
         DebugManager::ForcePrint("No OpenGL context could be made with OpenGLMajor %i, OpenGLMinor %i and AccelVisual "
                                  "%i. Mend or remove these options in %s.\n",
-                                 request.mGLMajor, request.mGLMinor, request.mAcceleratedVisual, OwnerOf("OpenGLMajor"));
+                                 request.mGLMajor, request.mGLMinor, request.mAcceleratedVisual,
+                                 OwnerOf("OpenGLMajor"));
         return;
     }
     DebugManager::ForcePrint("No window could be made with WinSizeX %i, WinSizeY %i, StartWinX %i, StartWinY %i and "

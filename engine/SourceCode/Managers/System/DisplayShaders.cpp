@@ -190,8 +190,8 @@ void DisplayManager::CompileShaders()
         aglCompileShader(shader);
         status = 0;
         aglGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-        DebugManager::Print("Shader %i %s Status: %i\n", static_cast<int>(shader), mShaderList->GetNameOfElementBySlot(i),
-                            status);
+        DebugManager::Print("Shader %i %s Status: %i\n", static_cast<int>(shader),
+                            mShaderList->GetNameOfElementBySlot(i), status);
         if(!status) PrintShaderInfoLog(shader);
     }
     DebugManager::PopPrint("[DisplayManager] Finished shader compilation\n");
@@ -251,7 +251,8 @@ void DisplayManager::ShaderExec()
     }
     else
     {
-        DebugManager::Print("Shader compilation cancelled, no path. Call DM_SetShaderPath() to specify the shader path.\n");
+        DebugManager::Print(
+            "Shader compilation cancelled, no path. Call DM_SetShaderPath() to specify the shader path.\n");
     }
     DebugManager::Print(" Shader report.\n");
     DebugManager::Print("  Shaders built: %i.\n", mShaderList->GetListSize());

@@ -160,9 +160,8 @@ void TexturedTriangles(const TexVertex* vertices, size_t count)
 // ---- Free shapes ---------------------------------------------------------------------------------
 void Begin(Primitive primitive)
 {
-    static const GLenum kModes[] = {GL_POINTS,    GL_LINES,          GL_LINE_STRIP,   GL_LINE_LOOP,
-                                    GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_POLYGON,
-                                    GL_QUADS};
+    static const GLenum kModes[] = {GL_POINTS,         GL_LINES,        GL_LINE_STRIP, GL_LINE_LOOP, GL_TRIANGLES,
+                                    GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_POLYGON,    GL_QUADS};
     glBegin(kModes[static_cast<int>(primitive)]);
 }
 void Vertex(float x, float y) { glVertex2f(x, y); }
@@ -194,18 +193,14 @@ void SetBlend(Blend blend)
 void SetDepthWrite(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
 void SetDepthTest(bool on)
 {
-    if(on)
-        glEnable(GL_DEPTH_TEST);
-    else
-        glDisable(GL_DEPTH_TEST);
+    if(on) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
 }
 void ClearDepth() { glClear(GL_DEPTH_BUFFER_BIT); }
 void SetTexturing(bool on)
 {
-    if(on)
-        glEnable(GL_TEXTURE_2D);
-    else
-        glDisable(GL_TEXTURE_2D);
+    if(on) glEnable(GL_TEXTURE_2D);
+    else glDisable(GL_TEXTURE_2D);
 }
 void SetColourWrite(bool on)
 {
@@ -215,10 +210,8 @@ void SetColourWrite(bool on)
 
 void SetAlphaTest(bool on)
 {
-    if(on)
-        glEnable(GL_ALPHA_TEST);
-    else
-        glDisable(GL_ALPHA_TEST);
+    if(on) glEnable(GL_ALPHA_TEST);
+    else glDisable(GL_ALPHA_TEST);
 }
 void SetAlphaCut(float above) { glAlphaFunc(GL_GREATER, above); }
 
@@ -239,10 +232,8 @@ void PopCulling()
     const CullState previous = xCulls.back();
     xCulls.pop_back();
     glCullFace(static_cast<GLenum>(previous.mFaces));
-    if(previous.mWasOn)
-        glEnable(GL_CULL_FACE);
-    else
-        glDisable(GL_CULL_FACE);
+    if(previous.mWasOn) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
 }
 
 // ---- Masks -----------------------------------------------------------------------------------------

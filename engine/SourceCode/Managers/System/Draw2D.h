@@ -89,7 +89,7 @@ enum class Blend
     Additive,
     Multiply,
     Screen,
-    Modulate,      // the frame multiplied by the source colour, alpha ignored
+    Modulate, // the frame multiplied by the source colour, alpha ignored
 };
 void SetBlend(Blend blend);
 void SetDepthWrite(bool on);

@@ -2,10 +2,7 @@
 
 namespace
 {
-void Dummy_glActiveTexture(GLenum texture)
-{
-    (void)texture;
-}
+void Dummy_glActiveTexture(GLenum texture) { (void)texture; }
 
 void Dummy_glAttachShader(GLuint program, GLuint shader)
 {
@@ -40,15 +37,9 @@ void Dummy_glBlendFuncSeparate(GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfac
     glBlendFunc(sfactorRGB, dfactorRGB);
 }
 
-void Dummy_glBindVertexArray(GLuint array)
-{
-    (void)array;
-}
+void Dummy_glBindVertexArray(GLuint array) { (void)array; }
 
-void Dummy_glBlendEquation(GLenum mode)
-{
-    (void)mode;
-}
+void Dummy_glBlendEquation(GLenum mode) { (void)mode; }
 
 GLenum Dummy_glCheckFramebufferStatus(GLenum target)
 {
@@ -56,17 +47,12 @@ GLenum Dummy_glCheckFramebufferStatus(GLenum target)
     return 0;
 }
 
-void Dummy_glClientActiveTexture(GLenum texture)
-{
-    (void)texture;
-}
+void Dummy_glClientActiveTexture(GLenum texture) { (void)texture; }
 
-void Dummy_glCompileShader(GLuint shader)
-{
-    (void)shader;
-}
+void Dummy_glCompileShader(GLuint shader) { (void)shader; }
 
-void Dummy_glCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height, GLint border, GLsizei imageSize, const void* data)
+void Dummy_glCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height,
+                                  GLint border, GLsizei imageSize, const void* data)
 {
     (void)target;
     (void)level;
@@ -78,10 +64,7 @@ void Dummy_glCompressedTexImage2D(GLenum target, GLint level, GLenum internalfor
     (void)data;
 }
 
-GLuint Dummy_glCreateProgram(void)
-{
-    return 0;
-}
+GLuint Dummy_glCreateProgram(void) { return 0; }
 
 GLuint Dummy_glCreateShader(GLenum type)
 {
@@ -95,15 +78,9 @@ void Dummy_glDeleteBuffers(GLsizei n, const GLuint* buffers)
     (void)buffers;
 }
 
-void Dummy_glDeleteProgram(GLuint program)
-{
-    (void)program;
-}
+void Dummy_glDeleteProgram(GLuint program) { (void)program; }
 
-void Dummy_glDeleteShader(GLuint shader)
-{
-    (void)shader;
-}
+void Dummy_glDeleteShader(GLuint shader) { (void)shader; }
 
 void Dummy_glDeleteVertexArrays(GLsizei n, const GLuint* arrays)
 {
@@ -117,10 +94,7 @@ void Dummy_glDrawBuffers(GLsizei n, const GLenum* bufs)
     (void)bufs;
 }
 
-void Dummy_glEnableVertexAttribArray(GLuint index)
-{
-    (void)index;
-}
+void Dummy_glEnableVertexAttribArray(GLuint index) { (void)index; }
 
 void Dummy_glFramebufferTexture(GLenum target, GLenum attachment, GLuint texture, GLint level)
 {
@@ -130,10 +104,7 @@ void Dummy_glFramebufferTexture(GLenum target, GLenum attachment, GLuint texture
     (void)level;
 }
 
-void Dummy_glGenerateMipmap(GLenum target)
-{
-    (void)target;
-}
+void Dummy_glGenerateMipmap(GLenum target) { (void)target; }
 
 void Dummy_glGenBuffers(GLsizei n, GLuint* buffers)
 {
@@ -190,10 +161,7 @@ GLint Dummy_glGetUniformLocation(GLuint program, const GLchar* name)
     return 0;
 }
 
-void Dummy_glLinkProgram(GLuint program)
-{
-    (void)program;
-}
+void Dummy_glLinkProgram(GLuint program) { (void)program; }
 
 void Dummy_glMultiTexCoord2f(GLenum target, GLfloat s, GLfloat t)
 {
@@ -224,10 +192,7 @@ int Dummy_wglSwapIntervalEXT(int interval)
     return 0;
 }
 
-void Dummy_glUseProgram(GLuint program)
-{
-    (void)program;
-}
+void Dummy_glUseProgram(GLuint program) { (void)program; }
 
 void Dummy_glUniform1i(GLint location, GLint v0)
 {
@@ -250,7 +215,8 @@ void Dummy_glUniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLflo
     (void)v3;
 }
 
-void Dummy_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer)
+void Dummy_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                 const void* pointer)
 {
     (void)index;
     (void)size;
@@ -307,43 +273,62 @@ const GLEntryPoint gxGLEntryPoints[40] = {
     {"glActiveTexture", reinterpret_cast<void**>(&aglActiveTexture), reinterpret_cast<void*>(&Dummy_glActiveTexture)},
     {"glAttachShader", reinterpret_cast<void**>(&aglAttachShader), reinterpret_cast<void*>(&Dummy_glAttachShader)},
     {"glBindBuffer", reinterpret_cast<void**>(&aglBindBuffer), reinterpret_cast<void*>(&Dummy_glBindBuffer)},
-    {"glBindFramebuffer", reinterpret_cast<void**>(&aglBindFramebuffer), reinterpret_cast<void*>(&Dummy_glBindFramebuffer)},
+    {"glBindFramebuffer", reinterpret_cast<void**>(&aglBindFramebuffer),
+     reinterpret_cast<void*>(&Dummy_glBindFramebuffer)},
     {"glBufferData", reinterpret_cast<void**>(&aglBufferData), reinterpret_cast<void*>(&Dummy_glBufferData)},
-    {"glBlendFuncSeparate", reinterpret_cast<void**>(&aglBlendFuncSeparate), reinterpret_cast<void*>(&Dummy_glBlendFuncSeparate)},
-    {"glBindVertexArray", reinterpret_cast<void**>(&aglBindVertexArray), reinterpret_cast<void*>(&Dummy_glBindVertexArray)},
+    {"glBlendFuncSeparate", reinterpret_cast<void**>(&aglBlendFuncSeparate),
+     reinterpret_cast<void*>(&Dummy_glBlendFuncSeparate)},
+    {"glBindVertexArray", reinterpret_cast<void**>(&aglBindVertexArray),
+     reinterpret_cast<void*>(&Dummy_glBindVertexArray)},
     {"glBlendEquation", reinterpret_cast<void**>(&aglBlendEquation), reinterpret_cast<void*>(&Dummy_glBlendEquation)},
-    {"glCheckFramebufferStatus", reinterpret_cast<void**>(&aglCheckFramebufferStatus), reinterpret_cast<void*>(&Dummy_glCheckFramebufferStatus)},
-    {"glClientActiveTexture", reinterpret_cast<void**>(&aglClientActiveTexture), reinterpret_cast<void*>(&Dummy_glClientActiveTexture)},
+    {"glCheckFramebufferStatus", reinterpret_cast<void**>(&aglCheckFramebufferStatus),
+     reinterpret_cast<void*>(&Dummy_glCheckFramebufferStatus)},
+    {"glClientActiveTexture", reinterpret_cast<void**>(&aglClientActiveTexture),
+     reinterpret_cast<void*>(&Dummy_glClientActiveTexture)},
     {"glCompileShader", reinterpret_cast<void**>(&aglCompileShader), reinterpret_cast<void*>(&Dummy_glCompileShader)},
-    {"glCompressedTexImage2D", reinterpret_cast<void**>(&aglCompressedTexImage2D), reinterpret_cast<void*>(&Dummy_glCompressedTexImage2D)},
+    {"glCompressedTexImage2D", reinterpret_cast<void**>(&aglCompressedTexImage2D),
+     reinterpret_cast<void*>(&Dummy_glCompressedTexImage2D)},
     {"glCreateProgram", reinterpret_cast<void**>(&aglCreateProgram), reinterpret_cast<void*>(&Dummy_glCreateProgram)},
     {"glCreateShader", reinterpret_cast<void**>(&aglCreateShader), reinterpret_cast<void*>(&Dummy_glCreateShader)},
     {"glDeleteBuffers", reinterpret_cast<void**>(&aglDeleteBuffers), reinterpret_cast<void*>(&Dummy_glDeleteBuffers)},
     {"glDeleteProgram", reinterpret_cast<void**>(&aglDeleteProgram), reinterpret_cast<void*>(&Dummy_glDeleteProgram)},
     {"glDeleteShader", reinterpret_cast<void**>(&aglDeleteShader), reinterpret_cast<void*>(&Dummy_glDeleteShader)},
-    {"glDeleteVertexArrays", reinterpret_cast<void**>(&aglDeleteVertexArrays), reinterpret_cast<void*>(&Dummy_glDeleteVertexArrays)},
+    {"glDeleteVertexArrays", reinterpret_cast<void**>(&aglDeleteVertexArrays),
+     reinterpret_cast<void*>(&Dummy_glDeleteVertexArrays)},
     {"glDrawBuffers", reinterpret_cast<void**>(&aglDrawBuffers), reinterpret_cast<void*>(&Dummy_glDrawBuffers)},
-    {"glEnableVertexAttribArray", reinterpret_cast<void**>(&aglEnableVertexAttribArray), reinterpret_cast<void*>(&Dummy_glEnableVertexAttribArray)},
-    {"glFramebufferTexture", reinterpret_cast<void**>(&aglFramebufferTexture), reinterpret_cast<void*>(&Dummy_glFramebufferTexture)},
-    {"glGenerateMipmap", reinterpret_cast<void**>(&aglGenerateMipmap), reinterpret_cast<void*>(&Dummy_glGenerateMipmap)},
+    {"glEnableVertexAttribArray", reinterpret_cast<void**>(&aglEnableVertexAttribArray),
+     reinterpret_cast<void*>(&Dummy_glEnableVertexAttribArray)},
+    {"glFramebufferTexture", reinterpret_cast<void**>(&aglFramebufferTexture),
+     reinterpret_cast<void*>(&Dummy_glFramebufferTexture)},
+    {"glGenerateMipmap", reinterpret_cast<void**>(&aglGenerateMipmap),
+     reinterpret_cast<void*>(&Dummy_glGenerateMipmap)},
     {"glGenBuffers", reinterpret_cast<void**>(&aglGenBuffers), reinterpret_cast<void*>(&Dummy_glGenBuffers)},
-    {"glGenFramebuffers", reinterpret_cast<void**>(&aglGenFramebuffers), reinterpret_cast<void*>(&Dummy_glGenFramebuffers)},
-    {"glGenVertexArrays", reinterpret_cast<void**>(&aglGenVertexArrays), reinterpret_cast<void*>(&Dummy_glGenVertexArrays)},
+    {"glGenFramebuffers", reinterpret_cast<void**>(&aglGenFramebuffers),
+     reinterpret_cast<void*>(&Dummy_glGenFramebuffers)},
+    {"glGenVertexArrays", reinterpret_cast<void**>(&aglGenVertexArrays),
+     reinterpret_cast<void*>(&Dummy_glGenVertexArrays)},
     {"glGetShaderiv", reinterpret_cast<void**>(&aglGetShaderiv), reinterpret_cast<void*>(&Dummy_glGetShaderiv)},
-    {"glGetShaderInfoLog", reinterpret_cast<void**>(&aglGetShaderInfoLog), reinterpret_cast<void*>(&Dummy_glGetShaderInfoLog)},
+    {"glGetShaderInfoLog", reinterpret_cast<void**>(&aglGetShaderInfoLog),
+     reinterpret_cast<void*>(&Dummy_glGetShaderInfoLog)},
     {"glGetProgramiv", reinterpret_cast<void**>(&aglGetProgramiv), reinterpret_cast<void*>(&Dummy_glGetProgramiv)},
-    {"glGetProgramInfoLog", reinterpret_cast<void**>(&aglGetProgramInfoLog), reinterpret_cast<void*>(&Dummy_glGetProgramInfoLog)},
-    {"glGetUniformLocation", reinterpret_cast<void**>(&aglGetUniformLocation), reinterpret_cast<void*>(&Dummy_glGetUniformLocation)},
+    {"glGetProgramInfoLog", reinterpret_cast<void**>(&aglGetProgramInfoLog),
+     reinterpret_cast<void*>(&Dummy_glGetProgramInfoLog)},
+    {"glGetUniformLocation", reinterpret_cast<void**>(&aglGetUniformLocation),
+     reinterpret_cast<void*>(&Dummy_glGetUniformLocation)},
     {"glLinkProgram", reinterpret_cast<void**>(&aglLinkProgram), reinterpret_cast<void*>(&Dummy_glLinkProgram)},
-    {"glMultiTexCoord2f", reinterpret_cast<void**>(&aglMultiTexCoord2f), reinterpret_cast<void*>(&Dummy_glMultiTexCoord2f)},
-    {"glMultiTexCoord3f", reinterpret_cast<void**>(&aglMultiTexCoord3f), reinterpret_cast<void*>(&Dummy_glMultiTexCoord3f)},
+    {"glMultiTexCoord2f", reinterpret_cast<void**>(&aglMultiTexCoord2f),
+     reinterpret_cast<void*>(&Dummy_glMultiTexCoord2f)},
+    {"glMultiTexCoord3f", reinterpret_cast<void**>(&aglMultiTexCoord3f),
+     reinterpret_cast<void*>(&Dummy_glMultiTexCoord3f)},
     {"glShaderSource", reinterpret_cast<void**>(&aglShaderSource), reinterpret_cast<void*>(&Dummy_glShaderSource)},
-    {"wglSwapIntervalEXT", reinterpret_cast<void**>(&awglSwapIntervalEXT), reinterpret_cast<void*>(&Dummy_wglSwapIntervalEXT)},
+    {"wglSwapIntervalEXT", reinterpret_cast<void**>(&awglSwapIntervalEXT),
+     reinterpret_cast<void*>(&Dummy_wglSwapIntervalEXT)},
     {"glUseProgram", reinterpret_cast<void**>(&aglUseProgram), reinterpret_cast<void*>(&Dummy_glUseProgram)},
     {"glUniform1i", reinterpret_cast<void**>(&aglUniform1i), reinterpret_cast<void*>(&Dummy_glUniform1i)},
     {"glUniform1f", reinterpret_cast<void**>(&aglUniform1f), reinterpret_cast<void*>(&Dummy_glUniform1f)},
     {"glUniform4f", reinterpret_cast<void**>(&aglUniform4f), reinterpret_cast<void*>(&Dummy_glUniform4f)},
-    {"glVertexAttribPointer", reinterpret_cast<void**>(&aglVertexAttribPointer), reinterpret_cast<void*>(&Dummy_glVertexAttribPointer)},
+    {"glVertexAttribPointer", reinterpret_cast<void**>(&aglVertexAttribPointer),
+     reinterpret_cast<void*>(&Dummy_glVertexAttribPointer)},
 };
 
 void ResetGLEntryPointsToDummies()

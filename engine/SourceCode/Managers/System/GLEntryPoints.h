@@ -19,7 +19,8 @@ using glBlendEquation_Fn = void (*)(GLenum mode);
 using glCheckFramebufferStatus_Fn = GLenum (*)(GLenum target);
 using glClientActiveTexture_Fn = void (*)(GLenum texture);
 using glCompileShader_Fn = void (*)(GLuint shader);
-using glCompressedTexImage2D_Fn = void (*)(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height, GLint border, GLsizei imageSize, const void* data);
+using glCompressedTexImage2D_Fn = void (*)(GLenum target, GLint level, GLenum internalformat, GLsizei width,
+                                           GLsizei height, GLint border, GLsizei imageSize, const void* data);
 using glCreateProgram_Fn = GLuint (*)(void);
 using glCreateShader_Fn = GLuint (*)(GLenum type);
 using glDeleteBuffers_Fn = void (*)(GLsizei n, const GLuint* buffers);
@@ -47,7 +48,8 @@ using glUseProgram_Fn = void (*)(GLuint program);
 using glUniform1i_Fn = void (*)(GLint location, GLint v0);
 using glUniform1f_Fn = void (*)(GLint location, GLfloat v0);
 using glUniform4f_Fn = void (*)(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3);
-using glVertexAttribPointer_Fn = void (*)(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer);
+using glVertexAttribPointer_Fn = void (*)(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                          const void* pointer);
 
 extern glActiveTexture_Fn aglActiveTexture;
 extern glAttachShader_Fn aglAttachShader;
@@ -117,10 +119,12 @@ void ResetGLEntryPointsToDummies();
 #define aglCompressedTexImage2D(...) (::quadbatch::Guard(), aglCompressedTexImage2D(__VA_ARGS__))
 #define aglCreateProgram(...) (::quadbatch::Guard(), aglCreateProgram(__VA_ARGS__))
 #define aglCreateShader(...) (::quadbatch::Guard(), aglCreateShader(__VA_ARGS__))
-#define aglDeleteBuffers(count, buffers) (::quadbatch::NoteDeletedBuffers(count, buffers), aglDeleteBuffers(count, buffers))
+#define aglDeleteBuffers(count, buffers)                                                                               \
+    (::quadbatch::NoteDeletedBuffers(count, buffers), aglDeleteBuffers(count, buffers))
 #define aglDeleteProgram(...) (::quadbatch::Guard(), aglDeleteProgram(__VA_ARGS__))
 #define aglDeleteShader(...) (::quadbatch::Guard(), aglDeleteShader(__VA_ARGS__))
-#define aglDeleteVertexArrays(count, arrays) (::quadbatch::NoteDeletedVertexArrays(count, arrays), aglDeleteVertexArrays(count, arrays))
+#define aglDeleteVertexArrays(count, arrays)                                                                           \
+    (::quadbatch::NoteDeletedVertexArrays(count, arrays), aglDeleteVertexArrays(count, arrays))
 #define aglDrawBuffers(...) (::quadbatch::Guard(), aglDrawBuffers(__VA_ARGS__))
 #define aglEnableVertexAttribArray(...) (::quadbatch::Guard(), aglEnableVertexAttribArray(__VA_ARGS__))
 #define aglFramebufferTexture(...) (::quadbatch::Guard(), aglFramebufferTexture(__VA_ARGS__))

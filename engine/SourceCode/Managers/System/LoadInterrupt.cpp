@@ -196,10 +196,8 @@ void LoadInterrupt::Reset(int expectedCalls)
 
 void LoadInterrupt::Finish()
 {
-    if(mLoomgraveFrames)
-        CallLoomgrave(true);
-    else
-        Call(true);
+    if(mLoomgraveFrames) CallLoomgrave(true);
+    else Call(true);
     mProgress.mCallsSoFar--;
 }
 
@@ -260,8 +258,8 @@ void LoadInterrupt::CallLoomgrave(bool force)
     mProgress.mLastRedrawTime = now;
 
     // The sequence never runs ahead of the count: two redraw steps per frame.
-    int cap = static_cast<int>(static_cast<float>(mProgress.mCallsSoFar) / static_cast<float>(mProgress.mExpectedCalls) *
-                               cxLoomgraveFrames * 2.0f);
+    int cap = static_cast<int>(static_cast<float>(mProgress.mCallsSoFar) /
+                               static_cast<float>(mProgress.mExpectedCalls) * cxLoomgraveFrames * 2.0f);
     if(mProgress.mRedrawStep + 1 <= cap) mProgress.mRedrawStep++;
     int frame = mProgress.mRedrawStep / 2;
     if(frame > cxLoomgraveFrames - 1)
@@ -310,9 +308,7 @@ void LoadInterrupt::RenderLoomgrave(int frame, float progress)
             }
         }
     }
-    if(mAwaitingKeypress)
-        DrawBar(mImages.rKeyUnder, mImages.rKeyOver, 683.0f, 500.0f, progress);
-    else
-        DrawBar(mImages.rLoadUnder, mImages.rLoadOver, 683.0f, 500.0f, progress);
+    if(mAwaitingKeypress) DrawBar(mImages.rKeyUnder, mImages.rKeyOver, 683.0f, 500.0f, progress);
+    else DrawBar(mImages.rLoadUnder, mImages.rLoadOver, 683.0f, 500.0f, progress);
     EndFrame();
 }

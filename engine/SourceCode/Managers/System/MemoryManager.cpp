@@ -20,7 +20,8 @@ namespace
 // Takes every entry that passes the test off the list, then deletes their
 // objects in arrival order. Deleting after the walk lets a deleter hand new
 // garbage over without disturbing it.
-template <typename Test> void DeleteEntriesWhere(Test shouldDelete)
+template <typename Test>
+void DeleteEntriesWhere(Test shouldDelete)
 {
     AmberLinkedList* list = MemoryManager::xGarbageList;
     if(!list) return;

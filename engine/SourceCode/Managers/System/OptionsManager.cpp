@@ -80,8 +80,7 @@ bool ReportedReplace(const char* path, const std::string& text)
     if(!SafeFileWrite::CheckInsideGameFolder("OptionsManager", path)) return false;
     int error = 0;
     if(OptionsWriter::ReplaceFile(path, text, &error)) return true;
-    fprintf(stderr, "OptionsManager:  Error, could not write %s: %s. The old file is kept.\n", path,
-            strerror(error));
+    fprintf(stderr, "OptionsManager:  Error, could not write %s: %s. The old file is kept.\n", path, strerror(error));
     return false;
 }
 

@@ -67,10 +67,8 @@ int Hook_OM_DefineOption(lua_State* L)
     OptionsManager::xIsDefiningOption = true;
     OptionPack* pack = options->AddOption(name, storage, type, lua_tostring(L, 4));
     OptionsManager::xIsDefiningOption = wasDefining;
-    if(pack)
-        pack->mOwnsValue = 1;
-    else
-        free(storage);
+    if(pack) pack->mOwnsValue = 1;
+    else free(storage);
     return 0;
 }
 

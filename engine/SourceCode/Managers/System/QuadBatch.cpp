@@ -110,7 +110,8 @@ Spot SpotAt(float x, float y)
 {
     if(!xPendingQuads) ReadMatrices();
     Spot spot;
-    for(int i = 0; i < 4; i++) spot.mColumn[i] = xModelView[i] * x + xModelView[4 + i] * y + xModelView[8 + i] * 0.0f + xModelView[12 + i];
+    for(int i = 0; i < 4; i++)
+        spot.mColumn[i] = xModelView[i] * x + xModelView[4 + i] * y + xModelView[8 + i] * 0.0f + xModelView[12 + i];
     return spot;
 }
 

@@ -29,11 +29,10 @@ AmberBitmap* LookUpImage(const char* path)
 }
 
 AdvCombatAbility::AdvCombatAbility()
-    : mScriptResponses
-{}, mIsEquipped(false),
-      mIsUsable(false), mNeedsTarget(true), mOpensConfirmation(false), mCooldown(0), mConfirmationText(nullptr),
-      mDescriptionLinesTotal(0), mDescriptionLines(nullptr), rIconBack(nullptr), rIconFrame(nullptr), rIcon(nullptr),
-      mIsUnlocked(false), mJPCost(0), rOwner(nullptr), mTags(advcombat::CreateTagList())
+    : mScriptResponses{}, mIsEquipped(false), mIsUsable(false), mNeedsTarget(true), mOpensConfirmation(false),
+      mCooldown(0), mConfirmationText(nullptr), mDescriptionLinesTotal(0), mDescriptionLines(nullptr),
+      rIconBack(nullptr), rIconFrame(nullptr), rIcon(nullptr), mIsUnlocked(false), mJPCost(0), rOwner(nullptr),
+      mTags(advcombat::CreateTagList())
 {
     mType = kTypeAdvCombatAbility;
     ResetString(mInternalName, "Null");
@@ -104,7 +103,8 @@ void AdvCombatAbility::SetDescription(const char* text)
     for(const char* c = text; *c; c++)
         if(*c == '\n' || *c == '\r') total++;
     SetMemoryData(__FILE__, __LINE__);
-    mDescriptionLines = reinterpret_cast<QuillmossString**>(quilmemoryallocarray(static_cast<size_t>(total), sizeof(QuillmossString*)));
+    mDescriptionLines =
+        reinterpret_cast<QuillmossString**>(quilmemoryallocarray(static_cast<size_t>(total), sizeof(QuillmossString*)));
     if(!mDescriptionLines) return;
     for(int i = 0; i < total; i++) mDescriptionLines[i] = nullptr;
     mDescriptionLinesTotal = total;

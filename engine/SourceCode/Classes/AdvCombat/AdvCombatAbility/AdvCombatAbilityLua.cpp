@@ -127,7 +127,8 @@ int Set_Description(lua_State* L, AdvCombatAbility* a)
 int Set_AllocateDescriptionImages(lua_State* L, AdvCombatAbility* a)
 {
     int count = 0;
-    if(ToCount(L, 2, "AdvCombatAbility_SetProperty", limits::kImagesPerLine, count)) a->AllocateDescriptionImages(count);
+    if(ToCount(L, 2, "AdvCombatAbility_SetProperty", limits::kImagesPerLine, count))
+        a->AllocateDescriptionImages(count);
     return 0;
 }
 int Set_DescriptionImage(lua_State* L, AdvCombatAbility* a)

@@ -7,11 +7,7 @@
 
 #include <cstdlib>
 
-AdvCombatAnimation::AdvCombatAnimation()
-    : mInstanceList(new AmberLinkedList(true))
-{
-    mType = kTypeAdvCombatAnimation;
-}
+AdvCombatAnimation::AdvCombatAnimation() : mInstanceList(new AmberLinkedList(true)) { mType = kTypeAdvCombatAnimation; }
 
 AdvCombatAnimation::~AdvCombatAnimation()
 {

@@ -45,7 +45,8 @@ void AdvCombatEffectTargetPack::AllocateDescriptionLines(int count)
     mDescriptionLinesTotal = 0;
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mDescriptionLines = reinterpret_cast<QuillmossString**>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(QuillmossString*)));
+    mDescriptionLines =
+        reinterpret_cast<QuillmossString**>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(QuillmossString*)));
     if(!mDescriptionLines) return;
     for(int i = 0; i < count; i++) mDescriptionLines[i] = new QuillmossString();
     mDescriptionLinesTotal = count;
@@ -90,8 +91,7 @@ AdvCombatEntity* AdvCombatEffect::LookUpInCombat(uint32_t id)
     return combat ? combat->GetEntityByID(id) : nullptr;
 }
 
-AdvCombatEffect::AdvCombatEffect()
-    : mTargetList(new AmberLinkedList(true)), mTags(advcombat::CreateTagList())
+AdvCombatEffect::AdvCombatEffect() : mTargetList(new AmberLinkedList(true)), mTags(advcombat::CreateTagList())
 {
     mType = kTypeAdvCombatEffect;
     ResetString(mInternalName, "Effect");

@@ -50,9 +50,8 @@ char* CopyText(const char* text)
 
 AdvCombatEntity::AdvCombatEntity()
     : mRewardItems(new AmberLinkedList(true)), mEffectRenderList(new AmberLinkedList(false)),
-      mTagList(new AmberLinkedList(true)), mJobList(new AmberLinkedList(true)),
-      mAbilityList(new AmberLinkedList(true)), mPassiveList(new AmberLinkedList(false)),
-      mEquipmentSlots(new AmberLinkedList(true))
+      mTagList(new AmberLinkedList(true)), mJobList(new AmberLinkedList(true)), mAbilityList(new AmberLinkedList(true)),
+      mPassiveList(new AmberLinkedList(false)), mEquipmentSlots(new AmberLinkedList(true))
 {
     mType = kTypeAdvCombatEntity;
     ResetString(mLocalName, "Character");
@@ -85,10 +84,8 @@ void AdvCombatEntity::SetInternalName(const char* name)
 void AdvCombatEntity::SetDisplayName(const char* name)
 {
     if(!name) return;
-    if(!strcasecmp(name, "DEFAULT"))
-        ResetString(mDisplayName, mLocalName);
-    else
-        ResetString(mDisplayName, name);
+    if(!strcasecmp(name, "DEFAULT")) ResetString(mDisplayName, mLocalName);
+    else ResetString(mDisplayName, name);
 }
 
 void AdvCombatEntity::SetResponseScript(const char* path) { ResetString(mResponseScript, path); }
@@ -223,32 +220,22 @@ void AdvCombatEntity::InflictDamage(int amount, int healthPriority, int adrenali
     {
         int h = healthPriority, a = adrenalinePriority, s = shieldPriority;
         int pool;
-        if(h >= 1 && h >= a && h >= s)
-            pool = 0;
-        else if(a >= 1 && a >= h && a >= s)
-            pool = 1;
-        else if(s >= 1 && s >= h && s >= a)
-            pool = 2;
-        else
-            return;
+        if(h >= 1 && h >= a && h >= s) pool = 0;
+        else if(a >= 1 && a >= h && a >= s) pool = 1;
+        else if(s >= 1 && s >= h && s >= a) pool = 2;
+        else return;
 
         long long held = pool == 0 ? mHP : (pool == 1 ? mAdrenaline : mShields);
         int next = held >= remaining ? ClampToInt(held - remaining) : 0;
-        if(pool == 0)
-            SetHealth(next);
-        else if(pool == 1)
-            SetAdrenaline(next);
-        else
-            SetShields(next);
+        if(pool == 0) SetHealth(next);
+        else if(pool == 1) SetAdrenaline(next);
+        else SetShields(next);
         if(held >= remaining) return;
 
         remaining -= held;
-        if(pool == 0)
-            healthPriority = 0;
-        else if(pool == 1)
-            adrenalinePriority = 0;
-        else
-            shieldPriority = 0;
+        if(pool == 0) healthPriority = 0;
+        else if(pool == 1) adrenalinePriority = 0;
+        else shieldPriority = 0;
     }
 }
 
@@ -376,10 +363,8 @@ void AdvCombatEntity::MoveToPosition(float x, float y, int ticks)
     float dx = mPosition.mXCurrent - x;
     float dy = mPosition.mYCurrent - y;
     float distance = sqrtf(dx * dx + dy * dy);
-    if(ticks < 1 || distance < 3.0f)
-        mPosition.MoveTo(x, y, 0);
-    else
-        mPosition.MoveTo(x, y, ticks);
+    if(ticks < 1 || distance < 3.0f) mPosition.MoveTo(x, y, 0);
+    else mPosition.MoveTo(x, y, ticks);
 }
 
 // ---- Presentation ------------------------------------------------------------------------------

@@ -41,7 +41,10 @@ int Get_Shields(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetShie
 int Get_Adrenaline(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetAdrenaline()); }
 int Get_Experience(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetXP()); }
 int Get_FinalStatistic(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStatistic(ToInt(L, 2))); }
-int Get_GroupStatistic(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStatistic(ToInt(L, 2), ToInt(L, 3))); }
+int Get_GroupStatistic(lua_State* L, AdvCombatEntity* e)
+{
+    return PushInt(L, e->GetStatistic(ToInt(L, 2), ToInt(L, 3)));
+}
 int Get_IsStunnable(lua_State* L, AdvCombatEntity* e) { return PushBool(L, e->IsStunnable()); }
 int Get_Stun(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStun()); }
 int Get_StunResist(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStunResist()); }
@@ -53,7 +56,10 @@ int Get_EquipmentInSlot(lua_State* L, AdvCombatEntity* e)
     return PushText(L, item ? item->GetName() : nullptr);
 }
 
-int Get_WeaponSlot(lua_State* L, AdvCombatEntity* e) { return PushText(L, e->GetNameOfEquipmentSlot(e->GetSlotForWeaponDamage())); }
+int Get_WeaponSlot(lua_State* L, AdvCombatEntity* e)
+{
+    return PushText(L, e->GetNameOfEquipmentSlot(e->GetSlotForWeaponDamage()));
+}
 
 int Get_WeaponAnimation(lua_State* L, AdvCombatEntity* e)
 {

@@ -178,7 +178,8 @@ void AdvCombatEntity::SetGridSlot(AdvCombatAbility* (&grid)[cxGridColumns][cxGri
     {
         AdvCombat* combat = AdvCombat::Fetch();
         if(!combat) return;
-        grid[column][row] = !strcasecmp(name, "System|Retreat") ? combat->GetSystemRetreat() : combat->GetSystemSurrender();
+        grid[column][row] =
+            !strcasecmp(name, "System|Retreat") ? combat->GetSystemRetreat() : combat->GetSystemSurrender();
         return;
     }
 
@@ -188,7 +189,10 @@ void AdvCombatEntity::SetGridSlot(AdvCombatAbility* (&grid)[cxGridColumns][cxGri
     ability->SetEquipped(true);
 }
 
-void AdvCombatEntity::SetAbilitySlot(int column, int row, const char* name) { SetGridSlot(rAbilityGrid, column, row, name); }
+void AdvCombatEntity::SetAbilitySlot(int column, int row, const char* name)
+{
+    SetGridSlot(rAbilityGrid, column, row, name);
+}
 
 void AdvCombatEntity::SetSecondarySlot(int column, int row, const char* name)
 {
@@ -252,7 +256,10 @@ void AdvCombatEntity::CreateEquipmentSlot(const char* name)
 
 int AdvCombatEntity::GetEquipmentSlotsTotal() const { return mEquipmentSlots->GetListSize(); }
 
-const char* AdvCombatEntity::GetNameOfEquipmentSlot(int position) { return mEquipmentSlots->GetNameOfElementBySlot(position); }
+const char* AdvCombatEntity::GetNameOfEquipmentSlot(int position)
+{
+    return mEquipmentSlots->GetNameOfElementBySlot(position);
+}
 
 int AdvCombatEntity::GetSlotOfEquipmentByName(const char* name)
 {

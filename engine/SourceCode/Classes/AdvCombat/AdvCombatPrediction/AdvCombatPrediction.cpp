@@ -71,16 +71,15 @@ void AdvCombatPrediction::GetTopLeft(float& x, float& y) const
 
 void AdvCombatPrediction::Update()
 {
-    if(mIsShowing)
-        mVisibilityTimer = std::min(mVisibilityTimer + 1, cxFadeTicks);
-    else
-        mVisibilityTimer = std::max(mVisibilityTimer - 1, 0);
+    if(mIsShowing) mVisibilityTimer = std::min(mVisibilityTimer + 1, cxFadeTicks);
+    else mVisibilityTimer = std::max(mVisibilityTimer - 1, 0);
 }
 
 void AdvCombatPrediction::Render()
 {
     if(!rFont || !rBorderCard) return;
-    const float alpha = EasingFunction::QuadraticOut(static_cast<float>(mVisibilityTimer), static_cast<float>(cxFadeTicks));
+    const float alpha =
+        EasingFunction::QuadraticOut(static_cast<float>(mVisibilityTimer), static_cast<float>(cxFadeTicks));
     if(alpha <= 0.0f) return;
 
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);

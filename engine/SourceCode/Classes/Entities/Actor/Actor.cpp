@@ -44,7 +44,8 @@ namespace
 bool IsLakesideName(const char* name)
 {
     if(!name) return false;
-    return !strcasecmp(name, "Lakeside West") || !strcasecmp(name, "Lakeside East") || !strcasecmp(name, "Lakeside Centre");
+    return !strcasecmp(name, "Lakeside West") || !strcasecmp(name, "Lakeside East") ||
+           !strcasecmp(name, "Lakeside Centre");
 }
 
 // Sets the check name for the length of one hostility test.

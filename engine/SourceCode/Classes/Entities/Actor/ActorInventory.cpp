@@ -262,7 +262,8 @@ void Actor::UseItemBySlotOn(int slot, uint32_t targetID)
     mInventoryNeedsRebuild = true;
     if(item->GetItemType() != kItemConsumable)
     {
-        fprintf(stderr, "UseItemBySlotOn: Error, Item %s has invalid type %i. Only consumables can be used on others.\n",
+        fprintf(stderr,
+                "UseItemBySlotOn: Error, Item %s has invalid type %i. Only consumables can be used on others.\n",
                 item->GetName(), item->GetItemType());
         return;
     }

@@ -217,7 +217,8 @@ int Hook_Actor_Spawn(lua_State* L)
     auto* actor = new Actor();
     actor->SetName(name);
     PushActive(actor);
-    if(EntityManager* entities = EntityManager::Fetch()) entities->RegisterPointer(name, actor, &RootObject::DeleteThis);
+    if(EntityManager* entities = EntityManager::Fetch())
+        entities->RegisterPointer(name, actor, &RootObject::DeleteThis);
     return 0;
 }
 
@@ -383,10 +384,11 @@ void Actor::HookToLuaState(lua_State* L)
          "Whether the actor with ID x is hostile to the actor with ID y (false when either is missing)."},
         {"Actor_PrintMessage", &Hook_Actor_PrintMessage,
          "text: text | code: int, self: bool, a: text, b: text -> nothing",
-         "With one argument prints the text to the level's console; with four, prints the acting actor's message of that code built from the two texts."},
-        {"Actor_OverridePortrait", &Hook_Actor_OverridePortrait,
-         "mode: text, value: text -> nothing",
-         "Sets the room level's portrait: with \"ByPath\" the image at that path, otherwise the active actor's image of that name."},
+         "With one argument prints the text to the level's console; with four, prints the acting actor's message of "
+         "that code built from the two texts."},
+        {"Actor_OverridePortrait", &Hook_Actor_OverridePortrait, "mode: text, value: text -> nothing",
+         "Sets the room level's portrait: with \"ByPath\" the image at that path, otherwise the active actor's image "
+         "of that name."},
         {"Actor_PickUpItem", &Hook_Actor_PickUpItem, "item: text -> nothing",
          "The acting actor picks up the named item from its room, which spends its turn."},
         {"Actor_UseItem", &Hook_Actor_UseItem, "item: text [, target: id] -> nothing",

@@ -45,44 +45,53 @@ const CodeLine kCodeLines[] = {
     /* 3 */ {{"You drop the %s.", "I", &kBlack, 0}, {"%s drops the %s.", "SI", &kBlack, 0}, true},
     /* 4 */
     {{"You drink the health potion, and immediately feel better.", "", &kGreen, 0},
-     {"%s drinks the health potion, looking much better.", "S", &kBlack, 0}, true},
+     {"%s drinks the health potion, looking much better.", "S", &kBlack, 0},
+     true},
     /* 5 */
     {{"Do not use this printcode for combat!", "", &kBlack, 0},
-     {"Do not use this printcode for combat!", "", &kBlack, 0}, false},
+     {"Do not use this printcode for combat!", "", &kBlack, 0},
+     false},
     /* 6 */
     {{"You fall to the ground, too hurt to move!", "", &kRed, 0},
-     {"%s falls to the ground, too hurt to move!", "S", &kBlack, 0}, true},
-    /* 7 */
-    {{"You vanish in a puff of logic.", "", &kRed, 0}, {"Defeated, %s vanishes with a *poof*.", "S", &kBlack, 0},
+     {"%s falls to the ground, too hurt to move!", "S", &kBlack, 0},
      true},
+    /* 7 */
+    {{"You vanish in a puff of logic.", "", &kRed, 0}, {"Defeated, %s vanishes with a *poof*.", "S", &kBlack, 0}, true},
     /* 8 */ {{"You get back up!", "", &kGreen, 0}, {"%s gets back up!", "S", &kBlack, 0}, true},
     /* 9 */
     {{"Debug: %s can't be present for an exit.", "S", &kBlack, 0}, {"%s goes %s.", "SD", &kBlack, 0}, true},
     /* 10 */ {{"Entered %s.", "I", &kBlack, 20}, {"%s arrives from %s.", "SD", &kBlack, 0}, true},
     /* 11 */
     {{"Debug: %s can't be present for a fleeing exit.", "S", &kBlack, 0},
-     {"%s runs %s, away from %s.", "SDI", &kBlack, 0}, true},
+     {"%s runs %s, away from %s.", "SDI", &kBlack, 0},
+     true},
     /* 12 */
     {{"You run away! Entered %s.", "I", &kBlack, 20},
-     {"%s arrives from %s, running away from something.", "SD", &kBlack, 0}, true},
+     {"%s arrives from %s, running away from something.", "SD", &kBlack, 0},
+     true},
     /* 13 */
     {{"You try to flee, but can't!", "", &kRed, 0}, {"%s tries to flee but is blocked!", "S", &kBlack, 0}, true},
     /* 14 */ {{"Time passes.", "", &kBlack, 18}, {nullptr, "", &kBlack, 0}, true},
     /* 15 */
     {{"You slump to the side, unable to focus on anything.", "", &kRed, 0},
-     {"%s slumps to the side, totally unable to focus.", "S", &kBlack, 0}, true},
+     {"%s slumps to the side, totally unable to focus.", "S", &kBlack, 0},
+     true},
     /* 16 */
     {{"You straighten yourself, having recovered enough focus to act.", "", &kGreen, 0},
-     {"%s straightens herself, having recovered enough focus to act.", "S", &kBlack, 0}, true},
+     {"%s straightens herself, having recovered enough focus to act.", "S", &kBlack, 0},
+     true},
     /* 17 */
     {{"You drink the potion, immediately feeling much more clear-headed.", "", &kGreen, 0},
-     {"%s drinks the potion, and begins looking much more clear-headed.", "S", &kBlack, 0}, true},
+     {"%s drinks the potion, and begins looking much more clear-headed.", "S", &kBlack, 0},
+     true},
     /* 18 */
     {{"You use the elixir to rejuvinate %s!\n", "S", &kBlack, 0},
-     {"%s has been rejuvinated by an elixir, thanks to %s!\n", "SI", &kGreen, 0}, true},
+     {"%s has been rejuvinated by an elixir, thanks to %s!\n", "SI", &kGreen, 0},
+     true},
     /* 19 */
     {{"Time passes as you lie in a haze...\n", "", &kBlack, 18},
-     {"Error! Only the player should use PRINTCODE_TIME_PASSES_STUNNED!\n", "", &kBlack, 0}, true},
+     {"Error! Only the player should use PRINTCODE_TIME_PASSES_STUNNED!\n", "", &kBlack, 0},
+     true},
 };
 constexpr int kCodeCount = static_cast<int>(sizeof(kCodeLines) / sizeof(kCodeLines[0]));
 

@@ -481,8 +481,7 @@ void TilemapActor::HandleMugging()
         char text[128];
         auto notice = [&](const char* line) {
             ActorNotice* spawned = SpawnNotice(line);
-            if(spawned)
-                spawned->MoveTo(spawned->GetX(), spawned->GetY() - 10.0f * static_cast<float>(stacked), 30);
+            if(spawned) spawned->MoveTo(spawned->GetX(), spawned->GetY() - 10.0f * static_cast<float>(stacked), 30);
             stacked++;
             anything = true;
         };
@@ -523,8 +522,7 @@ void TilemapActor::HandleMugging()
     {
         EntityManager* entities = EntityManager::Fetch();
         RootEntity* leader = entities ? entities->GetEntity(mFollow.mFollowTarget) : nullptr;
-        if(leader && leader->IsOfType(kTypeTilemapActor))
-            static_cast<TilemapActor*>(leader)->RemoveFollower(GetName());
+        if(leader && leader->IsOfType(kTypeTilemapActor)) static_cast<TilemapActor*>(leader)->RemoveFollower(GetName());
         ResetString(mFollow.mFollowTarget, nullptr);
     }
 }

@@ -43,26 +43,26 @@ void TilemapActor::RunMovementState(float range, float px, float py, bool otherD
 {
     switch(mEnemy.mAIState)
     {
-        case TA_AI_ROAM: UpdateRoam(range, otherDepth, invisible, ignoring); break;
-        case TA_AI_LOOKAROUND:
-            if(SpotsPlayer(range, otherDepth, invisible, ignoring)) break;
-            if(mEnemy.mStateTimer % 45 == 30)
-            {
-                mFacing += rand() % 3 - 1;
-                if(mFacing < 0) mFacing += 8;
-                if(mFacing > 7) mFacing -= 8;
-            }
-            mEnemy.mStateTimer++;
-            if(mEnemy.mStateTimer >= mEnemy.mStateDuration)
-            {
-                mEnemy.mAIState = IsPatrolling() ? TA_AI_TURNTONODE : TA_AI_ROAM;
-                mPatrol.mNeedsWanderTarget = 1;
-            }
-            break;
-        case TA_AI_CHASE: UpdateChase(range, px, py, otherDepth, invisible, ignoring); break;
-        case TA_AI_RETURN: UpdateReturn(); break;
-        case TA_AI_TURNTONODE: UpdateTurnToNode(range, otherDepth, invisible, ignoring); break;
-        default: break;
+    case TA_AI_ROAM: UpdateRoam(range, otherDepth, invisible, ignoring); break;
+    case TA_AI_LOOKAROUND:
+        if(SpotsPlayer(range, otherDepth, invisible, ignoring)) break;
+        if(mEnemy.mStateTimer % 45 == 30)
+        {
+            mFacing += rand() % 3 - 1;
+            if(mFacing < 0) mFacing += 8;
+            if(mFacing > 7) mFacing -= 8;
+        }
+        mEnemy.mStateTimer++;
+        if(mEnemy.mStateTimer >= mEnemy.mStateDuration)
+        {
+            mEnemy.mAIState = IsPatrolling() ? TA_AI_TURNTONODE : TA_AI_ROAM;
+            mPatrol.mNeedsWanderTarget = 1;
+        }
+        break;
+    case TA_AI_CHASE: UpdateChase(range, px, py, otherDepth, invisible, ignoring); break;
+    case TA_AI_RETURN: UpdateReturn(); break;
+    case TA_AI_TURNTONODE: UpdateTurnToNode(range, otherDepth, invisible, ignoring); break;
+    default: break;
     }
 }
 

@@ -192,10 +192,8 @@ int SetterWithoutActor(lua_State* L, const char* function, int args)
     for(int i = 1; i <= args; i++)
     {
         const char* text = nullptr;
-        if(lua_type(L, i) == LUA_TBOOLEAN)
-            text = lua_toboolean(L, i) ? "true" : "false";
-        else if(lua_type(L, i) == LUA_TNUMBER || lua_type(L, i) == LUA_TSTRING)
-            text = lua_tolstring(L, i, nullptr);
+        if(lua_type(L, i) == LUA_TBOOLEAN) text = lua_toboolean(L, i) ? "true" : "false";
+        else if(lua_type(L, i) == LUA_TNUMBER || lua_type(L, i) == LUA_TSTRING) text = lua_tolstring(L, i, nullptr);
         fprintf(stderr, "%s ", text ? text : "NULL");
     }
     fprintf(stderr, "\n");
@@ -204,8 +202,7 @@ int SetterWithoutActor(lua_State* L, const char* function, int args)
 
 const luabind::Errors kSetErrors = {nullptr, nullptr, &SetterWithoutActor, nullptr};
 
-const luabind::Source<TilemapActor> kActiveActor =
-    luabind::Active<TilemapActor>(kTypeTilemapActor);
+const luabind::Source<TilemapActor> kActiveActor = luabind::Active<TilemapActor>(kTypeTilemapActor);
 const luabind::Family<TilemapActor> kGetFamily("TA_GetProperty", kGetRows, kActiveActor, luabind::kNullName);
 const luabind::Family<TilemapActor> kSetFamily("TA_SetProperty", kSetRows, kActiveActor, luabind::kNullName,
                                                &kSetErrors);
@@ -217,8 +214,7 @@ TilemapActor* CreateActor(const char* name)
     auto* actor = new TilemapActor();
     actor->SetName(name);
     EntityManager* entities = EntityManager::Fetch();
-    if(entities)
-        entities->RegisterPointer(name, actor, &RootObject::DeleteThis);
+    if(entities) entities->RegisterPointer(name, actor, &RootObject::DeleteThis);
     DataLibrary* library = DataLibrary::Fetch();
     if(library)
     {

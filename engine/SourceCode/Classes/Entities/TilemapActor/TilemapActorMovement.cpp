@@ -175,12 +175,9 @@ void TilemapActor::CarryRemainders(float dx, float dy, int& ix, int& iy)
 void TilemapActor::EaseRemainders()
 {
     auto ease = [](float& r) {
-        if(r > cxSlideRemainder)
-            r -= cxSlideRemainder;
-        else if(r < -cxSlideRemainder)
-            r += cxSlideRemainder;
-        else
-            r = 0.0f;
+        if(r > cxSlideRemainder) r -= cxSlideRemainder;
+        else if(r < -cxSlideRemainder) r += cxSlideRemainder;
+        else r = 0.0f;
     };
     ease(mRemainderX);
     ease(mRemainderY);
@@ -200,21 +197,15 @@ void TilemapActor::UpdateWalkAnimation(const WalkStart& start, bool straight, bo
         mIsMoving = 0;
         mMoveTimer = timer;
     };
-    if(mTrueX != start.x || mTrueY != start.y || slid)
-        advance();
-    else if(mRemainderX == start.remainderX && mRemainderY == start.remainderY)
-        stand(0);
+    if(mTrueX != start.x || mTrueY != start.y || slid) advance();
+    else if(mRemainderX == start.remainderX && mRemainderY == start.remainderY) stand(0);
     else if(!straight)
     {
-        if(mSlideAllowance)
-            advance();
-        else
-            stand(-1);
+        if(mSlideAllowance) advance();
+        else stand(-1);
     }
-    else if(IsCreeping(start))
-        advance();
-    else
-        stand(-1);
+    else if(IsCreeping(start)) advance();
+    else stand(-1);
 }
 
 bool TilemapActor::IsCreeping(const WalkStart& start)
@@ -265,8 +256,7 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
             {
                 cleared = true;
                 mSlideAllowance = 0;
-                if(straight)
-                    stepX(step);
+                if(straight) stepX(step);
                 else
                 {
                     mTrueY += 1.0f;
@@ -286,8 +276,7 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
             if(!sideClipped())
             {
                 mSlideAllowance = 0;
-                if(straight)
-                    stepX(step);
+                if(straight) stepX(step);
                 else
                 {
                     mTrueY -= 1.0f;
@@ -346,18 +335,14 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
         if(dx < 0)
         {
             dx++;
-            if(!L)
-                stepX(-1.0f);
-            else if(mSlideAllowance)
-                slideHorizontal(-1.0f, U, D);
+            if(!L) stepX(-1.0f);
+            else if(mSlideAllowance) slideHorizontal(-1.0f, U, D);
         }
         else if(dx > 0)
         {
             dx--;
-            if(!R)
-                stepX(1.0f);
-            else if(mSlideAllowance)
-                slideHorizontal(1.0f, U, D);
+            if(!R) stepX(1.0f);
+            else if(mSlideAllowance) slideHorizontal(1.0f, U, D);
         }
 
         L = IsLftClipped();
@@ -367,18 +352,14 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
         if(dy < 0)
         {
             dy++;
-            if(!U)
-                stepY(-1.0f);
-            else if(mSlideAllowance && straight)
-                slideVertical(-1.0f, L, R);
+            if(!U) stepY(-1.0f);
+            else if(mSlideAllowance && straight) slideVertical(-1.0f, L, R);
         }
         else if(dy > 0)
         {
             dy--;
-            if(!D)
-                stepY(1.0f);
-            else if(mSlideAllowance && straight)
-                slideVertical(1.0f, L, R);
+            if(!D) stepY(1.0f);
+            else if(mSlideAllowance && straight) slideVertical(1.0f, L, R);
         }
     }
     return moved;
@@ -394,11 +375,8 @@ bool TilemapActor::HandlePlayerControls(bool allowRun)
     if(controls && adventure && controls->IsFirstPress("Activate"))
     {
         const TwoDimensionReal& a = mActivation.mActivationDim;
-        const float points[5][2] = {{a.mXCenter, a.mYCenter},
-                                    {a.mLft, a.mTop},
-                                    {a.mLft, a.mBot},
-                                    {a.mRgt, a.mTop},
-                                    {a.mRgt, a.mBot}};
+        const float points[5][2] = {
+            {a.mXCenter, a.mYCenter}, {a.mLft, a.mTop}, {a.mLft, a.mBot}, {a.mRgt, a.mTop}, {a.mRgt, a.mBot}};
         for(const auto& p : points)
         {
             if(adventure->ActivateAt(static_cast<int>(p[0]), static_cast<int>(p[1]))) return false;
@@ -590,7 +568,7 @@ bool TilemapActor::HandleMoveAmount(float& dx, float& dy)
     float oldY = mTrueY;
     uint8_t savedFlag = mCollisionFlag;
     mCollisionFlag = 0;
-    EmulateMovement(dx < 0.0f, dy < 0.0f, dx > 0.0f, dy > 0.0f);
+    EmulateMovement(dx<0.0f, dy<0.0f, dx> 0.0f, dy> 0.0f);
     float mx = mTrueX - oldX;
     float my = mTrueY - oldY;
     if(dx > 0.0f)

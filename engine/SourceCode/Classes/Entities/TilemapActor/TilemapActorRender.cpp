@@ -107,10 +107,8 @@ void TilemapActor::BuildGraphicsFromName(const char* name, bool eightDirectional
         for(int f = 0; f < 8; f++)
         {
             int source = f;
-            if(twoDirectional)
-                source = f < 4 ? 2 : 6;
-            else if(!eightDirectional)
-                source = (f == 5 || f == 7) ? 6 : ((f == 1 || f == 3) ? 2 : f);
+            if(twoDirectional) source = f < 4 ? 2 : 6;
+            else if(!eightDirectional) source = (f == 5 || f == 7) ? 6 : ((f == 1 || f == 3) ? 2 : f);
             snprintf(path, sizeof(path), "Root/Images/Sprites/%s/%s|%i", name, kDirectionWords[source], k);
             SetMoveImage(f, k, path);
             SetRunImage(f, k, path);
@@ -211,8 +209,7 @@ void TilemapActor::ReresolveAllImages()
     for(int i = 0; i < list->GetListSize(); i++)
     {
         auto* entity = static_cast<RootEntity*>(list->GetElementBySlot(i));
-        if(entity && entity->IsOfType(kTypeTilemapActor))
-            static_cast<TilemapActor*>(entity)->ReresolveLocalImages();
+        if(entity && entity->IsOfType(kTypeTilemapActor)) static_cast<TilemapActor*>(entity)->ReresolveLocalImages();
     }
 }
 
@@ -231,14 +228,10 @@ AmberBitmap* TilemapActor::ResolveFrame()
         if(t >= 48) return mImages.rWalkImages[4][k];
         switch(mAnimation.mRiftIdleVariant)
         {
-        case 0:
-            return mImages.rWalkImages[0][k];
-        case 1:
-            return mImages.rWalkImages[6][k];
-        case 2:
-            return mImages.rWalkImages[2][k];
-        default:
-            return mImages.rWalkImages[4][k];
+        case 0: return mImages.rWalkImages[0][k];
+        case 1: return mImages.rWalkImages[6][k];
+        case 2: return mImages.rWalkImages[2][k];
+        default: return mImages.rWalkImages[4][k];
         }
     }
 
@@ -319,10 +312,8 @@ void TilemapActor::Render()
     DisplayManager* display = DisplayManager::Fetch();
     if(mEnemy.mToughness > 0)
     {
-        if(lighting)
-            ShaderUniform1i(CurrentProgram(), 1, "uShowColorOutline");
-        else if(display)
-            display->ActivateProgram("TilemapActor ColorOutline");
+        if(lighting) ShaderUniform1i(CurrentProgram(), 1, "uShowColorOutline");
+        else if(display) display->ActivateProgram("TilemapActor ColorOutline");
         const QuillmossColor& c = xToughnessLookups[mEnemy.mToughness - 1 < 2 ? mEnemy.mToughness - 1 : 2];
         ShaderUniform4f(CurrentProgram(), c.r, c.g, c.b, c.a, "uOutlineColor");
     }
@@ -347,10 +338,8 @@ void TilemapActor::Render()
     if(fullbright) ShaderUniform1i(CurrentProgram(), 0, "uFullbrightEntity");
     if(mEnemy.mToughness > 0)
     {
-        if(lighting)
-            ShaderUniform1i(CurrentProgram(), 0, "uShowColorOutline");
-        else if(display)
-            display->ActivateProgram(nullptr);
+        if(lighting) ShaderUniform1i(CurrentProgram(), 0, "uShowColorOutline");
+        else if(display) display->ActivateProgram(nullptr);
     }
 
     // Alert marks and ring of a field enemy.
@@ -404,12 +393,9 @@ void TilemapActor::Render()
     {
         gfx::UseMask(2);
         float a;
-        if(mImages.mFlashTimer < 60)
-            a = EasingFunction::QuadraticOut(static_cast<float>(mImages.mFlashTimer), 60.0f);
-        else if(mImages.mFlashTimer < 90)
-            a = 1.0f;
-        else
-            a = 1.0f - EasingFunction::QuadraticOut(static_cast<float>(mImages.mFlashTimer - 90), 60.0f);
+        if(mImages.mFlashTimer < 60) a = EasingFunction::QuadraticOut(static_cast<float>(mImages.mFlashTimer), 60.0f);
+        else if(mImages.mFlashTimer < 90) a = 1.0f;
+        else a = 1.0f - EasingFunction::QuadraticOut(static_cast<float>(mImages.mFlashTimer - 90), 60.0f);
         if(lighting) ShaderUniform1i(CurrentProgram(), static_cast<int>(a * 100.0f), "uIsFlashwhite");
         gfx::SetTexturing(false);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
@@ -434,8 +420,7 @@ void TilemapActor::RenderUI()
     {
         char text[64];
         text[0] = '\0';
-        if(mEnemy.mReinforcementTurns > 0)
-            snprintf(text, sizeof(text), "%i Turns!", mEnemy.mReinforcementTurns);
+        if(mEnemy.mReinforcementTurns > 0) snprintf(text, sizeof(text), "%i Turns!", mEnemy.mReinforcementTurns);
         else if(mEnemy.mPostBattleCountdown == 45 && AdvCombat::Fetch() &&
                 AdvCombat::Fetch()->DoesPlayerHaveInitiative() && !mFollow.mFollowTarget)
             snprintf(text, sizeof(text), "Preemptive Strike!");

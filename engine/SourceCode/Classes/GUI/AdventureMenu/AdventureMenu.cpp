@@ -82,9 +82,9 @@ void AdventureMenu::SetTextImageRemap(int index, const char* code, const char* p
 
 void AdventureMenu::ResetStatics()
 {
-    char** texts[] = {&xChatResolveScript,   &xRestResolveScript,      &xWarpResolveScript,
-                      &xWarpExecuteScript,   &xReliveResolveScript,    &xCostumeResolveScript,
-                      &xGemcutterResolveScript, &xFormResolveScript, &xFormPartyResolveScript};
+    char** texts[] = {&xChatResolveScript,      &xRestResolveScript,   &xWarpResolveScript,
+                      &xWarpExecuteScript,      &xReliveResolveScript, &xCostumeResolveScript,
+                      &xGemcutterResolveScript, &xFormResolveScript,   &xFormPartyResolveScript};
     for(char** text : texts) ResetString(*text, nullptr);
     xGemAdjectiveList->ClearList();
     xIsSkillbookMenu = false;
@@ -149,9 +149,9 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 }
 
 const char* const kStatisticIcons[27] = {
-    "Health", "Attack", "Initiative", "Accuracy", "Evade",  "Protection", "Slash",   "Pierce", "Strike",
-    "Flaming", "Freezing", "Shocking", "Crusading", "Obscuring", "Bleed", "Poison", "Corrode", "Slash",
-    "Blind",  "Downx3", "Downx2",     "Downx1",    "Neutral", "Upx1",   "Upx2",     "Upx3",   "Rarrow"};
+    "Health",  "Attack",   "Initiative", "Accuracy",  "Evade",     "Protection", "Slash",  "Pierce",  "Strike",
+    "Flaming", "Freezing", "Shocking",   "Crusading", "Obscuring", "Bleed",      "Poison", "Corrode", "Slash",
+    "Blind",   "Downx3",   "Downx2",     "Downx1",    "Neutral",   "Upx1",       "Upx2",   "Upx3",    "Rarrow"};
 } // namespace
 
 std::vector<AdvMenuAssetGroup> AdventureMenu::BuildAssetGroups()
@@ -165,40 +165,43 @@ std::vector<AdvMenuAssetGroup> AdventureMenu::BuildAssetGroups()
     base.push_back("Root/Images/AdventureUI/CampfireMenu/DescriptionBox");
     base = Join(base, Under("Root/Images/AdventureUI/Symbols22/",
                             {"AdmPowder", "AdmFlakes", "AdmShards", "AdmPieces", "AdmChunks", "AdmOre"}));
-    groups[AM_ASSETS_BASE] = AdvMenuAssetGroup(
-        {"Adventure Menu Header", "Adventure Menu Mainline", "Adventure Menu Small"}, base);
+    groups[AM_ASSETS_BASE] =
+        AdvMenuAssetGroup({"Adventure Menu Header", "Adventure Menu Mainline", "Adventure Menu Small"}, base);
 
-    groups[AM_ASSETS_CAMPFIRE] = AdvMenuAssetGroup(
-        {"Adventure Menu Campfire Header", "Adventure Menu Campfire Main"},
-        Under("Root/Images/AdventureUI/CampfireMenu/",
-              {"BaseBot", "BaseMid", "BaseTop", "Button", "DescriptionBox", "Header", "Comparison", "MapPin",
-               "MapPinSelected", "ICO|Frame", "CHATICO|Frame", "ICO|Rest", "ICO|Chat", "ICO|Save", "ICO|Costume",
-               "ICO|Skills", "ICO|Transform", "ICO|Warp", "ICO|Relive"}));
-    groups[AM_ASSETS_COSTUME] = AdvMenuAssetGroup(
-        {"Adventure Menu Costume Header", "Adventure Menu Costume Small"},
-        Under("Root/Images/AdventureUI/Costume/",
-              {"FrameLower", "FrameLowerActive", "FrameUpper", "Header", "SelectorLower", "SelectorUpper"}));
+    groups[AM_ASSETS_CAMPFIRE] =
+        AdvMenuAssetGroup({"Adventure Menu Campfire Header", "Adventure Menu Campfire Main"},
+                          Under("Root/Images/AdventureUI/CampfireMenu/",
+                                {"BaseBot", "BaseMid", "BaseTop", "Button", "DescriptionBox", "Header", "Comparison",
+                                 "MapPin", "MapPinSelected", "ICO|Frame", "CHATICO|Frame", "ICO|Rest", "ICO|Chat",
+                                 "ICO|Save", "ICO|Costume", "ICO|Skills", "ICO|Transform", "ICO|Warp", "ICO|Relive"}));
+    groups[AM_ASSETS_COSTUME] =
+        AdvMenuAssetGroup({"Adventure Menu Costume Header", "Adventure Menu Costume Small"},
+                          Under("Root/Images/AdventureUI/Costume/", {"FrameLower", "FrameLowerActive", "FrameUpper",
+                                                                     "Header", "SelectorLower", "SelectorUpper"}));
     groups[AM_ASSETS_DOCTOR] = AdvMenuAssetGroup(
         {"Adventure Menu Doctor Bag Header", "Adventure Menu Doctor Bag Main", "Adventure Menu Doctor Bag Small"},
         Under("Root/Images/AdventureUI/DoctorBag/",
-              {"BackButton", "BarFill", "BarFrame", "BarHeader", "HealAllBtn", "MenuBack", "MenuHeaderA",
-               "MenuHeaderB", "MenuInset", "OptionsDeactivated", "PortraitBtn", "PortraitMask"}));
-    groups[AM_ASSETS_FILESELECT] = AdvMenuAssetGroup(
-        {"Adventure Menu File Select Header", "Adventure Menu File Select Main"},
-        Under("Root/Images/AdventureUI/SaveMenu/", {"ArrowLft", "ArrowRgt", "Header", "NewFileButton", "GridBackingCh0"}));
-    groups[AM_ASSETS_GEMCUTTER] = AdvMenuAssetGroup(
-        {"Adventure Menu Gemcutter Header", "Adventure Menu Gemcutter Main"},
-        Under("Root/Images/AdventureUI/GemCutter/",
-              {"Banner", "Base", "ButtonBack", "GemSelectBack", "GemSelectFrame", "InfoBox", "PlatinaBanner"}));
+              {"BackButton", "BarFill", "BarFrame", "BarHeader", "HealAllBtn", "MenuBack", "MenuHeaderA", "MenuHeaderB",
+               "MenuInset", "OptionsDeactivated", "PortraitBtn", "PortraitMask"}));
+    groups[AM_ASSETS_FILESELECT] =
+        AdvMenuAssetGroup({"Adventure Menu File Select Header", "Adventure Menu File Select Main"},
+                          Under("Root/Images/AdventureUI/SaveMenu/",
+                                {"ArrowLft", "ArrowRgt", "Header", "NewFileButton", "GridBackingCh0"}));
+    groups[AM_ASSETS_GEMCUTTER] =
+        AdvMenuAssetGroup({"Adventure Menu Gemcutter Header", "Adventure Menu Gemcutter Main"},
+                          Under("Root/Images/AdventureUI/GemCutter/", {"Banner", "Base", "ButtonBack", "GemSelectBack",
+                                                                       "GemSelectFrame", "InfoBox", "PlatinaBanner"}));
 
     std::vector<std::string> inventory =
         Under("Root/Images/AdventureUI/Inventory/", {"Frames", "ScrollbarBack", "ScrollbarFront"});
-    for(const char* icon : kStatisticIcons) inventory.push_back(std::string("Root/Images/AdventureUI/StatisticIcons/") + icon);
+    for(const char* icon : kStatisticIcons)
+        inventory.push_back(std::string("Root/Images/AdventureUI/StatisticIcons/") + icon);
     groups[AM_ASSETS_INVENTORY] =
         AdvMenuAssetGroup({"Adventure Menu Inventory Header", "Adventure Menu Inventory Main"}, inventory);
 
     std::vector<std::string> options;
-    for(const char* name : kOptionsImageNames) options.push_back(std::string("Root/Images/AdventureUI/Options/") + name);
+    for(const char* name : kOptionsImageNames)
+        options.push_back(std::string("Root/Images/AdventureUI/Options/") + name);
     groups[AM_ASSETS_OPTIONS] =
         AdvMenuAssetGroup({"Adventure Menu Options Header", "Adventure Menu Options Main"}, options);
 
@@ -207,9 +210,11 @@ std::vector<AdvMenuAssetGroup> AdventureMenu::BuildAssetGroups()
     groups[AM_ASSETS_STATUS] = AdvMenuAssetGroup(statusFonts, StatusImagePaths());
 
     std::vector<std::string> vendor =
-        Under("Root/Images/AdventureUI/Vendor/", {"ConfirmOverlay", "FramesBuy", "FramesSell", "FramesPurify", "FramesGemcutter"});
+        Under("Root/Images/AdventureUI/Vendor/",
+              {"ConfirmOverlay", "FramesBuy", "FramesSell", "FramesPurify", "FramesGemcutter"});
     vendor.push_back("Root/Images/AdventureUI/Symbols22/GemSlot");
-    vendor = Join(vendor, Under("Root/Images/AdventureUI/Vendor/", {"CompareCursor", "ScrollbarBack", "ScrollbarFront"}));
+    vendor =
+        Join(vendor, Under("Root/Images/AdventureUI/Vendor/", {"CompareCursor", "ScrollbarBack", "ScrollbarFront"}));
     groups[AM_ASSETS_VENDOR] =
         AdvMenuAssetGroup({"Adventure Menu Vendor Header", "Adventure Menu Vendor Main"}, vendor);
     return groups;
@@ -421,17 +426,14 @@ void RenderAndAdvance(float x, float& y, AmberFont* font, const char* text)
         font->DrawTextImg(x, y, 0, 1.0f, line.c_str(), AdventureMenu::xTextImgRemapsTotal,
                           const_cast<const char**>(AdventureMenu::xTextImgRemap),
                           const_cast<const char**>(AdventureMenu::xTextImgPath));
-    else
-        font->DrawText(x, y, 0, 1.0f, line.c_str());
+    else font->DrawText(x, y, 0, 1.0f, line.c_str());
     y += static_cast<float>(font->GetTextHeight());
 }
 
 void ConditionalColor(bool flag)
 {
-    if(flag)
-        QuillmossColor::ClearMixer();
-    else
-        QuillmossColor::SetMixer(0.5f, 0.5f, 0.5f, 1.0f);
+    if(flag) QuillmossColor::ClearMixer();
+    else QuillmossColor::SetMixer(0.5f, 0.5f, 0.5f, 1.0f);
 }
 
 void RenderTextConditionalColor(AmberFont* font, float x, float y, int flags, float scale, const char* text,

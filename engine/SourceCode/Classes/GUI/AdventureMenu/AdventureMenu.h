@@ -327,8 +327,8 @@ public:
     // Draws a campfire grid screen: title, then each cell's frame and icon (at
     // iconY inside the frame) and its name, with an optional second line below.
     void RenderCampGrid(const AdvCampGrid& grid, const char* title, AmberBitmap* frame,
-                        const std::vector<AmberBitmap*>& icons, const std::vector<const char*>& names,
-                        float iconBase, float iconGain, float textBase, float textGain, float iconY = 0.0f,
+                        const std::vector<AmberBitmap*>& icons, const std::vector<const char*>& names, float iconBase,
+                        float iconGain, float textBase, float textGain, float iconY = 0.0f,
                         const std::vector<const char*>* lowerNames = nullptr);
 
     static void RenderCursor(float x, float y);
@@ -502,6 +502,5 @@ void ConditionalColor(bool flag);
 // ability cursor stays below it.
 int ComputeAbilityCursorMax(AmberLinkedList* list);
 void RenderTextConditionalColor(AmberFont* font, float x, float y, int flags, float scale, const char* text,
-                                bool condition, const QuillmossColor& whenSet,
-                                const QuillmossColor& otherwise);
+                                bool condition, const QuillmossColor& whenSet, const QuillmossColor& otherwise);
 void PrintLetters(const char* text);

@@ -180,8 +180,8 @@ void AdventureMenu::RenderCostumeMenu()
         upper.push_back(heading.mUpperText.c_str());
         lower.push_back(heading.mLowerText.c_str());
     }
-    RenderCampGrid(mCostumes.mHeadingGrid, "Select a Character", AdvMenuLibraryImage(kFramePath), pictures, upper,
-                   3.0f, 1.5f, 1.0f, 0.495f, -3.0f, &lower);
+    RenderCampGrid(mCostumes.mHeadingGrid, "Select a Character", AdvMenuLibraryImage(kFramePath), pictures, upper, 3.0f,
+                   1.5f, 1.0f, 0.495f, -3.0f, &lower);
 }
 
 void AdventureMenu::RenderCostumeMenuSub()

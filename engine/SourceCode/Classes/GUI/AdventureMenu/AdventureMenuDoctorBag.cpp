@@ -142,10 +142,8 @@ void AdventureMenu::RenderHealMode()
                 counter->Draw(0.0f, 0.0f);
             }
             DisplayManager::ActivateStencilRender(i + 6);
-            if(DisplayManager::xLowDefinitionFlag)
-                portrait->DrawScaled(0.0f, 0.0f, 4.0f, 4.0f);
-            else
-                portrait->Draw(0.0f, 0.0f);
+            if(DisplayManager::xLowDefinitionFlag) portrait->DrawScaled(0.0f, 0.0f, 4.0f, 4.0f);
+            else portrait->Draw(0.0f, 0.0f);
             gfx::Scale(2.0f, 2.0f);
             gfx::Translate(-(px + x), -py);
             DisplayManager::DeactivateStencilling();

@@ -32,9 +32,9 @@ AdvMenuEquipVars::~AdvMenuEquipVars()
 namespace
 {
 const char* const kEquipStatIcons[25] = {
-    "Health", "Health",  "Health",   "Health",    "Health",    "Health", "Attack", "Initiative", "Accuracy",
-    "Evade",  "Protection", "Slash", "Strike",    "Pierce",    "Flaming", "Freezing", "Shocking", "Crusading",
-    "Obscuring", "Bleed", "Poison",  "Corrode",   "Terrify",   "Health", "Health"};
+    "Health",    "Health",     "Health", "Health",  "Health",  "Health",  "Attack",   "Initiative", "Accuracy",
+    "Evade",     "Protection", "Slash",  "Strike",  "Pierce",  "Flaming", "Freezing", "Shocking",   "Crusading",
+    "Obscuring", "Bleed",      "Poison", "Corrode", "Terrify", "Health",  "Health"};
 
 AdvCombatEntity* Member(int index)
 {
@@ -53,10 +53,8 @@ void DrawPortrait(AdvCombatEntity* member, int position, bool lowRes)
     if(!portrait) return;
     float x = 0.0f, y = 0.0f;
     member->GetUIRenderPosition(position, x, y);
-    if(lowRes)
-        portrait->DrawScaled(x, y, 4.0f, 4.0f);
-    else
-        portrait->Draw(x, y);
+    if(lowRes) portrait->DrawScaled(x, y, 4.0f, 4.0f);
+    else portrait->Draw(x, y);
 }
 
 // Text in red when highlighted; the mixer is cleared afterwards.
@@ -72,12 +70,9 @@ namespace advmenu
 {
 void CompareColourNumber(AmberFont* font, float x, float y, int base, int value)
 {
-    if(value > base)
-        QuillmossColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
-    else if(value < base)
-        QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-    else
-        QuillmossColor::cxWhite.SetAsMixer();
+    if(value > base) QuillmossColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
+    else if(value < base) QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+    else QuillmossColor::cxWhite.SetAsMixer();
     draw::Number(font, x, y, 8, "%i", value);
     QuillmossColor::ClearMixer();
 }
@@ -109,9 +104,9 @@ void AdventureMenu::LoadEquipMenu()
                             "Equipment/SocketA", "Equipment/SocketB", "Equipment/SocketC", "Symbols22/GemSlot",
                             "Equipment/FramesScroll", "Equipment/SocketScroll", "Inventory/ScrollbarFront"})
         images.push_back(std::string("Root/Images/AdventureUI/") + name);
-    for(const char* icon : kEquipStatIcons) images.push_back(std::string("Root/Images/AdventureUI/StatisticIcons/") + icon);
-    *mEquip.mAssets =
-        AdvMenuAssetGroup({"Adventure Menu Equipment Header", "Adventure Menu Equipment Main"}, images);
+    for(const char* icon : kEquipStatIcons)
+        images.push_back(std::string("Root/Images/AdventureUI/StatisticIcons/") + icon);
+    *mEquip.mAssets = AdvMenuAssetGroup({"Adventure Menu Equipment Header", "Adventure Menu Equipment Main"}, images);
     mEquip.mAssets->Resolve();
 }
 
@@ -175,10 +170,8 @@ void AdventureMenu::UpdateEquipMenu()
     if(Pressed("Up"))
     {
         mScreenCursor = mScreenCursor - 1 < 0 ? 0 : mScreenCursor - 1;
-        if(!e.mChoosing)
-            e.mRebuildList = true;
-        else if(mScreenCursor < e.mItemScroll + 4 && e.mItemScroll > 0)
-            e.mItemScroll--;
+        if(!e.mChoosing) e.mRebuildList = true;
+        else if(mScreenCursor < e.mItemScroll + 4 && e.mItemScroll > 0) e.mItemScroll--;
         Sound("Menu|ChangeHighlight");
     }
     if(Pressed("Down"))
@@ -361,10 +354,8 @@ void AdventureMenu::RenderEquipMenu()
         if(!item)
         {
             const std::string label = std::string("(") + (slot ? slot : "") + ")";
-            if(highlighted)
-                QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-            else
-                QuillmossColor::cxGrey.SetAsMixer();
+            if(highlighted) QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+            else QuillmossColor::cxGrey.SetAsMixer();
             draw::Text(equipFont, 343.0f, y + 2.0f, 0, label.c_str());
             QuillmossColor::ClearMixer();
             continue;
@@ -394,8 +385,8 @@ void AdventureMenu::RenderEquipMenu()
         if(entry == AdventureInventory::xrDummyUnequipItem || entry == AdventureInventory::xrDummyGemsItem)
         {
             draw::Image(g.Image(EQ_SYSTEMUNEQUIP), 54.0f, y);
-            HighlightText(mainFont, 77.0f, y, entry == AdventureInventory::xrDummyUnequipItem ? "Unequip" : "Socket Gems",
-                          highlighted);
+            HighlightText(mainFont, 77.0f, y,
+                          entry == AdventureInventory::xrDummyUnequipItem ? "Unequip" : "Socket Gems", highlighted);
             continue;
         }
         if(!entry) continue;

@@ -359,10 +359,8 @@ void AdventureMenu::UpdateSaveNoteEntry()
     f.mIsEntering = false;
     const char* text = f.mEntry->GetString();
     if(!text || !text[0]) return;
-    if(f.mSavingSlot < 0)
-        RewriteEnteredNote(text);
-    else
-        SaveWithEnteredNote(text);
+    if(f.mSavingSlot < 0) RewriteEnteredNote(text);
+    else SaveWithEnteredNote(text);
 }
 
 void AdventureMenu::RewriteEnteredNote(const char* text)
@@ -445,16 +443,11 @@ void AdventureMenu::DeletePendingFile()
 bool AdventureMenu::HandleFileGridKey()
 {
     AdvMenuFileSelectVars& f = mCampfire.mFiles;
-    if(Pressed("Delete"))
-        AskToDeleteFileUnderCursor();
-    else if(Pressed("Up"))
-        MoveFileCursorUp();
-    else if(Pressed("Down"))
-        MoveFileCursorDown();
-    else if(Pressed("Left") && f.mCursor != -1)
-        return MoveFileCursorSideways(false);
-    else if(Pressed("Right") && f.mCursor != -1)
-        return MoveFileCursorSideways(true);
+    if(Pressed("Delete")) AskToDeleteFileUnderCursor();
+    else if(Pressed("Up")) MoveFileCursorUp();
+    else if(Pressed("Down")) MoveFileCursorDown();
+    else if(Pressed("Left") && f.mCursor != -1) return MoveFileCursorSideways(false);
+    else if(Pressed("Right") && f.mCursor != -1) return MoveFileCursorSideways(true);
     else if(Pressed("Activate"))
     {
         OpenNoteForFileCursor();
@@ -568,10 +561,8 @@ void AdventureMenu::EditNoteUnderFileCursor()
 {
     AdvMenuFileSelectVars& f = mCampfire.mFiles;
     const int slot = f.mCursor != -1 ? GetArraySlotFromLookups(f.mCursor) : -1;
-    if(slot != -1 && f.mSummaries[slot])
-        OpenNoteEntry(f, slot, -1, f.mSummaries[slot]->mNote);
-    else
-        Sound("Menu|Failed");
+    if(slot != -1 && f.mSummaries[slot]) OpenNoteEntry(f, slot, -1, f.mSummaries[slot]->mNote);
+    else Sound("Menu|Failed");
 }
 
 void AdventureMenu::RenderFileBlock(int position, float x, float y, bool highlighted, float alpha)
@@ -616,13 +607,16 @@ void AdventureMenu::RenderFileBlock(int position, float x, float y, bool highlig
     }
     const char* space = strchr(pack->mDateTime, ' ');
     const std::string date = CutToCharacters(
-        std::string(pack->mDateTime, space ? static_cast<size_t>(space - pack->mDateTime) : strlen(pack->mDateTime)).c_str(), 31);
+        std::string(pack->mDateTime, space ? static_cast<size_t>(space - pack->mDateTime) : strlen(pack->mDateTime))
+            .c_str(),
+        31);
     const std::string time = CutToCharacters(space ? space + 1 : "", 31);
     draw::Text(font, x + 233.0f, y + 3.0f, 0x20, date.c_str());
     draw::Text(font, x + 233.0f, y + 23.0f, 0x20, time.c_str());
     // The party's portraits the scan matched to the save, at double size.
     for(int i = 0; i < 4; i++)
-        if(AmberBitmap* portrait = pack->rPreviewImages[i]) portrait->DrawScaled(x - 12.0f + 32.0f * i, y + 9.0f, 2.0f, 2.0f);
+        if(AmberBitmap* portrait = pack->rPreviewImages[i])
+            portrait->DrawScaled(x - 12.0f + 32.0f * i, y + 9.0f, 2.0f, 2.0f);
 }
 
 void AdventureMenu::RenderFileSelection()
@@ -657,12 +651,9 @@ void AdventureMenu::RenderFileSelection()
     {
         const float x = (p % 5) * 256.0f + 53.0f;
         const float y = (p / 5) * 113.0f + 180.4f;
-        if(!confirming)
-            RenderFileBlock(p, x, y, f.mCursor == p, alpha);
-        else if(p == focus)
-            RenderFileBlock(p, x + (565.0f - x) * e, y + (293.4f - y) * e, f.mCursor == p, alpha);
-        else
-            RenderFileBlock(p, x, y, f.mCursor == p, 1.0f - alpha * e);
+        if(!confirming) RenderFileBlock(p, x, y, f.mCursor == p, alpha);
+        else if(p == focus) RenderFileBlock(p, x + (565.0f - x) * e, y + (293.4f - y) * e, f.mCursor == p, alpha);
+        else RenderFileBlock(p, x, y, f.mCursor == p, 1.0f - alpha * e);
     }
     if(confirming)
     {

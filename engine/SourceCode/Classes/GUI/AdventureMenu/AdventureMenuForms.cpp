@@ -45,8 +45,7 @@ void RenderFormGrid(AdventureMenu& menu, const AdvCampGrid& grid, const char* ti
         pictures.push_back(entry.mPicture);
         names.push_back(entry.mName.c_str());
     }
-    menu.RenderCampGrid(grid, title, AdvMenuLibraryImage(kFramePath), pictures, names, 3.0f, 1.5f, 1.0f, 0.495f,
-                        -3.0f);
+    menu.RenderCampGrid(grid, title, AdvMenuLibraryImage(kFramePath), pictures, names, 3.0f, 1.5f, 1.0f, 0.495f, -3.0f);
 }
 } // namespace
 

@@ -117,7 +117,8 @@ void AdventureMenu::RenderItemsMenu()
     draw::Text(equipHeader, 57.0f, 98.0f, 0, "Name");
     draw::Text(equipHeader, 470.0f, 98.0f, 0, "Value");
     draw::Text(equipHeader, 580.0f, 98.0f, 0, "Gems");
-    for(int column = 0; column < 25; column++) draw::Image(inv.Image(INV_ICON_FIRST + column), 762.0f + 32.0f * column, 116.0f);
+    for(int column = 0; column < 25; column++)
+        draw::Image(inv.Image(INV_ICON_FIRST + column), 762.0f + 32.0f * column, 116.0f);
     draw::Text(small, 1146.0f, 98.0f, 8, "Properties");
 
     const int n = list->GetListSize();

@@ -155,8 +155,7 @@ void AdventureMenu::UpdateMapMode()
 {
     AdvMenuMapVars& m = mMap;
     m.mBlink++;
-    if(m.mAdvanced.mFlickerCountdown > 0)
-        m.mAdvanced.mFlickerCountdown--;
+    if(m.mAdvanced.mFlickerCountdown > 0) m.mAdvanced.mFlickerCountdown--;
     else
     {
         m.mAdvanced.mFlickerCountdown = 1 + rand() % 2;

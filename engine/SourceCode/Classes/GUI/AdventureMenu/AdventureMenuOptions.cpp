@@ -135,18 +135,14 @@ void AdventureMenu::UpdateOptionsMode()
     }
     if(Pressed("Left"))
     {
-        if(cursor >= 8)
-            cursor = 8;
-        else
-            HandleOptionChange(cursor, true);
+        if(cursor >= 8) cursor = 8;
+        else HandleOptionChange(cursor, true);
         Sound("Menu|ChangeHighlight");
     }
     if(Pressed("Right"))
     {
-        if(cursor >= 8)
-            cursor = 9;
-        else
-            HandleOptionChange(cursor, false);
+        if(cursor >= 8) cursor = 9;
+        else HandleOptionChange(cursor, false);
         Sound("Menu|ChangeHighlight");
     }
     if(Pressed("Up"))
@@ -207,7 +203,8 @@ void AdventureMenu::RenderOptionsMode()
     const AdvMenuAssetGroup& group = mAssets[AM_ASSETS_OPTIONS];
     AmberFont* header = group.Font(OPT_FONT_HEADER);
     AmberFont* main = group.Font(OPT_FONT_MAIN);
-    for(int image : {OPT_MENUBACK, OPT_MENUINSERT, OPT_HEADER, OPT_BARS, OPT_SLIDERS, OPT_TEXTBOXES, OPT_CONFIRMBUTTONS})
+    for(int image :
+        {OPT_MENUBACK, OPT_MENUINSERT, OPT_HEADER, OPT_BARS, OPT_SLIDERS, OPT_TEXTBOXES, OPT_CONFIRMBUTTONS})
         draw::Image(group.Image(image));
     draw::Text(header, 683.0f, 147.0f, 8, "Settings");
 
@@ -228,10 +225,8 @@ void AdventureMenu::RenderOptionsMode()
     {
         ConditionalColor(mOptions.mCursor == row);
         draw::Text(main, 602.0f, kRows[row].mY, 8, kRows[row].mLabel);
-        if(row == 0 || row == 1 || row == 5)
-            draw::Image(slider, 709.0f + 145.0f * sliders[row], sliderY[row]);
-        else if(row != 7)
-            draw::Text(main, 817.0f, kRows[row].mY, 8, flags[row] ? "True" : "False");
+        if(row == 0 || row == 1 || row == 5) draw::Image(slider, 709.0f + 145.0f * sliders[row], sliderY[row]);
+        else if(row != 7) draw::Text(main, 817.0f, kRows[row].mY, 8, flags[row] ? "True" : "False");
     }
     ConditionalColor(mOptions.mCursor == 8);
     draw::Text(header, 526.0f, 642.0f, 8, "Okay");
@@ -289,12 +284,9 @@ void AdventureMenu::UpdateQuitMenu()
         }
         if(Pressed("Activate"))
         {
-            if(q.mCursor == 0)
-                mMode = AM_MODE_BASE;
-            else if(q.mCursor == 1)
-                q.mResetConfirm = true;
-            else
-                q.mQuitConfirm = true;
+            if(q.mCursor == 0) mMode = AM_MODE_BASE;
+            else if(q.mCursor == 1) q.mResetConfirm = true;
+            else q.mQuitConfirm = true;
             q.mCursor = 0;
             Sound("Menu|Select");
         }
@@ -348,7 +340,7 @@ void AdventureMenu::RenderQuitMenu()
     const QuillmossColor red(1.0f, 0.0f, 0.0f, 1.0f);
     draw::Image(base.Image(BASE_QUITBACKING));
     const bool confirming = mQuit.mResetConfirm || mQuit.mQuitConfirm;
-    const char* question = !confirming ? "Select an option:"
+    const char* question = !confirming           ? "Select an option:"
                            : mQuit.mResetConfirm ? "Return to title screen?"
                                                  : "Quit the program?";
     draw::Text(header, 683.0f, 216.0f, 8, question);

@@ -28,8 +28,8 @@ constexpr float cxCentreY = 307.2f;
 // Ring buttons on the layout grid: column, row.
 const int kButtonCells[8][2] = {{3, 3}, {3, 2}, {2, 3}, {2, 2}, {4, 3}, {3, 4}, {4, 2}, {2, 4}};
 
-const char* const kTitles[8] = {"Inventory", "Equipment", "Doctor Bag", "Status", "Skills and Jobs",
-                                "Map",       "Options",   "Quit or Reset"};
+const char* const kTitles[8] = {"Inventory",       "Equipment", "Doctor Bag", "Status",
+                                "Skills and Jobs", "Map",       "Options",    "Quit or Reset"};
 const char* const kDescriptions[8] = {
     "Shows all the items you've collected on your adventure, including those equipped.",
     "Change which party member is wearing what. Allows socketing of gems.",
@@ -119,9 +119,18 @@ bool AdventureMenu::UpdateMainMenu(bool handled)
         AdvCombat* combat = AdvCombat::Fetch();
         switch(mBase.mCursor)
         {
-        case 0: SetToItemsMenu(); Sound("Menu|Select"); break;
-        case 1: SetToEquipMenu(); Sound("Menu|Select"); break;
-        case 2: SetToHealMode(); Sound("Menu|Select"); break;
+        case 0:
+            SetToItemsMenu();
+            Sound("Menu|Select");
+            break;
+        case 1:
+            SetToEquipMenu();
+            Sound("Menu|Select");
+            break;
+        case 2:
+            SetToHealMode();
+            Sound("Menu|Select");
+            break;
         case 3:
             if(combat && combat->GetActivePartyCount() > 0 && combat->GetActiveMemberI(0))
             {
@@ -132,7 +141,10 @@ bool AdventureMenu::UpdateMainMenu(bool handled)
                 Sound("Menu|Select");
             }
             break;
-        case 4: SetToSkillsMode(); Sound("Menu|Select"); break;
+        case 4:
+            SetToSkillsMode();
+            Sound("Menu|Select");
+            break;
         case 5:
             if(HasMapToShow())
             {
@@ -144,8 +156,14 @@ bool AdventureMenu::UpdateMainMenu(bool handled)
                 Sound("Menu|Failed");
             }
             break;
-        case 6: SetToOptionsMode(); Sound("Menu|Select"); break;
-        case 7: SetToQuitMenu(); Sound("Menu|Select"); break;
+        case 6:
+            SetToOptionsMode();
+            Sound("Menu|Select");
+            break;
+        case 7:
+            SetToQuitMenu();
+            Sound("Menu|Select");
+            break;
         default: break;
         }
     }
@@ -232,10 +250,8 @@ void AdventureMenu::RenderMainMenu()
         DisplayManager::ActivateStencilRender(i + 1);
         if(AmberBitmap* portrait = member->GetCombatPortrait())
         {
-            if(DisplayManager::xLowDefinitionFlag)
-                portrait->DrawScaled(x + px, py - 45.0f, 4.0f, 4.0f);
-            else
-                portrait->Draw(x + px, py - 45.0f);
+            if(DisplayManager::xLowDefinitionFlag) portrait->DrawScaled(x + px, py - 45.0f, 4.0f, 4.0f);
+            else portrait->Draw(x + px, py - 45.0f);
         }
         DisplayManager::DeactivateStencilling();
         draw::Image(base.Image(BASE_NAMEBAR), x, 0.0f);

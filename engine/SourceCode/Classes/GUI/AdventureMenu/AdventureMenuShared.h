@@ -110,10 +110,10 @@ enum BaseImage
     BASE_IMAGE_TOTAL = BASE_ADM_FIRST + 6,
 };
 inline const char* const kBaseImageNames[] = {
-    "ComboBar",      "Footer",        "Header",          "HealthBarBack", "HealthBarFill",  "HealthBarFrame",
-    "InventoryBacks", "InventoryBanners", "NameBar",     "PlatinaBanner", "PlatinaText",    "PortraitBack",
-    "PortraitFront", "PortraitMask",  "QuitBacking",     "ICO|Frame",     "ICO|Inventory",  "ICO|Equipment",
-    "ICO|DoctorBag", "ICO|Status",    "ICO|Skills",      "ICO|Map",       "ICO|Options",    "ICO|Quit"};
+    "ComboBar",       "Footer",           "Header",      "HealthBarBack", "HealthBarFill", "HealthBarFrame",
+    "InventoryBacks", "InventoryBanners", "NameBar",     "PlatinaBanner", "PlatinaText",   "PortraitBack",
+    "PortraitFront",  "PortraitMask",     "QuitBacking", "ICO|Frame",     "ICO|Inventory", "ICO|Equipment",
+    "ICO|DoctorBag",  "ICO|Status",       "ICO|Skills",  "ICO|Map",       "ICO|Options",   "ICO|Quit"};
 static_assert(sizeof(kBaseImageNames) / sizeof(kBaseImageNames[0]) == BASE_DESCRIPTIONBOX, "base image names");
 
 // Options group.
@@ -147,10 +147,10 @@ enum StatusFont
     ST_FONT_STATISTIC,
     ST_FONT_EQUIPMENT,
 };
-inline const char* const kStatusFontNames[] = {
-    "Adventure Menu Status Header",     "Adventure Menu Status Main",   "Adventure Menu Status Small",
-    "Adventure Menu Status Resistance", "Adventure Menu Status Health", "Adventure Menu Status Statistic",
-    "Adventure Menu Status Equipment"};
+inline const char* const kStatusFontNames[] = {"Adventure Menu Status Header",   "Adventure Menu Status Main",
+                                               "Adventure Menu Status Small",    "Adventure Menu Status Resistance",
+                                               "Adventure Menu Status Health",   "Adventure Menu Status Statistic",
+                                               "Adventure Menu Status Equipment"};
 enum StatusImage
 {
     ST_SELECT,

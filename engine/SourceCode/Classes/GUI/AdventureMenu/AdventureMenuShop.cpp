@@ -125,7 +125,10 @@ void StepCursor(int32_t& cursor, int size)
 }
 } // namespace
 
-AdvMenuItemShopVars::AdvMenuItemShopVars() : mStock(new AmberLinkedList(true)), mDescriptionLines(new AmberLinkedList(true)) {}
+AdvMenuItemShopVars::AdvMenuItemShopVars()
+    : mStock(new AmberLinkedList(true)), mDescriptionLines(new AmberLinkedList(true))
+{
+}
 AdvMenuItemShopVars::~AdvMenuItemShopVars()
 {
     delete mStock;
@@ -465,7 +468,8 @@ void DrawListScrollbar(AmberBitmap* front, float x, float width, float top, int 
     {
         float mTop, mBot, mV0, mV1;
     };
-    const Band bands[3] = {{y0, y0 + 6.0f, 0.0f, cap}, {y1 - 6.0f, y1, 1.0f - cap, 1.0f}, {y0 + 6.0f, y1 - 6.0f, cap, 1.0f - cap}};
+    const Band bands[3] = {
+        {y0, y0 + 6.0f, 0.0f, cap}, {y1 - 6.0f, y1, 1.0f - cap, 1.0f}, {y0 + 6.0f, y1 - 6.0f, cap, 1.0f - cap}};
     for(const Band& b : bands)
         AmberBitmap::DrawTexturedQuad(front->GetGLTextureHandle(), x, b.mTop, x + width, b.mBot, 0.0f, 1.0f - b.mV0,
                                       1.0f, 1.0f - b.mV1);
@@ -546,7 +550,8 @@ void AdventureMenu::RenderShopList(bool selling, bool active, float brightness)
         AdventureItem* item = static_cast<AdventureItem*>(list->GetElementBySlot(index));
         if(!item) break;
         const float y = 168.0f + 23.0f * row;
-        if(index % 2 == 1) AmberBitmap::DrawRectFill(15.0f, y, 728.0f, y + 23.0f, QuillmossColor(0.0f, 0.0f, 0.0f, 1.0f));
+        if(index % 2 == 1)
+            AmberBitmap::DrawRectFill(15.0f, y, 728.0f, y + 23.0f, QuillmossColor(0.0f, 0.0f, 0.0f, 1.0f));
         draw::Image(item->GetIconImage(), 30.0f, y);
         float shade = brightness;
         if(!selling && PriceOf(item) > platina) shade *= 0.5f;
@@ -566,10 +571,8 @@ void AdventureMenu::RenderShopList(bool selling, bool active, float brightness)
             QuillmossColor::SetMixer(0.0f, brightness, 0.0f, 1.0f);
             draw::Number(small, 84.0f + draw::TextWidth(equipMain, item->GetName()), y + 5.0f, 0, "x%i",
                          item->GetStackSize());
-            if(lit)
-                QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-            else
-                QuillmossColor::SetMixer(shade, shade, shade, 1.0f);
+            if(lit) QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+            else QuillmossColor::SetMixer(shade, shade, shade, 1.0f);
         }
         draw::Number(equipMain, 542.0f, y, 0x20, "%i", item->GetValue());
         QuillmossColor::ClearMixer();
@@ -579,8 +582,8 @@ void AdventureMenu::RenderShopList(bool selling, bool active, float brightness)
     {
         AmberBitmap* inventoryFront = mAssets[AM_ASSETS_INVENTORY].Image(2);
         const float width = inventoryFront ? static_cast<float>(inventoryFront->GetWidth()) : 0.0f;
-        DrawListScrollbar(g.Image(VN_SCROLLBARFRONT), 699.0f, width, 158.0f, s.mOffset, AdvMenuItemShopVars::cxVisibleRows,
-                      size);
+        DrawListScrollbar(g.Image(VN_SCROLLBARFRONT), 699.0f, width, 158.0f, s.mOffset,
+                          AdvMenuItemShopVars::cxVisibleRows, size);
         draw::Image(g.Image(VN_SCROLLBARBACK));
     }
     if(!highlighted) return;
@@ -595,7 +598,8 @@ void AdventureMenu::RenderShopList(bool selling, bool active, float brightness)
     const std::string name = CutToCharacters(highlighted->GetName(), 200);
     const int price = PriceOf(highlighted);
     char line[320];
-    snprintf(line, sizeof(line), selling ? "Sell %s for %i Platina?" : "Purchase %s for %i platina?", name.c_str(), price);
+    snprintf(line, sizeof(line), selling ? "Sell %s for %i Platina?" : "Purchase %s for %i platina?", name.c_str(),
+             price);
     if(draw::TextWidth(header, line) < 500.0f)
     {
         draw::Text(header, 683.0f, 210.0f, 8, line);
@@ -614,7 +618,8 @@ void AdventureMenu::RenderShopBuyProperties(AdventureItem* item, float brightnes
 {
     if(!item) return;
     (void)brightness;
-    AmberFont* equipMain = FontOrFallback("Adventure Menu Equipment Main", mAssets[AM_ASSETS_VENDOR].Font(VN_FONT_MAIN));
+    AmberFont* equipMain =
+        FontOrFallback("Adventure Menu Equipment Main", mAssets[AM_ASSETS_VENDOR].Font(VN_FONT_MAIN));
     AmberFont* small = mAssets[AM_ASSETS_STATUS].Font(ST_FONT_SMALL);
     AdventureInventory* inventory = AdventureInventory::Fetch();
     draw::Number(equipMain, 761.0f, 130.0f, 0, "You have: %i", inventory ? inventory->GetCountOf(item->GetName()) : 0);

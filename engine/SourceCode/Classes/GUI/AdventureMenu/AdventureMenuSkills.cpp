@@ -72,18 +72,18 @@ enum SkillsImage
 AdvMenuAssetGroup* BuildSkillsImages()
 {
     std::vector<std::string> images;
-    for(const char* name : {"ClassActive", "ClassMaster", "Header", "Highlight", "PaneJobs", "PaneSkills", "ScrollbarFront",
-                            "ScrollbarJobs", "ScrollbarSkills", "SkillEquipped"})
+    for(const char* name : {"ClassActive", "ClassMaster", "Header", "Highlight", "PaneJobs", "PaneSkills",
+                            "ScrollbarFront", "ScrollbarJobs", "ScrollbarSkills", "SkillEquipped"})
         images.push_back(std::string("Root/Images/AdventureUI/SkillsMenu/") + name);
-    for(const char* name : {"AbilityFrameCatalyst", "AbilityFrameCustom", "AbilityFrameMain", "MainPortraitRingBack",
-                            "MainPortraitRing", "MainPortraitMask", "MainNameBanner", "Descriptionwindow",
-                            "AbilityHighlight"})
+    for(const char* name :
+        {"AbilityFrameCatalyst", "AbilityFrameCustom", "AbilityFrameMain", "MainPortraitRingBack", "MainPortraitRing",
+         "MainPortraitMask", "MainNameBanner", "Descriptionwindow", "AbilityHighlight"})
         images.push_back(std::string("Root/Images/AdventureUI/Combat/PlayerInterface|") + name);
-    return new AdvMenuAssetGroup(
-        {"Adventure Menu Skills Header", "Adventure Menu Skills Job", "Adventure Menu Skills Skills",
-         "Adventure Menu Skills Character", "Adventure Combat Description Header", "Adventure Combat Description",
-         "Adventure Menu Skills Confirmation Small", "Adventure Menu Skills Confirmation Big"},
-        images);
+    return new AdvMenuAssetGroup({"Adventure Menu Skills Header", "Adventure Menu Skills Job",
+                                  "Adventure Menu Skills Skills", "Adventure Menu Skills Character",
+                                  "Adventure Combat Description Header", "Adventure Combat Description",
+                                  "Adventure Menu Skills Confirmation Small", "Adventure Menu Skills Confirmation Big"},
+                                 images);
 }
 
 template <typename T>
@@ -341,12 +341,9 @@ void AdventureMenu::MoveSkillsAbilityCursor(int delta)
 void AdventureMenu::UpdateSkillsJobList(AdvCombatEntity* member)
 {
     AdvMenuSkillVars& s = mSkills;
-    if(Pressed("Jump"))
-        OpenSkillSlots(true);
-    else if(Pressed("Up") && s.mJobCursor > 0)
-        MoveSkillsJobCursor(-1);
-    else if(Pressed("Down") && s.mJobCursor < CountOf(member->GetJobList()) - 1)
-        MoveSkillsJobCursor(1);
+    if(Pressed("Jump")) OpenSkillSlots(true);
+    else if(Pressed("Up") && s.mJobCursor > 0) MoveSkillsJobCursor(-1);
+    else if(Pressed("Down") && s.mJobCursor < CountOf(member->GetJobList()) - 1) MoveSkillsJobCursor(1);
     else if(Pressed("Activate"))
     {
         // The job's highlight stays lit while its abilities are browsed.
@@ -371,16 +368,13 @@ void AdventureMenu::UpdateSkillsJobList(AdvCombatEntity* member)
 void AdventureMenu::UpdateSkillsAbilityList(AdvCombatEntity* member, AdvCombatJob* job, AdvCombatAbility* ability)
 {
     AdvMenuSkillVars& s = mSkills;
-    if(Pressed("Jump"))
-        OpenSkillSlots(false);
-    else if(Pressed("Up") && s.mAbilityCursor > 0)
-        MoveSkillsAbilityCursor(-1);
+    if(Pressed("Jump")) OpenSkillSlots(false);
+    else if(Pressed("Up") && s.mAbilityCursor > 0) MoveSkillsAbilityCursor(-1);
     else if(Pressed("Down"))
     {
         if(s.mAbilityCursor < CountOf(job->GetAbilityList()) - 1) MoveSkillsAbilityCursor(1);
     }
-    else if(Pressed("Activate"))
-        ActivateSkillsAbility(member, job, ability);
+    else if(Pressed("Activate")) ActivateSkillsAbility(member, job, ability);
     else if(Pressed("Cancel") && !mStartedHidingThisTick)
     {
         s.mMode = AM_SKILLS_JOBS;
@@ -393,14 +387,11 @@ void AdventureMenu::UpdateSkillsAbilityList(AdvCombatEntity* member, AdvCombatJo
 void AdventureMenu::ActivateSkillsAbility(AdvCombatEntity* member, AdvCombatJob* job, AdvCombatAbility* ability)
 {
     AdvMenuSkillVars& s = mSkills;
-    if(!ability)
-        s.mMode = AM_SKILLS_JOBS;
+    if(!ability) s.mMode = AM_SKILLS_JOBS;
     else if(!ability->IsUnlocked())
     {
-        if(member->GetGlobalJP() + job->GetCurrentJP() >= ability->GetJPCost())
-            s.mMode = AM_SKILLS_UNLOCK;
-        else
-            Sound("Menu|Failed");
+        if(member->GetGlobalJP() + job->GetCurrentJP() >= ability->GetJPCost()) s.mMode = AM_SKILLS_UNLOCK;
+        else Sound("Menu|Failed");
     }
     else if(!member->IsAbilityEquipped(ability))
     {
@@ -412,8 +403,7 @@ void AdventureMenu::ActivateSkillsAbility(AdvCombatEntity* member, AdvCombatJob*
         RecomputeCursorPos(cxSkillsCursorTicks);
         Sound("Menu|Select");
     }
-    else
-        Sound("Menu|Failed");
+    else Sound("Menu|Failed");
 }
 
 void AdventureMenu::UpdateSkillsSlotGrid(AdvCombatEntity* member, AdvCombatAbility* ability)
@@ -429,10 +419,8 @@ void AdventureMenu::UpdateSkillsSlotGrid(AdvCombatEntity* member, AdvCombatAbili
         RecomputeCursorPos(cxSkillsCursorTicks);
         Sound("Menu|ChangeHighlight");
     }
-    if(Pressed("Activate"))
-        ActivateSkillSlot(member, ability);
-    else if(Pressed("Cancel") && !mStartedHidingThisTick)
-        LeaveSkillSlots();
+    if(Pressed("Activate")) ActivateSkillSlot(member, ability);
+    else if(Pressed("Cancel") && !mStartedHidingThisTick) LeaveSkillSlots();
 }
 
 void AdventureMenu::ActivateSkillSlot(AdvCombatEntity* member, AdvCombatAbility* ability)
@@ -442,10 +430,8 @@ void AdventureMenu::ActivateSkillSlot(AdvCombatEntity* member, AdvCombatAbility*
     if(s.mMode == AM_SKILLS_SLOT_BROWSE)
     {
         // Browsing, Activate empties a slot the player fills.
-        if(custom)
-            member->SetAbilitySlot(s.mSlotColumn, s.mSlotRow, "Null");
-        else
-            Sound("Menu|Failed");
+        if(custom) member->SetAbilitySlot(s.mSlotColumn, s.mSlotRow, "Null");
+        else Sound("Menu|Failed");
     }
     else if(!ability)
     {
@@ -453,8 +439,7 @@ void AdventureMenu::ActivateSkillSlot(AdvCombatEntity* member, AdvCombatAbility*
         RecomputeCursorPos(cxSkillsCursorTicks);
         Sound("Menu|Failed");
     }
-    else if(!custom)
-        Sound("Menu|Failed");
+    else if(!custom) Sound("Menu|Failed");
     else
     {
         member->SetAbilitySlot(s.mSlotColumn, s.mSlotRow, ability->GetInternalName());
@@ -521,10 +506,8 @@ void AdventureMenu::RenderSkillsMode()
     }
     const AdvMenuAssetGroup& g = *s.mImages;
     auto pane = [&](int image, bool inFocus) {
-        if(inFocus)
-            QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, e);
-        else
-            QuillmossColor::cxGrey.SetAsMixerAlpha(e);
+        if(inFocus) QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, e);
+        else QuillmossColor::cxGrey.SetAsMixerAlpha(e);
         draw::Image(g.Image(image));
         QuillmossColor::ClearMixer();
     };
@@ -614,10 +597,8 @@ void AdventureMenu::RenderSkillsMode()
         }
         if(member->IsAbilityEquipped(shown)) draw::Image(g.Image(SK_SKILLEQUIPPED), 358.0f, y + 4.0f);
         draw::Text(skillFont, 399.0f, y, 0, shown->GetDisplayName());
-        if(!shown->IsUnlocked())
-            draw::Number(skillFont, 740.0f, y, 0x20, "%i", shown->GetJPCost());
-        else
-            draw::Image(g.Image(SK_CLASSMASTER), 725.0f, y - 1.0f);
+        if(!shown->IsUnlocked()) draw::Number(skillFont, 740.0f, y, 0x20, "%i", shown->GetJPCost());
+        else draw::Image(g.Image(SK_CLASSMASTER), 725.0f, y - 1.0f);
     }
     AdvCombatAbility* atCursor = ElementAt<AdvCombatAbility>(abilities, s.mAbilityCursor);
     if(s.mMode == AM_SKILLS_ABILITIES) described = atCursor;

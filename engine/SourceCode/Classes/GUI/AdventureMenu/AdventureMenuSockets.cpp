@@ -177,7 +177,8 @@ void AdventureMenu::RenderSocketMode()
     draw::Text(mainFont, 350.0f, 451.0f, 0, "Upgrades");
     for(int k = 0; k < 25; k++) draw::Image(inventory.Image(3 + k), 500.0f + 25.0f * k, 454.0f);
     for(int r = 1; r < 10; r += 2)
-        AmberBitmap::DrawRectFill(37.0f, 483.0f + 25.0f * r, 1034.0f, 508.0f + 25.0f * r, QuillmossColor(0.0f, 0.0f, 0.0f, 1.0f));
+        AmberBitmap::DrawRectFill(37.0f, 483.0f + 25.0f * r, 1034.0f, 508.0f + 25.0f * r,
+                                  QuillmossColor(0.0f, 0.0f, 0.0f, 1.0f));
     for(int k = 0; k < 25; k++)
     {
         const float x = 500.0f + 25.0f * k;

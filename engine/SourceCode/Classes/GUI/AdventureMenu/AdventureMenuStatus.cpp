@@ -27,10 +27,8 @@ void DrawPortrait(AdvCombatEntity* member, int slot)
     if(!portrait) return;
     float x = 0.0f, y = 0.0f;
     member->GetUIRenderPosition(slot, x, y);
-    if(DisplayManager::xLowDefinitionFlag)
-        portrait->DrawScaled(x, y, 4.0f, 4.0f);
-    else
-        portrait->Draw(x, y);
+    if(DisplayManager::xLowDefinitionFlag) portrait->DrawScaled(x, y, 4.0f, 4.0f);
+    else portrait->Draw(x, y);
 }
 
 void DrawBar(AmberBitmap* fill, float fraction)
@@ -51,10 +49,8 @@ void AdventureMenu::SetStatusCharacter(int index)
     mStatus.mCharacter = index;
     AdvCombat* combat = AdvCombat::Fetch();
     AdvCombatEntity* member = combat ? combat->GetActiveMemberI(index) : nullptr;
-    if(member)
-        member->RefreshStatsForUI();
-    else
-        mMode = AM_MODE_BASE;
+    if(member) member->RefreshStatsForUI();
+    else mMode = AM_MODE_BASE;
 }
 
 void AdventureMenu::UpdateStatusMenu()
@@ -98,18 +94,14 @@ void AdventureMenu::UpdateStatusMenu()
     }
     if(Pressed("Up") && s.mInspectorOpen)
     {
-        if(s.mInspectorCursor == 0)
-            s.mInspectorOpen = false;
-        else
-            s.mInspectorCursor--;
+        if(s.mInspectorCursor == 0) s.mInspectorOpen = false;
+        else s.mInspectorCursor--;
         Sound("Menu|ChangeHighlight");
     }
     if(Pressed("Cancel"))
     {
-        if(s.mInspectorOpen)
-            s.mInspectorOpen = false;
-        else
-            mMode = AM_MODE_BASE;
+        if(s.mInspectorOpen) s.mInspectorOpen = false;
+        else mMode = AM_MODE_BASE;
         Sound("Menu|ChangeHighlight");
     }
 }
@@ -167,7 +159,8 @@ void AdventureMenu::RenderStatusMenu()
     draw::Image(g.Image(ST_HEALTHBARUNDER));
     DrawBar(g.Image(ST_HEALTHBARFILL), member->GetHealthPercent());
     draw::Image(g.Image(ST_HEALTHBARFRAME));
-    draw::Number(g.Font(ST_FONT_HEALTH), 384.0f, 490.0f, 0x18, "%i/%i", member->GetHealth(), member->GetStatistic(6, 0));
+    draw::Number(g.Font(ST_FONT_HEALTH), 384.0f, 490.0f, 0x18, "%i/%i", member->GetHealth(),
+                 member->GetStatistic(6, 0));
 
     static const char* const kLabels[5] = {"Attack", "Protection", "Initiative", "Accuracy", "Evade"};
     static const int kIndices[5] = {6, 10, 7, 8, 9};

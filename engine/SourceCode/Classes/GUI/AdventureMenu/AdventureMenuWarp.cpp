@@ -71,10 +71,8 @@ bool AdvCampGrid::Tick()
     for(int i = 0; i < size; i++)
     {
         int32_t& timer = mCells[i].mIndex;
-        if(i == mCursor)
-            timer = std::min(timer + 1, 10);
-        else
-            timer = std::max(timer - 1, 0);
+        if(i == mCursor) timer = std::min(timer + 1, 10);
+        else timer = std::max(timer - 1, 0);
     }
     return true;
 }
@@ -146,8 +144,7 @@ void AdventureMenu::RegisterWarpDestination(const char* regionName, const char* 
     for(AdvWarpRegion& region : mWarp.mRegions)
     {
         if(strcasecmp(region.mName.c_str(), regionName)) continue;
-        if(region.mDestinations.size() < AdvWarpRegion::kMaxDestinations)
-            region.mDestinations.push_back(destination);
+        if(region.mDestinations.size() < AdvWarpRegion::kMaxDestinations) region.mDestinations.push_back(destination);
         return;
     }
     AdvWarpRegion region;
@@ -228,12 +225,10 @@ void AdventureMenu::UpdateWarpMode()
             if(!StaysInsideGameFolder(region.mScriptPath))
                 fprintf(stderr, "Warp: region script %s is outside the game folder, not run.\n",
                         region.mScriptPath.c_str());
-            else if(lua)
-                lua->ExecuteLuaFile((std::string(game ? game : ".") + "/" + region.mScriptPath).c_str());
+            else if(lua) lua->ExecuteLuaFile((std::string(game ? game : ".") + "/" + region.mScriptPath).c_str());
         }
         // The script may have changed the lists: look the region up again.
-        if(w.mSelected >= static_cast<int>(w.mRegions.size()) || w.mRegions[w.mSelected].mDestinations.empty())
-            return;
+        if(w.mSelected >= static_cast<int>(w.mRegions.size()) || w.mRegions[w.mSelected].mDestinations.empty()) return;
         const AdvWarpRegion& shown = w.mRegions[w.mSelected];
         w.mDestinationCursor = 0;
         w.mPanTimer = 15;

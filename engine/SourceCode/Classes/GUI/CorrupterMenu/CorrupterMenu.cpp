@@ -172,7 +172,8 @@ void CorrupterMenu::WrapDescription(const char* text, float maxWidth)
     while(position < length)
     {
         int consumed = 0;
-        char* piece = Subdivide::SubdivideString(consumed, text + position, cxDescriptionLength - 1, width, rMainFont, 1.0f);
+        char* piece =
+            Subdivide::SubdivideString(consumed, text + position, cxDescriptionLength - 1, width, rMainFont, 1.0f);
         if(piece)
         {
             snprintf(mDescription[line], cxDescriptionLength, "%s", piece);
@@ -265,7 +266,9 @@ void CorrupterMenu::UpdateStatusMode(float mouseX, float mouseY)
     auto perkAt = [&perks](int i) -> PerkPack* {
         return (i >= 0 && i < static_cast<int>(perks.size())) ? perks[static_cast<size_t>(i)].get() : nullptr;
     };
-    auto canBuy = [](PerkPack* p) { return p && p->GetCost() <= xPlayerMP && p->GetUnlockCount() < p->GetUnlocksMax(); };
+    auto canBuy = [](PerkPack* p) {
+        return p && p->GetCost() <= xPlayerMP && p->GetUnlockCount() < p->GetUnlocksMax();
+    };
 
     if(mPerkConfirmationOpen)
     {
@@ -286,10 +289,10 @@ void CorrupterMenu::UpdateStatusMode(float mouseX, float mouseY)
 
     const int before = mHighlightedPerk;
     const float firstRow = mPerkListY + kPerkFirstRowOffset;
-    if(mouseY < firstRow || mouseX < mPerkListHitX || mouseX >= mPerkListHitX + mPerkListWidth || mPerkRowHeight <= 0.0f)
+    if(mouseY < firstRow || mouseX < mPerkListHitX || mouseX >= mPerkListHitX + mPerkListWidth ||
+       mPerkRowHeight <= 0.0f)
         mHighlightedPerk = -1;
-    else
-        mHighlightedPerk = static_cast<int>((mouseY - firstRow) / mPerkRowHeight);
+    else mHighlightedPerk = static_cast<int>((mouseY - firstRow) / mPerkRowHeight);
     if(mHighlightedPerk != before && perkAt(mHighlightedPerk)) Play("Menu|ChangeHighlight");
 
     PerkPack* perk = perkAt(mHighlightedPerk);
@@ -380,10 +383,8 @@ void CorrupterMenu::RenderStatusMode()
     {
         PerkPack* perk = perks[i].get();
         (static_cast<int>(i) == mHighlightedPerk ? mHighlightColour : mNormalColour).SetAsMixer();
-        if(perk->GetUnlocksMax() == 1)
-            snprintf(line, sizeof(line), "%s (%i)", perk->GetName(), perk->GetUnlockCount());
-        else
-            snprintf(line, sizeof(line), "%s (%i/%i)", perk->GetName(), perk->GetUnlockCount(), perk->GetUnlocksMax());
+        if(perk->GetUnlocksMax() == 1) snprintf(line, sizeof(line), "%s (%i)", perk->GetName(), perk->GetUnlockCount());
+        else snprintf(line, sizeof(line), "%s (%i/%i)", perk->GetName(), perk->GetUnlockCount(), perk->GetUnlocksMax());
         const float top = mPerkListY + kPerkFirstRowOffset + kPerkRowHeight * static_cast<float>(i);
         rMainFont->DrawText(mPerkListX, top + 8.0f, 0, 1.0f, line);
     }
@@ -402,6 +403,7 @@ void CorrupterMenu::RenderStatusMode()
     snprintf(line, sizeof(line), "%s (Cost: %i)", perk->GetName(), perk->GetCost());
     rMainFont->DrawText(mConfirmBox.mLft + 8.0f, mConfirmBox.mTop + 8.0f, 0, 1.5f, line);
     for(int i = 0; i < cxDescriptionLines; i++)
-        rMainFont->DrawText(mConfirmBox.mLft + 8.0f, mConfirmBox.mTop + 20.0f + 20.0f * (i + 1), 0, 1.0f, mDescription[i]);
+        rMainFont->DrawText(mConfirmBox.mLft + 8.0f, mConfirmBox.mTop + 20.0f + 20.0f * (i + 1), 0, 1.0f,
+                            mDescription[i]);
     QuillmossColor::ClearMixer();
 }

@@ -68,8 +68,10 @@ void CorrupterMenu::HookToLuaState(lua_State* L)
 {
     static const LuaHook kHooks[] = {
         {"CM_RegisterSummonPack", &Hook_CM_RegisterSummonPack,
-         "name: text, health: int, willpower: int, mp cost: int, script: int, icon: text, portrait: text [, line: text ...] -> nothing",
-         "Adds a summon to the corrupter menu's list, with up to its description lines; with one argument only, empties the list."},
+         "name: text, health: int, willpower: int, mp cost: int, script: int, icon: text, portrait: text [, line: text "
+         "...] -> nothing",
+         "Adds a summon to the corrupter menu's list, with up to its description lines; with one argument only, "
+         "empties the list."},
         {"CM_GetProperty", &Hook_CM_GetProperty},
         {"CM_SetProperty", &Hook_CM_SetProperty},
     };

@@ -138,7 +138,8 @@ void CorrupterMenu::UpdateMagicMode(float mouseX, float mouseY)
         return;
     }
     const float top = mSpellDescriptionY + 50.0f + 20.0f * static_cast<float>(LeadingDescriptionLines()) + 10.0f;
-    mCastButton.SetWH(mSpellDescriptionX, top, static_cast<float>(rMainFont->GetTextWidth("Cast")) + 16.0f, kButtonHeight);
+    mCastButton.SetWH(mSpellDescriptionX, top, static_cast<float>(rMainFont->GetTextWidth("Cast")) + 16.0f,
+                      kButtonHeight);
 }
 
 void CorrupterMenu::RenderMagicMode()
@@ -151,7 +152,8 @@ void CorrupterMenu::RenderMagicMode()
         if(static_cast<int>(i) == mHighlightedSpell) mHighlightColour.SetAsMixer();
         else if(spell.GetMPCost() > xPlayerMP) mUnaffordableColour.SetAsMixer();
         else mNormalColour.SetAsMixer();
-        rMainFont->DrawText(mSpellListX + 8.0f, kFirstRowY + kRowHeight * static_cast<float>(i), 0, 1.0f, spell.GetName());
+        rMainFont->DrawText(mSpellListX + 8.0f, kFirstRowY + kRowHeight * static_cast<float>(i), 0, 1.0f,
+                            spell.GetName());
     }
     QuillmossColor::ClearMixer();
 
@@ -347,8 +349,8 @@ void CorrupterMenu::RenderUnrolledMenu(const TwoDimensionReal& box)
         else if(spell->GetMPCost() > xPlayerMP) mUnaffordableColour.SetAsMixer();
         else mNormalColour.SetAsMixer();
         const float scale = BorderCard::ResolveLargestScale(rSmallFont, room, spell->GetName());
-        rSmallFont->DrawText(box.mLft + kQuickInset, box.mTop + kQuickInset + kQuickRowHeight * static_cast<float>(row), 0,
-                             scale, spell->GetName());
+        rSmallFont->DrawText(box.mLft + kQuickInset, box.mTop + kQuickInset + kQuickRowHeight * static_cast<float>(row),
+                             0, scale, spell->GetName());
         row++;
     }
     AmberFont::xScaleAffectsY = scaleY;

@@ -91,7 +91,8 @@ void CorrupterMenu::UpdateMinionsMode(float mouseX, float mouseY)
 
     const int before = mHighlightedMinion;
     mHighlightedMinion = RowAt(mouseY);
-    if(mHighlightedMinion != before && mHighlightedMinion >= 0 && mHighlightedMinion < static_cast<int>(mMinions.size()))
+    if(mHighlightedMinion != before && mHighlightedMinion >= 0 &&
+       mHighlightedMinion < static_cast<int>(mMinions.size()))
         Play("Menu|ChangeHighlight");
 
     if(!FirstPress("MouseLft")) return;
@@ -106,7 +107,8 @@ void CorrupterMenu::UpdateMinionsMode(float mouseX, float mouseY)
     const char* command = TextVariable(actor, "sMonsterCommand");
     if(!command) return;
     Play("Menu|Select");
-    if(const char* next = NextInCycle(command, kMonsterCycle, 5)) actor->GetDataList()->AddDataEntryS("sMonsterCommand", next);
+    if(const char* next = NextInCycle(command, kMonsterCycle, 5))
+        actor->GetDataList()->AddDataEntryS("sMonsterCommand", next);
 }
 
 void CorrupterMenu::RenderMinionsMode()
@@ -245,5 +247,6 @@ void CorrupterMenu::RenderSummonConfirmation()
     snprintf(mp, sizeof(mp), "Your MP: %i", xPlayerMP);
     snprintf(price, sizeof(price), "Cost: %i", cost);
     const char* lines[] = {mSummonAffordable ? "Really summon this monster?" : "Not enough MP!", mp, price};
-    for(int i = 0; i < 3; i++) rMainFont->DrawText(mConfirmBox.mLft + 12.0f, mConfirmBox.mTop + 12.0f + 20.0f * i, 0, 1.0f, lines[i]);
+    for(int i = 0; i < 3; i++)
+        rMainFont->DrawText(mConfirmBox.mLft + 12.0f, mConfirmBox.mTop + 12.0f + 20.0f * i, 0, 1.0f, lines[i]);
 }

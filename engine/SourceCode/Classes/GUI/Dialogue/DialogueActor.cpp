@@ -70,9 +70,9 @@ void DialogueActor::RemovePortrait(const char* emotion)
 {
     if(!emotion) return;
     for(std::vector<Portrait>* list : {&mPortraits, &mMirroredPortraits})
-        list->erase(std::remove_if(list->begin(), list->end(),
-                                   [emotion](const Portrait& p) { return p.mEmotion == emotion; }),
-                    list->end());
+        list->erase(
+            std::remove_if(list->begin(), list->end(), [emotion](const Portrait& p) { return p.mEmotion == emotion; }),
+            list->end());
 }
 
 const DialogueActor::Portrait* DialogueActor::FindIn(const std::vector<Portrait>& list, const char* emotion)
@@ -91,8 +91,7 @@ AmberBitmap* DialogueActor::GetPortrait(const char* emotion) const
 
 const char* DialogueActor::GetPortraitEmotion(int index) const
 {
-    return index >= 0 && index < GetPortraitCount() ? mPortraits[static_cast<size_t>(index)].mEmotion.c_str()
-                                                    : nullptr;
+    return index >= 0 && index < GetPortraitCount() ? mPortraits[static_cast<size_t>(index)].mEmotion.c_str() : nullptr;
 }
 
 bool DialogueActor::IsPortraitNarrow(int index) const
@@ -133,16 +132,15 @@ void DialogueActor::SetDarkeningFromName(const char* speaker)
 
 void DialogueActor::Update()
 {
-    if(mDarkened)
-        mHighlightTimer = std::max(0, mHighlightTimer - 1);
-    else
-        mHighlightTimer = std::min(cxHighlightTicks, mHighlightTimer + 1);
+    if(mDarkened) mHighlightTimer = std::max(0, mHighlightTimer - 1);
+    else mHighlightTimer = std::min(cxHighlightTicks, mHighlightTimer + 1);
 }
 
 float DialogueActor::PulseScale(float base, float amplitude) const
 {
-    return base + EasingFunction::QuadraticInOut(static_cast<float>(mHighlightTimer),
-                                                 static_cast<float>(cxHighlightTicks)) * amplitude;
+    return base +
+           EasingFunction::QuadraticInOut(static_cast<float>(mHighlightTimer), static_cast<float>(cxHighlightTicks)) *
+               amplitude;
 }
 
 void DialogueActor::SetDarkMixer(float alpha) const
@@ -182,8 +180,7 @@ void DialogueActor::RenderAt(AmberBitmap* image, float x, float y, float alpha, 
         if(mirrored)
             if(const Portrait* rev = FindIn(mMirroredPortraits, entry->mEmotion.c_str())) image = rev->rImage;
         const float height = static_cast<float>(image->GetTrueHeight());
-        if(!lowRes)
-            image->DrawScaled(x - 347.0f * s, y - height * s, s, s, flags);
+        if(!lowRes) image->DrawScaled(x - 347.0f * s, y - height * s, s, s, flags);
         else
             image->DrawScaled(x - 173.5f * s - (mirrored ? 600.0f : 0.0f), y - height * s * 0.5f, 2.0f * s, 2.0f * s,
                               flags);

@@ -109,14 +109,14 @@ int Hook_DialogueActor_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 void DialogueActor::HookToLuaState(lua_State* L)
 {
     static const LuaHook kHooks[] = {
-        {"DialogueActor_Create", &Hook_DialogueActor_Create,
-         "name: text -> nothing",
-         "Pushes the active object and makes the dialogue's actor of this name (or finds it), which becomes the active object."},
+        {"DialogueActor_Create", &Hook_DialogueActor_Create, "name: text -> nothing",
+         "Pushes the active object and makes the dialogue's actor of this name (or finds it), which becomes the active "
+         "object."},
         {"DialogueActor_Exists", &Hook_DialogueActor_Exists, "name: text -> bool",
          "Whether the dialogue has an actor of this name."},
-        {"DialogueActor_Push", &Hook_DialogueActor_Push,
-         "name: text -> nothing",
-         "Pushes the active object and makes the dialogue's actor of this name the active object (nothing, with an error line, when it is missing)."},
+        {"DialogueActor_Push", &Hook_DialogueActor_Push, "name: text -> nothing",
+         "Pushes the active object and makes the dialogue's actor of this name the active object (nothing, with an "
+         "error line, when it is missing)."},
         {"DialogueActor_SetProperty", &Hook_DialogueActor_SetProperty},
     };
     RegisterHookTable(L, kHooks);

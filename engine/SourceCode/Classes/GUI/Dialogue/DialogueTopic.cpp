@@ -51,10 +51,8 @@ void DialogueTopic::SetNPCLevel(const char* character, int level)
 void DialogueTopic::RegisterOrOverrideNPC(const char* character, int level)
 {
     if(!character) return;
-    if(NPCLevel* npc = Find(character))
-        npc->mLevel = level;
-    else
-        mNPCs.push_back(NPCLevel{character, level});
+    if(NPCLevel* npc = Find(character)) npc->mLevel = level;
+    else mNPCs.push_back(NPCLevel{character, level});
 }
 
 void DialogueTopic::MarkAsUnread()

@@ -44,10 +44,7 @@ AmberFont* Font(const char* path) { return DataLibrary::FetchFontEntry(path); }
 AmberBitmap* Image(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 // Copies at most size - 1 characters and always terminates.
-void CopyBounded(char* target, size_t size, const char* text)
-{
-    snprintf(target, size, "%s", text ? text : "");
-}
+void CopyBounded(char* target, size_t size, const char* text) { snprintf(target, size, "%s", text ? text : ""); }
 
 void PlaySound(const char* name)
 {
@@ -270,14 +267,10 @@ void VelvetchimeDialogue::SetSpeaker(const char* name)
         mSpeakerChanged = true;
         mPositionsDirty = true;
     }
-    if(strcasecmp(name, "Player") == 0)
-        mSpeakerIsPlayer = true;
-    else if(strcasecmp(name, "Info") == 0)
-        mSpeakerIsInfo = true;
-    else if(strcasecmp(name, "Credits") == 0)
-        mSpeakerIsCredits = true;
-    else if(strcasecmp(name, "Thought") == 0)
-        mSpeakerIsThought = true;
+    if(strcasecmp(name, "Player") == 0) mSpeakerIsPlayer = true;
+    else if(strcasecmp(name, "Info") == 0) mSpeakerIsInfo = true;
+    else if(strcasecmp(name, "Credits") == 0) mSpeakerIsCredits = true;
+    else if(strcasecmp(name, "Thought") == 0) mSpeakerIsThought = true;
     else
     {
         FocusCharacter(name);
@@ -288,12 +281,9 @@ void VelvetchimeDialogue::SetSpeaker(const char* name)
 
     rPreviousBoxImage = rBoxImage;
     AmberBitmap* box = mImages.rDialogueWhite;
-    if(mSpeakerIsInfo)
-        box = mImages.rInfoBoxBot;
-    else if(mSpeakerIsCredits)
-        box = nullptr;
-    else if(mSpeakerIsThought)
-        box = mImages.rDialogueBlack;
+    if(mSpeakerIsInfo) box = mImages.rInfoBoxBot;
+    else if(mSpeakerIsCredits) box = nullptr;
+    else if(mSpeakerIsThought) box = mImages.rDialogueBlack;
     if(box != rBoxImage) mBoxFadeTimer = 0;
     rBoxImage = box;
 }
@@ -411,10 +401,8 @@ void VelvetchimeDialogue::Update()
         VelvetchimeMenu::xImmediateRename = false;
     }
 
-    if(mIsTyping && !mIsBreakWait)
-        TypeCharacters();
-    else
-        mVoiceTickCounter = 0.0f;
+    if(mIsTyping && !mIsBreakWait) TypeCharacters();
+    else mVoiceTickCounter = 0.0f;
 
     HandleClicks();
 
@@ -431,10 +419,8 @@ void VelvetchimeDialogue::Update()
 void VelvetchimeDialogue::TypeCharacters()
 {
     float rate = 1.0f;
-    if(IsGlitchRunning())
-        rate = 0.15f;
-    else if(VelvetchimeMenu::xSpeedupFlag)
-        rate = 10.0f;
+    if(IsGlitchRunning()) rate = 0.15f;
+    else if(VelvetchimeMenu::xSpeedupFlag) rate = 10.0f;
     mSpeedAccumulator += mAppendSpeed * mSpeedMultiplier * rate;
 
     const int total = mDialogueText ? static_cast<int>(strlen(mDialogueText)) : 0;
@@ -472,8 +458,7 @@ void VelvetchimeDialogue::TypeCharacters()
         {
             // What the wrap consumed after the line's last character (a blank,
             // a newline) is passed over for free, then the next line begins.
-            if(mReadIndex < mLineEnds[mLine])
-                mReadIndex++;
+            if(mReadIndex < mLineEnds[mLine]) mReadIndex++;
             else
             {
                 mLine++;
@@ -494,12 +479,9 @@ void VelvetchimeDialogue::TypeCharacters()
             mVoiceTickCounter = fmodf(mVoiceTickCounter, mVoiceTickInterval);
             if(*here != '.' && xAllowVoiceTicks)
             {
-                if(mSpeakerIsThought || mSpeakerIsInfo)
-                    PlaySound("Voice|Thought");
-                else if(mSpeakerIsPlayer)
-                    PlaySound("Voice|Player");
-                else
-                    PlaySound(mVoiceSoundName);
+                if(mSpeakerIsThought || mSpeakerIsInfo) PlaySound("Voice|Thought");
+                else if(mSpeakerIsPlayer) PlaySound("Voice|Player");
+                else PlaySound(mVoiceSoundName);
             }
         }
         if(mTextEffectFlags & 1)
@@ -507,8 +489,7 @@ void VelvetchimeDialogue::TypeCharacters()
             const int r = rand() % 100;
             mEffects[mLine][mColumn] = r <= 24 ? 1 : r <= 49 ? 2 : r <= 64 ? 4 : r <= 79 ? 8 : 0;
         }
-        else if(mTextEffectFlags & 2)
-            mEffects[mLine][mColumn] = 16;
+        else if(mTextEffectFlags & 2) mEffects[mLine][mColumn] = 16;
         mColumn++;
     }
     if(!mIsTyping) mVoiceTickCounter = 0.0f;
@@ -594,7 +575,8 @@ void VelvetchimeDialogue::Render()
             rSceneImage->DrawScaled(x, y, 0.5f, 0.5f);
         }
 
-        const float e = EasingFunction::QuadraticInOut(static_cast<float>(mBoxFadeTimer), static_cast<float>(cxBoxFadeTicks));
+        const float e =
+            EasingFunction::QuadraticInOut(static_cast<float>(mBoxFadeTimer), static_cast<float>(cxBoxFadeTicks));
         if(mBoxFadeTimer <= cxBoxFadeTicks - 1 && rPreviousBoxImage)
         {
             QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f - e);
@@ -608,12 +590,12 @@ void VelvetchimeDialogue::Render()
         QuillmossColor::ClearMixer();
 
         RenderText();
-        if((!mIsTyping && mIsAwaitingClick && !mDecisionsActive) || mIsBreakWait) mImages.rContinueIcon->Draw(0.0f, 0.0f);
+        if((!mIsTyping && mIsAwaitingClick && !mDecisionsActive) || mIsBreakWait)
+            mImages.rContinueIcon->Draw(0.0f, 0.0f);
         RenderNameBar();
         RenderDecisions();
     }
-    else
-        RenderInvestigation();
+    else RenderInvestigation();
     RenderTimerBar();
 
     if(IsNameEntryActive()) RenderNameEntry();
@@ -628,10 +610,8 @@ void VelvetchimeDialogue::RenderText()
     float x0 = mTextBox.mLft + 20.0f, y = mTextBox.mTop + 22.0f;
     if(mSpeakerIsInfo) x0 = 436.0f, y = 310.0f;
     if(mSpeakerIsCredits) y = 300.0f;
-    if(rBoxImage == mImages.rDialogueWhite)
-        QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
-    else
-        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+    if(rBoxImage == mImages.rDialogueWhite) QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
+    else QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
     for(int line = 0; line < cxLines; line++)
     {
         float x = x0;
@@ -650,7 +630,8 @@ void VelvetchimeDialogue::RenderText()
             default: break;
             }
             const unsigned char c = static_cast<unsigned char>(mLines[line][column]);
-            const unsigned char next = mVisible[line][column + 1] ? static_cast<unsigned char>(mLines[line][column + 1]) : 0;
+            const unsigned char next =
+                mVisible[line][column + 1] ? static_cast<unsigned char>(mLines[line][column + 1]) : 0;
             if(flags >= 0) font->DrawLetter(x, lineY, flags, mTextScale, c, next);
             x += font->GetKerningBetween(c, next) * mTextScale;
         }
@@ -666,8 +647,7 @@ void VelvetchimeDialogue::RenderNameBar()
         mImages.rInfoBoxTop->Draw(0.0f, 0.0f);
         rUIFont->DrawText(551.0f, 260.0f, 0, 1.0f, "Info");
     }
-    else if(mSpeakerIsThought || mSpeakerIsCredits)
-        return;
+    else if(mSpeakerIsThought || mSpeakerIsCredits) return;
     else if(mSpeakerIsPlayer)
     {
         mImages.rNameBarRgt->Draw(0.0f, 0.0f);

@@ -68,7 +68,8 @@ void VelvetchimeDialogueCharacter::AddExpression(const char* name, const char* f
     rCurrentExpression = expression;
 }
 
-void VelvetchimeDialogueCharacter::AddEmotionMap(const char* emotion, const char* expressionName, const char* animationName)
+void VelvetchimeDialogueCharacter::AddEmotionMap(const char* emotion, const char* expressionName,
+                                                 const char* animationName)
 {
     if(!emotion || !expressionName || !animationName) return;
     EmotionRemapPack* pack = new EmotionRemapPack();
@@ -188,10 +189,8 @@ void VelvetchimeDialogueCharacter::Render(float scale)
     if(IsPositionAnimating() && mPositionMode == 1)
     {
         const float p = mPositionTimer / static_cast<float>(mPositionDuration);
-        if(!mFadingOut)
-            DrawExpression(rCurrentExpression, mTargetX, mTargetY, s, b * p, p);
-        else
-            DrawExpression(rCurrentExpression, mTargetX, mTargetY, s, b * ca * (1.0f - p), ca * (1.0f - p));
+        if(!mFadingOut) DrawExpression(rCurrentExpression, mTargetX, mTargetY, s, b * p, p);
+        else DrawExpression(rCurrentExpression, mTargetX, mTargetY, s, b * ca * (1.0f - p), ca * (1.0f - p));
     }
     else
     {

@@ -55,9 +55,9 @@ int Hook_Dia_CreateCharacter(lua_State* L)
 void VelvetchimeDialogueCharacter::HookToLuaState(lua_State* L)
 {
     static const LuaHook kHooks[] = {
-        {"Dia_CreateCharacter", &Hook_Dia_CreateCharacter,
-         "name: text -> nothing",
-         "Pushes the active object and makes a novel character of this name on the dialogue layer, which becomes the active object."},
+        {"Dia_CreateCharacter", &Hook_Dia_CreateCharacter, "name: text -> nothing",
+         "Pushes the active object and makes a novel character of this name on the dialogue layer, which becomes the "
+         "active object."},
         {"DiaChar_SetProperty", &Hook_DiaChar_SetProperty},
     };
     RegisterHookTable(L, kHooks);

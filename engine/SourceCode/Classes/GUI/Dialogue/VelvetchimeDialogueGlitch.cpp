@@ -33,17 +33,12 @@ void VelvetchimeDialogue::RollGlitchEffects()
 {
     mGlitchFlags = 0;
     const int look = rand() % 100;
-    if(look <= 24)
-        mGlitchFlags |= cxInvertCharacters;
-    else if(look <= 74)
-        mGlitchFlags |= cxInvertCharacters | cxRoll;
-    else
-        mGlitchFlags |= cxRoll;
+    if(look <= 24) mGlitchFlags |= cxInvertCharacters;
+    else if(look <= 74) mGlitchFlags |= cxInvertCharacters | cxRoll;
+    else mGlitchFlags |= cxRoll;
     if(!(rand() % 100 > 24 && (mGlitchFlags & cxRoll))) mGlitchFlags |= cxCreepy;
-    if(rand() % 100 <= 32)
-        mGlitchFlags |= cxInvertBackground;
-    else if((mGlitchFlags & cxInvertCharacters) && rand() % 100 <= 32)
-        mGlitchFlags |= cxInvertBackground;
+    if(rand() % 100 <= 32) mGlitchFlags |= cxInvertBackground;
+    else if((mGlitchFlags & cxInvertCharacters) && rand() % 100 <= 32) mGlitchFlags |= cxInvertBackground;
 
     mRollOffsetBase = 0.0f;
     mRollOffsetAmplitude = GetRandomPercent() * cxCanvasHeightF * 0.2f + 537.6f;

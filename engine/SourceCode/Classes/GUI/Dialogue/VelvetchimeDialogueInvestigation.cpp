@@ -147,8 +147,8 @@ void VelvetchimeDialogue::AddInvestigationObject(const char* name, TwoDimensionR
     AddInvestigationObject(name, rect, image, script, argument, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 void VelvetchimeDialogue::AddInvestigationObject(const char* name, TwoDimensionReal rect, const char* image,
-                                                 const char* script, const char* argument, float srcLft,
-                                                 float srcTop, float srcRgt, float srcBot)
+                                                 const char* script, const char* argument, float srcLft, float srcTop,
+                                                 float srcRgt, float srcBot)
 {
     if(!name || !image || !script || !argument) return;
     if(mInvestigationObjects->GetElementByName(name)) return;
@@ -275,13 +275,10 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
     if(!mIsTalking && mTalkFadeTimer > 0) mTalkFadeTimer--;
     if(mChosenRosterSlot == -1)
     {
-        if(mChoiceFadeTimer < 15)
-            mChoiceFadeTimer++;
-        else
-            rSelectedCharacter = nullptr;
+        if(mChoiceFadeTimer < 15) mChoiceFadeTimer++;
+        else rSelectedCharacter = nullptr;
     }
-    else if(mChoiceFadeTimer > 0)
-        mChoiceFadeTimer--;
+    else if(mChoiceFadeTimer > 0) mChoiceFadeTimer--;
 
     for(auto* c = static_cast<VelvetchimeDialogueCharacter*>(mTalkableCharacters->PushIterator()); c;
         c = static_cast<VelvetchimeDialogueCharacter*>(mTalkableCharacters->AutoIterate()))
@@ -309,8 +306,7 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
         {
             if(mBarSlideTimer < 25) mBarSlideTimer++;
         }
-        else if(mBarSlideTimer > 0)
-            mBarSlideTimer--;
+        else if(mBarSlideTimer > 0) mBarSlideTimer--;
         if(y >= 128.0f && y < 624.0f && (x < 64.0f || x >= 1302.0f))
         {
             if(mEdgeScrollTimer < 15) mEdgeScrollTimer++;
@@ -318,18 +314,15 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
             VelvetchimeLevel* level = VelvetchimeLevel::Fetch();
             level->SetBackgroundOffset(level->GetBackgroundOffset() + (x < 64.0f ? step : -step));
         }
-        else
-            mEdgeScrollTimer = 0;
+        else mEdgeScrollTimer = 0;
     }
 
     if(!controls->IsFirstPress("MouseLft")) return;
     const int discovered = mDiscoveredObjects->GetListSize();
     if(mStripRects[0].IsPointWithin(x, y))
     {
-        if(mIsTalking)
-            DeactivateTalkingMode();
-        else
-            ActivateTalkingMode();
+        if(mIsTalking) DeactivateTalkingMode();
+        else ActivateTalkingMode();
         Select();
         return;
     }
@@ -425,8 +418,7 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
             if(VelvetchimeDialogueCharacter* c = TalkableAt(mChosenRosterSlot))
                 RunInvestigationScript(c->GetDialoguePath(), object->mScriptArgument);
         }
-        else
-            RunInvestigationScript(object->mScriptPath, object->mScriptArgument);
+        else RunInvestigationScript(object->mScriptPath, object->mScriptArgument);
         return;
     }
 }
@@ -484,15 +476,13 @@ void VelvetchimeDialogue::RenderInvestigationRoster()
     const float targets[3] = {214.5f, 492.5f, 770.5f};
     for(int position = 0; position < 3; position++)
     {
-        VelvetchimeDialogueCharacter* c = talkable == 1 ? (position == 1 ? TalkableAt(0) : nullptr)
-                                                        : TalkableAt(mRosterScroll + position);
+        VelvetchimeDialogueCharacter* c =
+            talkable == 1 ? (position == 1 ? TalkableAt(0) : nullptr) : TalkableAt(mRosterScroll + position);
         if(!c) continue;
         const float a = c == rSelectedCharacter ? 1.0f : e;
         const bool hovered = (talkable == 1 ? 0 : position) == mHoveredRosterSlot;
-        if(hovered)
-            QuillmossColor::SetMixer(a, a, a, a);
-        else
-            QuillmossColor::SetMixer(a / 2.0f, a / 2.0f, a / 2.0f, a);
+        if(hovered) QuillmossColor::SetMixer(a, a, a, a);
+        else QuillmossColor::SetMixer(a / 2.0f, a / 2.0f, a / 2.0f, a);
         float drawX = targets[position];
         if(mChoiceFadeTimer == 15)
         {
@@ -500,8 +490,9 @@ void VelvetchimeDialogue::RenderInvestigationRoster()
             c->mInvestigationY = 718.0f;
         }
         else
-            drawX = c->mInvestigationX + (targets[position] - c->mInvestigationX) *
-                                             EasingFunction::QuadraticInOut(static_cast<float>(mChoiceFadeTimer), 15.0f);
+            drawX =
+                c->mInvestigationX + (targets[position] - c->mInvestigationX) *
+                                         EasingFunction::QuadraticInOut(static_cast<float>(mChoiceFadeTimer), 15.0f);
         c->RenderAtCenter(drawX, 718.0f);
     }
     QuillmossColor::ClearMixer();

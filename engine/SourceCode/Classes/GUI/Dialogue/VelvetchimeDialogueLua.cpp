@@ -109,8 +109,9 @@ int Hook_Dia_SetProperty(lua_State* L)
     if(RootEvent::xCurrentCheckpointState && lua_gettop(L) >= 1)
     {
         const char* name = lua_type(L, 1) == LUA_TSTRING ? lua_tostring(L, 1) : nullptr;
-        const bool always = lua_gettop(L) == 2 && name &&
-                            (strcasecmp(name, "Set Investigation Image") == 0 || strcasecmp(name, "Set Investigation Script") == 0);
+        const bool always =
+            lua_gettop(L) == 2 && name &&
+            (strcasecmp(name, "Set Investigation Image") == 0 || strcasecmp(name, "Set Investigation Script") == 0);
         if(lua_gettop(L) == 1 && name && strcasecmp(name, "Get Investigation Time") == 0)
         {
             fprintf(stderr, "Can't get time, running to checkpoint.\n");

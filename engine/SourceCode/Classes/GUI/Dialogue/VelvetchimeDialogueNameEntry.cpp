@@ -50,10 +50,8 @@ void VelvetchimeDialogue::TypeNameKey(const TickInputPack& input)
     // The key's character without Shift, as its record holds it; the entry
     // shapes letters itself by the Shift of the press and its caps lock.
     const char plain = input.mPlainCharacter;
-    if(plain >= 'a' && plain <= 'z')
-        PlaceNameCharacter(ShapeTypedCharacter(plain, input.mShiftHeld, mCapsLock));
-    else if(plain == ' ')
-        PlaceNameCharacter(' ');
+    if(plain >= 'a' && plain <= 'z') PlaceNameCharacter(ShapeTypedCharacter(plain, input.mShiftHeld, mCapsLock));
+    else if(plain == ' ') PlaceNameCharacter(' ');
     else if(plain == cxTypedBackspace)
     {
         if(mNameCursor > 0)
@@ -62,13 +60,10 @@ void VelvetchimeDialogue::TypeNameKey(const TickInputPack& input)
             mNameCursor--;
             mPlayerName[mNameCursor] = '\0';
         }
-        else
-            mPlayerName[0] = '\0';
+        else mPlayerName[0] = '\0';
     }
-    else if(plain == cxTypedReturn)
-        DeactivateNameEntry();
-    else if(input.mKey == cxCapsLockKey)
-        mCapsLock = !mCapsLock;
+    else if(plain == cxTypedReturn) DeactivateNameEntry();
+    else if(input.mKey == cxCapsLockKey) mCapsLock = !mCapsLock;
     // Digits, symbols and every other key type nothing here.
 }
 
@@ -94,10 +89,8 @@ void VelvetchimeDialogue::RenderNameEntry()
     rUIFont->DrawText(683.0f, top, 8, 1.0f, "My name is:");
     const float x = 683.0f - rUIFont->GetTextWidth(mPlayerName) / 2.0f;
     // The name is drawn as text, never read as a format.
-    if(mNameBlink % 30 >= 15)
-        rUIFont->DrawTextArgs(x, h + top + 20.0f, 0, 1.0f, "%s_", mPlayerName);
-    else
-        rUIFont->DrawText(x, h + top + 20.0f, 0, 1.0f, mPlayerName);
+    if(mNameBlink % 30 >= 15) rUIFont->DrawTextArgs(x, h + top + 20.0f, 0, 1.0f, "%s_", mPlayerName);
+    else rUIFont->DrawText(x, h + top + 20.0f, 0, 1.0f, mPlayerName);
     rUIFont->DrawText(683.0f, 6.0f * h + top, 8, 1.0f, "(Letters only, 10 character maximum)");
     rUIFont->DrawText(683.0f, 7.0f * h + top, 8, 1.0f, "(1 letter minimum)");
     rUIFont->DrawText(683.0f, 8.0f * h + top, 8, 1.0f, "(Press Enter when finished)");

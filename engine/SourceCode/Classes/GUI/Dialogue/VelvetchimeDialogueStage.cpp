@@ -105,8 +105,7 @@ void VelvetchimeDialogue::HideCharacter(const char* name)
         rStage[1] = rStage[0];
         rStage[0] = nullptr;
     }
-    else if(slot >= 0)
-        rStage[slot] = nullptr;
+    else if(slot >= 0) rStage[slot] = nullptr;
     character->SetRenderPositionByFade(character->GetRenderX(), character->GetRenderY(), -cxExitTicks);
 }
 
@@ -155,18 +154,15 @@ void VelvetchimeDialogue::ResolvePositionForActor(VelvetchimeDialogueCharacter* 
     if(occupied == 0) return;
 
     float x = 683.0f;
-    if(own == focus)
-        character->SetFocus(true);
+    if(own == focus) character->SetFocus(true);
     else
     {
         character->SetFocus(false);
         const int d = own - focus;
         x = 683.0f + d * cxCanvasWidthF * (std::abs(d) == 1 ? 0.28f : 0.23f);
     }
-    if(character->IsEntering())
-        character->SetRenderPositionByFade(x, cxStageY, cxEnterTicks);
-    else
-        character->SetRenderPositionBySlide(x, cxStageY, cxEnterTicks);
+    if(character->IsEntering()) character->SetRenderPositionByFade(x, cxStageY, cxEnterTicks);
+    else character->SetRenderPositionBySlide(x, cxStageY, cxEnterTicks);
     character->SetEntering(false);
 }
 
@@ -230,10 +226,8 @@ void VelvetchimeDialogue::ShowCharacterBySet(const char* set)
             if(field.size() < static_cast<size_t>(cxSetFieldLength)) field += *c;
             continue;
         }
-        if(readingName)
-            name = field;
-        else
-            ShowCharacter(name.c_str(), field.c_str());
+        if(readingName) name = field;
+        else ShowCharacter(name.c_str(), field.c_str());
         readingName = !readingName;
         field.clear();
     }

@@ -51,7 +51,10 @@ enum class Arguments
 };
 }
 
-int VelvetchimeDialogue::ExtractString(const char* text, char* buffer, int size) { return Extract(text, buffer, size, true); }
+int VelvetchimeDialogue::ExtractString(const char* text, char* buffer, int size)
+{
+    return Extract(text, buffer, size, true);
+}
 
 int VelvetchimeDialogue::ExtractStringBypass(const char* text, char* buffer, int size)
 {
@@ -86,18 +89,18 @@ bool VelvetchimeDialogue::HandleBuiltInTag(const char* tag, bool& matched)
         int mCode;
     };
     static const Entry kTable[] = {
-        {"[SOFTBLOCK]", Arguments::None, 0}, {"[P]", Arguments::None, 0},
-        {"[BR]", Arguments::None, 1}, {"[ACTIVATENAMEENTRY]", Arguments::None, 2},
-        {"[GLITCH]", Arguments::None, 3}, {"[SHOWCHAR|", Arguments::Two, 4},
-        {"[FOCUS|", Arguments::One, 5}, {"[FOCUSMOD|", Arguments::Two, 6},
-        {"[SOUND|", Arguments::OneBypass, 7}, {"[SFX|", Arguments::OneBypass, 8},
-        {"[HIDECHAR|", Arguments::One, 9}, {"[EMOTION|", Arguments::Two, 10},
-        {"[E|", Arguments::One, 11}, {"[HIDEALL]", Arguments::None, 12},
-        {"[BG|", Arguments::One, 13}, {"[IMAGE|", Arguments::One, 14},
-        {"[HIDEIMAGE]", Arguments::None, 15}, {"[ZOOM|", Arguments::One, 16},
+        {"[SOFTBLOCK]", Arguments::None, 0},   {"[P]", Arguments::None, 0},
+        {"[BR]", Arguments::None, 1},          {"[ACTIVATENAMEENTRY]", Arguments::None, 2},
+        {"[GLITCH]", Arguments::None, 3},      {"[SHOWCHAR|", Arguments::Two, 4},
+        {"[FOCUS|", Arguments::One, 5},        {"[FOCUSMOD|", Arguments::Two, 6},
+        {"[SOUND|", Arguments::OneBypass, 7},  {"[SFX|", Arguments::OneBypass, 8},
+        {"[HIDECHAR|", Arguments::One, 9},     {"[EMOTION|", Arguments::Two, 10},
+        {"[E|", Arguments::One, 11},           {"[HIDEALL]", Arguments::None, 12},
+        {"[BG|", Arguments::One, 13},          {"[IMAGE|", Arguments::One, 14},
+        {"[HIDEIMAGE]", Arguments::None, 15},  {"[ZOOM|", Arguments::One, 16},
         {"[GLITCHTEXT]", Arguments::None, 17}, {"[ENDGLITCHTEXT]", Arguments::None, 18},
-        {"[SPEEDTEXT]", Arguments::None, 19}, {"[ENDSPEEDTEXT]", Arguments::None, 20},
-        {"[ITALICS]", Arguments::None, 21}, {"[ENDITALICS]", Arguments::None, 22},
+        {"[SPEEDTEXT]", Arguments::None, 19},  {"[ENDSPEEDTEXT]", Arguments::None, 20},
+        {"[ITALICS]", Arguments::None, 21},    {"[ENDITALICS]", Arguments::None, 22},
         {"[TOMAINMENU]", Arguments::None, 23}, {"[MUSIC|", Arguments::One, 24},
         {"[VOICE|", Arguments::OneBypass, 25},
     };
@@ -119,8 +122,7 @@ bool VelvetchimeDialogue::HandleBuiltInTag(const char* tag, bool& matched)
         if(entry->mArguments == Arguments::Two && used > 0 && rest[used] == '|')
             ExtractString(rest + used + 1, b, sizeof(b));
     }
-    else if(entry->mArguments == Arguments::OneBypass)
-        ExtractStringBypass(rest, a, sizeof(a));
+    else if(entry->mArguments == Arguments::OneBypass) ExtractStringBypass(rest, a, sizeof(a));
 
     switch(entry->mCode)
     {

@@ -58,8 +58,8 @@ void WorldDialogue::Construct()
     rHeadingFont = library->GetFont("World Dialogue Heading");
     rDecisionFont = library->GetFont("World Dialogue Decision");
     rMainFont = library->GetFont("World Dialogue Main");
-    mResourcesResolved = rBorderCard && rBoxNamed && rBoxNameless && rNamePanel && rHeadingFont && rDecisionFont &&
-                         rMainFont;
+    mResourcesResolved =
+        rBorderCard && rBoxNamed && rBoxNameless && rNamePanel && rHeadingFont && rDecisionFont && rMainFont;
 }
 
 // ---- Showing and hiding -----------------------------------------------------------------------
@@ -227,8 +227,7 @@ void WorldDialogue::ActivateStringEntry(const char* script)
     if(!script || mPromptActive) return;
     mPromptActive = true;
     mPromptScript = script;
-    if(!mPromptWidget)
-        mPromptWidget = std::make_unique<StringEntry>();
+    if(!mPromptWidget) mPromptWidget = std::make_unique<StringEntry>();
     else
     {
         mPromptWidget->SetString("");

@@ -102,12 +102,9 @@ void WorldDialogue::Update()
     // close key; what that appends starts typing in the same tick.
     if(mFlow.mTextComplete)
     {
-        if(mIsBlocking)
-            UpdateBlock();
-        else if(mDecisionMode)
-            UpdateDecisions();
-        else if(mPromptActive)
-            UpdateStringEntry();
+        if(mIsBlocking) UpdateBlock();
+        else if(mDecisionMode) UpdateDecisions();
+        else if(mPromptActive) UpdateStringEntry();
         else if(mTopicsRequest)
         {
             mTopicsRequest = false;

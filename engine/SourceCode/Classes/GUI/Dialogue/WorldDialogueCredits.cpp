@@ -147,10 +147,8 @@ void WorldDialogue::UpdateCredits()
 float WorldDialogue::ComputeCreditsAlpha() const
 {
     float alpha = 1.0f;
-    if(mCreditsTimer <= 44)
-        alpha = static_cast<float>(mCreditsTimer - 15) / 30.0f;
-    else if(mCreditsTimer >= mCreditsLength - 30)
-        alpha = static_cast<float>(mCreditsLength - mCreditsTimer) / 30.0f;
+    if(mCreditsTimer <= 44) alpha = static_cast<float>(mCreditsTimer - 15) / 30.0f;
+    else if(mCreditsTimer >= mCreditsLength - 30) alpha = static_cast<float>(mCreditsLength - mCreditsTimer) / 30.0f;
     return std::clamp(alpha, 0.0f, 1.0f);
 }
 

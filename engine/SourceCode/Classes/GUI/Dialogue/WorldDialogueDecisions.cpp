@@ -43,10 +43,8 @@ void WorldDialogue::UpdateDecisions()
     ControlManager* controls = ControlManager::Fetch();
     if(!controls) return;
     const int last = static_cast<int>(mDecisions.size()) - 1;
-    if(controls->IsFirstPress("Up"))
-        mDecisionCursor = std::max(0, mDecisionCursor - 1);
-    else if(controls->IsFirstPress("Down"))
-        mDecisionCursor = std::min(last, mDecisionCursor + 1);
+    if(controls->IsFirstPress("Up")) mDecisionCursor = std::max(0, mDecisionCursor - 1);
+    else if(controls->IsFirstPress("Down")) mDecisionCursor = std::min(last, mDecisionCursor + 1);
     else if(controls->IsFirstPress("Activate") && mDecisionTimer > 5)
     {
         const size_t chosen = static_cast<size_t>(std::clamp(mDecisionCursor, 0, last));

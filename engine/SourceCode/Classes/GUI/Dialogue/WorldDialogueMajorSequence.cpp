@@ -26,10 +26,8 @@ void WorldDialogue::RenderMajorSequence()
     a = std::clamp(a, 0.0f, 1.0f);
 
     AmberBitmap::DrawFullColor(QuillmossColor{0.1f, 0.1f, 0.1f, a * 0.8f});
-    if(mVisualNovelMode)
-        RenderVisualNovelActors(a);
-    else
-        RenderDialogueActors(a);
+    if(mVisualNovelMode) RenderVisualNovelActors(a);
+    else RenderDialogueActors(a);
 
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
     const char* speaker = mDisplaySpeaker.c_str();

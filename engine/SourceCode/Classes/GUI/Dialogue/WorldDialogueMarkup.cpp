@@ -437,10 +437,12 @@ int WorldDialogue::HandleSpecial(const std::string& text, int position)
         bool mVisualNovelOnly;
     };
     static const Tag kTags[] = {
-        {"[VOICE|", 7, 1, false},      {"[E|", 5, 1, false},          {"[EMOTION|", 13, 2, false},
-        {"[REMCHAR|", 11, 1, false},   {"[REMCHARBYSLOT|", 17, 1, false}, {"[BACKGROUND|", 14, 1, false},
-        {"[FOCUS|", 9, 1, false},      {"[SOUND|", 9, 1, false},      {"[MUSIC|", 9, 1, false},
-        {"[MOVECHAR|", 10, 1, true},   {"[MOVECHARTIME|", 18, 1, true}, {"[ADDCHARPOS|", 15, 1, true},
+        {"[VOICE|", 7, 1, false},          {"[E|", 5, 1, false},
+        {"[EMOTION|", 13, 2, false},       {"[REMCHAR|", 11, 1, false},
+        {"[REMCHARBYSLOT|", 17, 1, false}, {"[BACKGROUND|", 14, 1, false},
+        {"[FOCUS|", 9, 1, false},          {"[SOUND|", 9, 1, false},
+        {"[MUSIC|", 9, 1, false},          {"[MOVECHAR|", 10, 1, true},
+        {"[MOVECHARTIME|", 18, 1, true},   {"[ADDCHARPOS|", 15, 1, true},
     };
     for(const Tag& tag : kTags)
     {
@@ -454,23 +456,15 @@ int WorldDialogue::HandleSpecial(const std::string& text, int position)
         const std::string& prefixText = tag.mPrefix;
         if(prefixText == "[VOICE|")
         {
-            if(!strcasecmp(a.c_str(), "Leader") || !strcasecmp(a.c_str(), "Thought"))
-                SetVoice(mLeaderName.c_str());
-            else
-                SetVoice(a.c_str());
+            if(!strcasecmp(a.c_str(), "Leader") || !strcasecmp(a.c_str(), "Thought")) SetVoice(mLeaderName.c_str());
+            else SetVoice(a.c_str());
         }
-        else if(prefixText == "[E|")
-            SetActorEmotionS("ACTIVE", a.c_str());
-        else if(prefixText == "[EMOTION|")
-            SetActorEmotionS(a.c_str(), args[1].c_str());
-        else if(prefixText == "[REMCHAR|")
-            RemoveActorsNamed(a.c_str());
-        else if(prefixText == "[REMCHARBYSLOT|")
-            RemoveActor(ReadInteger(a));
-        else if(prefixText == "[BACKGROUND|")
-            ChangeBackground(a.c_str());
-        else if(prefixText == "[FOCUS|")
-            SetSpeaker(a.c_str());
+        else if(prefixText == "[E|") SetActorEmotionS("ACTIVE", a.c_str());
+        else if(prefixText == "[EMOTION|") SetActorEmotionS(a.c_str(), args[1].c_str());
+        else if(prefixText == "[REMCHAR|") RemoveActorsNamed(a.c_str());
+        else if(prefixText == "[REMCHARBYSLOT|") RemoveActor(ReadInteger(a));
+        else if(prefixText == "[BACKGROUND|") ChangeBackground(a.c_str());
+        else if(prefixText == "[FOCUS|") SetSpeaker(a.c_str());
         else if(prefixText == "[SOUND|")
         {
             if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound(a.c_str());

@@ -91,12 +91,9 @@ void WorldDialogue::RenderOnlyText(float left, float top, float alpha)
             if(glyph.mIsSpooky)
             {
                 const int k = static_cast<int>(static_cast<float>(tick) + x) % 6;
-                if(k <= 1)
-                    r = 1.0f, g = 0.4f, b = 0.2f;
-                else if(k <= 3)
-                    r = 1.0f, g = 1.0f, b = 0.1f;
-                else
-                    r = 1.0f, g = 0.2f, b = 0.5f;
+                if(k <= 1) r = 1.0f, g = 0.4f, b = 0.2f;
+                else if(k <= 3) r = 1.0f, g = 1.0f, b = 0.1f;
+                else r = 1.0f, g = 0.2f, b = 0.5f;
             }
             else if(glyph.rColor)
             {
@@ -118,12 +115,9 @@ void WorldDialogue::RenderFlash()
     if(t < 75)
     {
         float h;
-        if(t < 10)
-            h = EasingFunction::QuadraticIn(static_cast<float>(t), 10.0f) * 3.0f + 1.0f;
-        else if(t < 70)
-            h = EasingFunction::QuadraticOut(static_cast<float>(t - 10), 60.0f) * 5.0f + 4.0f;
-        else
-            h = EasingFunction::QuadraticIn(static_cast<float>(t - 70), 5.0f) * 759.0f + 9.0f;
+        if(t < 10) h = EasingFunction::QuadraticIn(static_cast<float>(t), 10.0f) * 3.0f + 1.0f;
+        else if(t < 70) h = EasingFunction::QuadraticOut(static_cast<float>(t - 10), 60.0f) * 5.0f + 4.0f;
+        else h = EasingFunction::QuadraticIn(static_cast<float>(t - 70), 5.0f) * 759.0f + 9.0f;
         WhiteBand(384.0f - h, 0.0f, 384.0f, 1.0f);
         WhiteBand(384.0f, 1.0f, 384.0f + h, 0.0f);
     }

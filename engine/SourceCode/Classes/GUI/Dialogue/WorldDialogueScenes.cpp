@@ -133,7 +133,9 @@ void WorldDialogue::RenderScenesMode()
     AmberBitmap::DrawFullColor(QuillmossColor{0.1f, 0.1f, 0.1f, a * 0.65f});
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
 
-    auto draw = [](AmberBitmap* image, const ScenePlacement& at) { image->DrawScaled(at.mX, at.mY, at.mScale, at.mScale); };
+    auto draw = [](AmberBitmap* image, const ScenePlacement& at) {
+        image->DrawScaled(at.mX, at.mY, at.mScale, at.mScale);
+    };
     if(mScene.mCrossFadeTimer < mScene.mFadeLength)
     {
         const float e = EasingFunction::QuadraticInOut(static_cast<float>(mScene.mCrossFadeTimer),
@@ -141,13 +143,14 @@ void WorldDialogue::RenderScenesMode()
         if(mScene.rPreviousImage)
         {
             QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f - e);
-            draw(mScene.rPreviousImage, PlaceSceneImage(mScene.rPreviousImage, mScene.mPreviousX, mScene.mPreviousY,
-                                                        mScene.mPreviousIgnore));
+            draw(mScene.rPreviousImage,
+                 PlaceSceneImage(mScene.rPreviousImage, mScene.mPreviousX, mScene.mPreviousY, mScene.mPreviousIgnore));
         }
         if(mScene.rImage)
         {
             QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.6f - (1.0f - e));
-            draw(mScene.rImage, PlaceSceneImage(mScene.rImage, mScene.mOffsetX, mScene.mOffsetY, mScene.mIgnoreOffsets));
+            draw(mScene.rImage,
+                 PlaceSceneImage(mScene.rImage, mScene.mOffsetX, mScene.mOffsetY, mScene.mIgnoreOffsets));
         }
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
     }

@@ -285,10 +285,8 @@ void WorldDialogue::RenderDialogueActors(float alpha)
 void WorldDialogue::RenderStageSlots(float alpha, float scale, float offset, bool visualNovel)
 {
     float colour = 1.0f;
-    if(mClosingTimer != -1)
-        colour = 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mClosingTimer), 30.0f);
-    else if(mMajorSequence)
-        colour = EasingFunction::QuadraticInOut(static_cast<float>(mAppearanceTimer), 30.0f);
+    if(mClosingTimer != -1) colour = 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mClosingTimer), 30.0f);
+    else if(mMajorSequence) colour = EasingFunction::QuadraticInOut(static_cast<float>(mAppearanceTimer), 30.0f);
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, colour);
 
     // Darkened actors first, so the lit ones stand in front of them.
@@ -303,17 +301,17 @@ void WorldDialogue::RenderStageSlots(float alpha, float scale, float offset, boo
             const float litBoost = visualNovel ? 1.0f : 1.6f;
             const auto draw = [visualNovel, offset, flags](DialogueActor* actor, AmberBitmap* image, float a) {
                 if(visualNovel)
-                    image ? actor->RenderAtVN(image, offset, 0.0f, a, flags) : actor->RenderAtVN(offset, 0.0f, a, flags);
-                else
-                    image ? actor->RenderAt(image, offset, 0.0f, a, flags) : actor->RenderAt(offset, 0.0f, a, flags);
+                    image ? actor->RenderAtVN(image, offset, 0.0f, a, flags)
+                          : actor->RenderAtVN(offset, 0.0f, a, flags);
+                else image ? actor->RenderAt(image, offset, 0.0f, a, flags) : actor->RenderAt(offset, 0.0f, a, flags);
             };
             gfx::Translate(x, cxBoxTop);
             gfx::Scale(scale, scale);
             if(s.mFade < kFadeTicks && mAppearanceTimer > 59)
             {
-                const float o =
-                    (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(s.mFade), static_cast<float>(kFadeTicks))) *
-                    alpha;
+                const float o = (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(s.mFade),
+                                                                       static_cast<float>(kFadeTicks))) *
+                                alpha;
                 if(s.rPreviousActor && s.rPreviousImage) draw(s.rPreviousActor, s.rPreviousImage, o);
                 if(s.rActor) draw(s.rActor, nullptr, litBoost - o);
             }

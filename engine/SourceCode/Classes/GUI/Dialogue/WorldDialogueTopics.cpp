@@ -39,10 +39,7 @@ void PlaySound(const char* name)
 }
 std::string Bounded(const char* text, int length) { return std::string(text).substr(0, static_cast<size_t>(length)); }
 
-void Cursor(float x, float y, float height)
-{
-    gfx::FillTriangle(x, y, x + 5.0f, y + height * 0.5f, x, y + height);
-}
+void Cursor(float x, float y, float height) { gfx::FillTriangle(x, y, x + 5.0f, y + height * 0.5f, x, y + height); }
 }
 
 // ---- The topic list -----------------------------------------------------------------------------
@@ -278,8 +275,8 @@ void WorldDialogue::RenderTopicsMode()
         const int shown = i - mTopicsScroll;
         if(!entry.mDiscussed) QuillmossColor::SetMixer(0.9f, 0.0f, 0.9f, a);
         const char* name = entry.rTopic->GetDisplayName();
-        rMainFont->DrawText(static_cast<float>(shown % 2) * kColumnWidth + 12.0f, static_cast<float>(shown / 2) * row, 0,
-                            mTextScale, name ? name : "");
+        rMainFont->DrawText(static_cast<float>(shown % 2) * kColumnWidth + 12.0f, static_cast<float>(shown / 2) * row,
+                            0, mTextScale, name ? name : "");
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
     }
     const int cursor = mTopicsCursor - mTopicsScroll;

@@ -97,8 +97,7 @@ int WorldDialogue::ComputeAdvancedFormula(const char* text)
     std::string term;
     auto addTerm = [&]() {
         long long value = 0;
-        if(StartsWithDigit(term))
-            value = strtoll(term.c_str(), nullptr, 10);
+        if(StartsWithDigit(term)) value = strtoll(term.c_str(), nullptr, 10);
         else
         {
             bool found = false;
@@ -127,8 +126,7 @@ int WorldDialogue::ComputeAdvancedFormula(const char* text)
             addTerm();
             sign = *c == '+' ? 1 : -1;
         }
-        else if(*c != ' ' && *c != '\t')
-            term.push_back(*c);
+        else if(*c != ' ' && *c != '\t') term.push_back(*c);
     }
     addTerm();
     if(sum > 2147483647LL) return 2147483647;
@@ -213,8 +211,7 @@ void WorldDialogue::UpdateVisualNovel()
         if(s.mKind == cxMotionQuadIn) p = EasingFunction::QuadraticIn(t, d);
         if(s.mKind == cxMotionQuadOut) p = EasingFunction::QuadraticOut(t, d);
         if(s.mKind == cxMotionQuadInOut) p = EasingFunction::QuadraticInOut(t, d);
-        if(p < 1.0f)
-            s.mX = s.mStartX + p * (s.mTargetX - s.mStartX);
+        if(p < 1.0f) s.mX = s.mStartX + p * (s.mTargetX - s.mStartX);
         else
         {
             s.mX = s.mTargetX;

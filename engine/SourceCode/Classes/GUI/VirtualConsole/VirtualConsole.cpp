@@ -199,8 +199,8 @@ void VirtualConsole::BeginDecisionMode()
 void VirtualConsole::AddDecision(const char* text, const char* script, float argument)
 {
     if(!mDecisionMode.mIsActive || !text || !script) return;
-    ConsoleDecision* grown =
-        static_cast<ConsoleDecision*>(realloc(mDecisionMode.mList, sizeof(ConsoleDecision) * (mDecisionMode.mTotal + 1)));
+    ConsoleDecision* grown = static_cast<ConsoleDecision*>(
+        realloc(mDecisionMode.mList, sizeof(ConsoleDecision) * (mDecisionMode.mTotal + 1)));
     if(!grown) return;
     mDecisionMode.mList = grown;
     ConsoleDecision& decision = mDecisionMode.mList[mDecisionMode.mTotal++];
@@ -216,7 +216,8 @@ void VirtualConsole::FinishAddingDecisions()
     for(int i = 0; i < mDecisionMode.mTotal; i++)
     {
         const char* text = mDecisionMode.mList[i].mText;
-        for(int x = 1; text && text[x - 1] && x < cxConsoleColumns; x++) SetCharacter(x, mDecisionMode.mList[i].mLine, text[x - 1]);
+        for(int x = 1; text && text[x - 1] && x < cxConsoleColumns; x++)
+            SetCharacter(x, mDecisionMode.mList[i].mLine, text[x - 1]);
     }
 }
 
@@ -250,7 +251,8 @@ void VirtualConsole::EndDecisionMode()
         argument = mDecisionMode.mList[mDecisionMode.mSelected].mArgument;
     }
     ClearDecisions();
-    if(script && LuaManager::Fetch()) LuaManager::Fetch()->ExecuteLuaFile(script, 1, "N", static_cast<double>(argument));
+    if(script && LuaManager::Fetch())
+        LuaManager::Fetch()->ExecuteLuaFile(script, 1, "N", static_cast<double>(argument));
     free(script);
 }
 

@@ -18,8 +18,8 @@ int Hook_VC_SetChar(lua_State* L)
     if(!console) return LuaTypeError("VC_SetChar");
     const char* text = lua_tolstring(L, 3, nullptr);
     if(!text) return 0;
-    console->SetCharacter(static_cast<int>(lua_tointegerx(L, 1, nullptr)), static_cast<int>(lua_tointegerx(L, 2, nullptr)),
-                          text[0]);
+    console->SetCharacter(static_cast<int>(lua_tointegerx(L, 1, nullptr)),
+                          static_cast<int>(lua_tointegerx(L, 2, nullptr)), text[0]);
     return 0;
 }
 

@@ -79,7 +79,10 @@ void PlaySound(const char* name)
 
 bool IsFirstPress(ControlManager* controls, const char* name) { return controls && controls->IsFirstPress(name); }
 
-AmberBitmap* LookupImage(DataLibrary* library, const char* path) { return library ? library->GetBitmap(path) : nullptr; }
+AmberBitmap* LookupImage(DataLibrary* library, const char* path)
+{
+    return library ? library->GetBitmap(path) : nullptr;
+}
 }
 
 void KPopInstruction::Initialize() { *this = {}; }
@@ -435,8 +438,8 @@ void KPopDanceGame::Update()
         if(d < row.mLow || d > row.mHigh) continue;
         GainScore(row.mGrade);
         if(row.mGrade >= 0) lead->SetSizeBoost(row.mBoost);
-        AmberBitmap* image = row.mFlash <= 2 ? mAssets.rGrades[row.mFlash]
-                                             : (row.mFlash == 3 ? mAssets.rDiscEarly : mAssets.rDiscLate);
+        AmberBitmap* image =
+            row.mFlash <= 2 ? mAssets.rGrades[row.mFlash] : (row.mFlash == 3 ? mAssets.rDiscEarly : mAssets.rDiscLate);
         RegisterResult(cxCentreX, cxGradeY, image);
         return;
     }
@@ -519,8 +522,7 @@ void KPopDanceGame::Render()
             gfx::Scale(3.0f, 3.0f);
             if(flash->rImage)
                 flash->rImage->Draw(-flash->rImage->GetTrueWidth() / 2.0f, -flash->rImage->GetTrueHeight() / 2.0f);
-            else
-                flash->rFont->DrawText(0.0f, 0.0f, 0x18, 1.0f, flash->mText);
+            else flash->rFont->DrawText(0.0f, 0.0f, 0x18, 1.0f, flash->mText);
             gfx::Scale(1.0f / 3.0f, 1.0f / 3.0f);
             gfx::Translate(-ox, -oy);
         }

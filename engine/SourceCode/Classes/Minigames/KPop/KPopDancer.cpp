@@ -36,7 +36,8 @@ void KPopDanceMove::AllocateFrames(int count)
     SetMemoryData(__FILE__, __LINE__);
     mFrames.mTicks = reinterpret_cast<int32_t*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(int32_t)));
     SetMemoryData(__FILE__, __LINE__);
-    mFrames.mrImages = reinterpret_cast<AmberBitmap**>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(AmberBitmap*)));
+    mFrames.mrImages =
+        reinterpret_cast<AmberBitmap**>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(AmberBitmap*)));
     if(!mFrames.mTicks || !mFrames.mrImages)
     {
         FreeFrames();
@@ -80,10 +81,7 @@ void KPopDanceMove::DeleteThis(void* move) { delete static_cast<KPopDanceMove*>(
 
 // ---------------------------------------------------------------- dancer
 
-KPopDancer::KPopDancer() : mMoveList(new AmberLinkedList(true))
-{
-    mType = kTypeKPopDancer;
-}
+KPopDancer::KPopDancer() : mMoveList(new AmberLinkedList(true)) { mType = kTypeKPopDancer; }
 
 KPopDancer::~KPopDancer() { delete mMoveList; }
 

@@ -52,7 +52,8 @@ AmberLinkedList* AdventureLevel::xMuggedEnemiesList = nullptr;
 namespace
 {
 // A zeroed block from the tracked allocator.
-template <typename T> T* NewRecord()
+template <typename T>
+T* NewRecord()
 {
     SetMemoryData(__FILE__, __LINE__);
     T* record = reinterpret_cast<T*>(quilmemoryalloc(sizeof(T)));
@@ -89,10 +90,11 @@ AdventureLevel::~AdventureLevel()
     delete mKPopDanceGame;
     delete mDebugMenu;
     delete mAdventureMenu;
-    AmberLinkedList* lists[] = {mPerMapAnimationList, mChestList,     mFakeChestList,  mDoorList,      mExitList,
-                                mInflectionList,      mClimbableList, mLocationList,   mChargerList,   mPositionList,
-                                mInvisZoneList,       mExaminablesList, mEnemySpawnList, mSwitchList,  mSavePointList,
-                                mPatrolNodeList,      mObjectivesList, mDislocatedRenderList, mNotices};
+    AmberLinkedList* lists[] = {
+        mPerMapAnimationList, mChestList,       mFakeChestList,        mDoorList,    mExitList,
+        mInflectionList,      mClimbableList,   mLocationList,         mChargerList, mPositionList,
+        mInvisZoneList,       mExaminablesList, mEnemySpawnList,       mSwitchList,  mSavePointList,
+        mPatrolNodeList,      mObjectivesList,  mDislocatedRenderList, mNotices};
     for(AmberLinkedList* list : lists) delete list;
     free(mExaminationScript);
     for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++) delete mRayCollisionEngines[i];
@@ -102,9 +104,8 @@ AdventureLevel::~AdventureLevel()
 
 void AdventureLevel::FreeRecords()
 {
-    AmberLinkedList* lists[] = {mCamera.mZoneList,   mParty.mFollowEntityIDList, mParty.mControlLockList,
-                                mTriggers.mList,     mShake.mSoundList,          mRocks.mFallingList,
-                                mRocks.mImageList,   mLights.mList};
+    AmberLinkedList* lists[] = {mCamera.mZoneList, mParty.mFollowEntityIDList, mParty.mControlLockList, mTriggers.mList,
+                                mShake.mSoundList, mRocks.mFallingList,        mRocks.mImageList,       mLights.mList};
     for(AmberLinkedList* list : lists) delete list;
     free(mTransition.mDestinationMap);
     free(mTransition.mDestinationExit);
@@ -186,7 +187,8 @@ void AdventureLevel::BuildBlendListing()
 void AdventureLevel::CreateUnderwaterTarget()
 {
     // Needs a current OpenGL context and the framebuffer entry points.
-    if(!Platform().HasCurrentGLContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture) return;
+    if(!Platform().HasCurrentGLContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture)
+        return;
     glGenTextures(1, &mUnderwater.mColorTexture);
     glBindTexture(GL_TEXTURE_2D, mUnderwater.mColorTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, cxCanvasWidth, cxCanvasHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
@@ -197,7 +199,8 @@ void AdventureLevel::CreateUnderwaterTarget()
 
     glGenTextures(1, &mUnderwater.mDepthTexture);
     glBindTexture(GL_TEXTURE_2D, mUnderwater.mDepthTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, cxCanvasWidth, cxCanvasHeight, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, cxCanvasWidth, cxCanvasHeight, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -221,7 +224,10 @@ AdventureLevel* AdventureLevel::Fetch()
     return static_cast<AdventureLevel*>(level);
 }
 
-bool AdventureLevel::IsOfType(int type) { return type == kTypeAdventureLevel || type == kTypeTiledLevel || type == kTypeRootLevel; }
+bool AdventureLevel::IsOfType(int type)
+{
+    return type == kTypeAdventureLevel || type == kTypeTiledLevel || type == kTypeRootLevel;
+}
 
 void AdventureLevel::AddToRenderList(AmberLinkedList* list)
 {
@@ -518,8 +524,10 @@ void AdventureLevel::AddChest(const char* name, int x, int y, bool isFuture, con
     chest->mX = x;
     chest->mY = y;
     ResetString(chest->mContents, contents);
-    chest->rClosedImage = LibraryBitmap(isFuture ? "Root/Images/Sprites/Objects/ChestFC" : "Root/Images/Sprites/Objects/ChestC");
-    chest->rOpenImage = LibraryBitmap(isFuture ? "Root/Images/Sprites/Objects/ChestFO" : "Root/Images/Sprites/Objects/ChestO");
+    chest->rClosedImage =
+        LibraryBitmap(isFuture ? "Root/Images/Sprites/Objects/ChestFC" : "Root/Images/Sprites/Objects/ChestC");
+    chest->rOpenImage =
+        LibraryBitmap(isFuture ? "Root/Images/Sprites/Objects/ChestFO" : "Root/Images/Sprites/Objects/ChestO");
     mChestList->AddElementAsTail(name, chest, DoorPackage::DeleteThis);
 }
 
@@ -591,7 +599,10 @@ void AdventureLevel::BeginRestSequence()
     mRest.mTimer = 0;
 }
 
-void AdventureLevel::SetBackground(const char* path) { mImageLayers.rBackgroundImg = path ? LibraryBitmap(path) : nullptr; }
+void AdventureLevel::SetBackground(const char* path)
+{
+    mImageLayers.rBackgroundImg = path ? LibraryBitmap(path) : nullptr;
+}
 
 void AdventureLevel::SetBackgroundPositions(float x, float y)
 {
@@ -683,7 +694,8 @@ void AdventureLevel::RegisterDislocationPack(const char* name, const char* layer
 
 void AdventureLevel::ModifyDislocationPack(const char* name, float offsetX, float offsetY)
 {
-    DislocatedRenderPackage* pack = static_cast<DislocatedRenderPackage*>(mDislocatedRenderList->GetElementByName(name));
+    DislocatedRenderPackage* pack =
+        static_cast<DislocatedRenderPackage*>(mDislocatedRenderList->GetElementByName(name));
     if(!pack) return;
     pack->mOffsetX = offsetX;
     pack->mOffsetY = offsetY;
@@ -726,7 +738,8 @@ void AdventureLevel::SetAnimationFromPattern(const char* name, const char* headi
     for(void* entry = entries->PushIterator(); entry && slot < animation->mImagesTotal; entry = entries->AutoIterate())
     {
         // Whatever else a script put under the heading holds its frame empty.
-        animation->mrImages[slot++] = KindOfObject(entry) == ObjectKind::Bitmap ? static_cast<AmberBitmap*>(entry) : nullptr;
+        animation->mrImages[slot++] =
+            KindOfObject(entry) == ObjectKind::Bitmap ? static_cast<AmberBitmap*>(entry) : nullptr;
         if(slot >= animation->mImagesTotal)
         {
             entries->PopIterator();
@@ -827,5 +840,6 @@ void AdventureLevel::PulseIgnore(const char* name)
 bool AdventureLevel::IsTileOf(float tileX, float tileY, int objX, int objY)
 {
     const float t = TileLayer::cxSizePerTile;
-    return static_cast<int>(objX / t) == static_cast<int>(tileX) && static_cast<int>(objY / t) == static_cast<int>(tileY);
+    return static_cast<int>(objX / t) == static_cast<int>(tileX) &&
+           static_cast<int>(objY / t) == static_cast<int>(tileY);
 }

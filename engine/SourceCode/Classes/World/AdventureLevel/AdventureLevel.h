@@ -118,8 +118,8 @@ public:
     void AddExaminableTransition(const char* name, int x, int y, int w, int h, uint8_t flags, const char* map,
                                  const char* postExec, const char* sound);
     void AddPatrolNode(const char* name, int x, int y, int w, int h);
-    void AddEnemy(const char* uniqueName, int x, int y, const char* party, const char* appearance,
-                  const char* scene, int toughness, const char* path, const char* follow);
+    void AddEnemy(const char* uniqueName, int x, int y, const char* party, const char* appearance, const char* scene,
+                  int toughness, const char* path, const char* follow);
     void AddChest(const char* name, int x, int y, bool isFuture, const char* contents);
     void AddCharger(int x, int y, int w, int h);
     void SetTransitionDestination(const char* map, const char* exit);
@@ -383,7 +383,11 @@ public:
     void SetCameraScale(float scale) { mCameraScale = scale; }
     void SetStamina(float stamina) { mStamina.mCurrent = stamina; }
     void SetExhausted(bool flag) { mStamina.mIsExhausted = flag ? 1 : 0; }
-    void SetPlayerStart(float x, float y) { mPlayerStartX = x; mPlayerStartY = y; }
+    void SetPlayerStart(float x, float y)
+    {
+        mPlayerStartX = x;
+        mPlayerStartY = y;
+    }
     void SetStaminaBarTimer(int ticks) { mStamina.mBarTimer = ticks; }
     void SetLetterboxTimer(int ticks) { mParty.mLetterboxTimer = ticks; }
     void SetForcedFade(int value) { mTransition.mForcedFade = value; }

@@ -120,8 +120,8 @@ bool AdventureLevel::GetEntityClipAt(float x, float y, float z)
     // blocks only while it is on the entity list.
     EntityManager* entities = EntityManager::Fetch();
     AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
-    if(list && TilemapActorGrid::AnyNear(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
-                                         [&](TilemapActor* actor) {
+    if(list && TilemapActorGrid::AnyNear(static_cast<float>(static_cast<int>(x)),
+                                         static_cast<float>(static_cast<int>(y)), [&](TilemapActor* actor) {
                                              RootEntity* entity = actor;
                                              return actor->IsPositionClipped(x, y) &&
                                                     entity->IsOfType(kTypeTilemapActor) && IsOnEntityList(list, entity);
@@ -249,8 +249,7 @@ void AdventureLevel::MovePartyMembers()
     }
     if(c != leader->GetCollisionDepth())
         leader->SetOverrideDepth(0.0001f * (2.0f * trail.mY[0] / t) - 0.5f + 0.0002f * c);
-    else
-        leader->SetOverrideDepth(-2.0f);
+    else leader->SetOverrideDepth(-2.0f);
 
     for(int i = 0;; i++)
     {

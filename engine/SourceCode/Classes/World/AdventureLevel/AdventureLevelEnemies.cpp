@@ -185,8 +185,8 @@ void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor* actor)
         InvisZonePack* zone = static_cast<InvisZonePack*>(mInvisZoneList->GetElementBySlot(i));
         if(!zone || !zone->mIsActive) continue;
         const TwoDimensionReal& area = zone->mDimensions;
-        const bool inside = box.mLft >= area.mLft && box.mRgt <= area.mRgt && box.mTop >= area.mTop &&
-                            box.mBot <= area.mBot;
+        const bool inside =
+            box.mLft >= area.mLft && box.mRgt <= area.mRgt && box.mTop >= area.mTop && box.mBot <= area.mBot;
         if(inside || IsCollision2DReal(box, area)) xIsPlayerInInvisZone = 1;
         if(xIsPlayerInInvisZone) return;
     }

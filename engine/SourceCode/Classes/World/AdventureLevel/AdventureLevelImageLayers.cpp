@@ -107,10 +107,7 @@ void AdventureLevel::AllocateForegroundPacks(int count)
 {
     AllocatePacks(mImageLayers.mForegroundPacks, mImageLayers.mForegroundPacksTotal, count);
 }
-void AdventureLevel::SetForegroundImage(int slot, const char* path)
-{
-    SetImage(GetForegroundPack(slot), path);
-}
+void AdventureLevel::SetForegroundImage(int slot, const char* path) { SetImage(GetForegroundPack(slot), path); }
 void AdventureLevel::SetForegroundOffsets(int slot, float x, float y, float px, float py)
 {
     SetOffsets(GetForegroundPack(slot), x, y, px, py);
@@ -123,10 +120,7 @@ void AdventureLevel::SetForegroundAlpha(int slot, float alpha, int ticks)
 {
     SetAlpha(GetForegroundPack(slot), alpha, ticks);
 }
-void AdventureLevel::SetForegroundScaler(int slot, float scale)
-{
-    SetScaler(GetForegroundPack(slot), scale);
-}
+void AdventureLevel::SetForegroundScaler(int slot, float scale) { SetScaler(GetForegroundPack(slot), scale); }
 
 OverlayPackage* AdventureLevel::GetBackgroundPack(int slot)
 {
@@ -136,10 +130,7 @@ void AdventureLevel::AllocateBackgroundPacks(int count)
 {
     AllocatePacks(mImageLayers.mBackgroundPacks, mImageLayers.mBackgroundPacksTotal, count);
 }
-void AdventureLevel::SetBackgroundImage(int slot, const char* path)
-{
-    SetImage(GetBackgroundPack(slot), path);
-}
+void AdventureLevel::SetBackgroundImage(int slot, const char* path) { SetImage(GetBackgroundPack(slot), path); }
 void AdventureLevel::SetBackgroundOffsets(int slot, float x, float y, float px, float py)
 {
     SetOffsets(GetBackgroundPack(slot), x, y, px, py);
@@ -152,10 +143,7 @@ void AdventureLevel::SetBackgroundAlpha(int slot, float alpha, int ticks)
 {
     SetAlpha(GetBackgroundPack(slot), alpha, ticks);
 }
-void AdventureLevel::SetBackgroundScaler(int slot, float scale)
-{
-    SetScaler(GetBackgroundPack(slot), scale);
-}
+void AdventureLevel::SetBackgroundScaler(int slot, float scale) { SetScaler(GetBackgroundPack(slot), scale); }
 
 // ---- Script fade -----------------------------------------------------------------------------------
 void AdventureLevel::ActivateScriptFade(int ticks, const QuillmossColor& start, const QuillmossColor& end, int layer,
@@ -175,7 +163,8 @@ void AdventureLevel::ActivateScriptFade(int ticks, const QuillmossColor& start, 
     QuillmossColor from = start;
     if(start.a < 0.0f)
     {
-        if(mScriptFade.mIsActive) from = Between(mScriptFade.mStart, mScriptFade.mEnd, mScriptFade.mTimer, mScriptFade.mTimerMax);
+        if(mScriptFade.mIsActive)
+            from = Between(mScriptFade.mStart, mScriptFade.mEnd, mScriptFade.mTimer, mScriptFade.mTimerMax);
         else if(mScriptFade.mHolds) from = end;
         else from = QuillmossColor(end.r, end.g, end.b, 0.0f);
     }

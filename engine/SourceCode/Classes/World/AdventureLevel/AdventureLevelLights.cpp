@@ -90,7 +90,9 @@ void AdventureLevel::ActivatePlayerLight()
         return;
     }
 
-    float factor = mLights.mPlayerLightPowerMax > 0 ? static_cast<float>(mLights.mPlayerLightPower) / mLights.mPlayerLightPowerMax : 0.0f;
+    float factor = mLights.mPlayerLightPowerMax > 0
+                       ? static_cast<float>(mLights.mPlayerLightPower) / mLights.mPlayerLightPowerMax
+                       : 0.0f;
     if(factor < 0.15f) factor = 0.15f;
     if(factor > 1.0f) factor = 1.0f;
     if(IsVariableOne(cxLightBoostA)) factor += 2.5f;
@@ -150,14 +152,16 @@ void AdventureLevel::RenderLights()
         light->UploadDataToShader(slot, s, mCamera.mDimensions, mLights.mChanged != 0);
     mLights.mChanged = 0;
 
-    if(mLights.mPlayerLight && mLights.mPlayerLightOn) mLights.mPlayerLight->UploadDataToShader(slot, s, mCamera.mDimensions, true);
+    if(mLights.mPlayerLight && mLights.mPlayerLightOn)
+        mLights.mPlayerLight->UploadDataToShader(slot, s, mCamera.mDimensions, true);
     ShaderUniform1i(program, slot, "uTotalLights");
 
     const float offsetX = DisplayManager::xScaledOffsetX;
     const float offsetY = DisplayManager::xScaledOffsetY;
     const float viewW = static_cast<float>(DisplayManager::xViewportW);
     const float viewH = static_cast<float>(DisplayManager::xViewportH);
-    if(offsetX != mLights.mViewportOffsetX || offsetY != mLights.mViewportOffsetY || viewW != mLights.mViewportW || viewH != mLights.mViewportH)
+    if(offsetX != mLights.mViewportOffsetX || offsetY != mLights.mViewportOffsetY || viewW != mLights.mViewportW ||
+       viewH != mLights.mViewportH)
         mLights.mAmbientNeedsUpload = 1;
     if(!mLights.mAmbientNeedsUpload) return;
 

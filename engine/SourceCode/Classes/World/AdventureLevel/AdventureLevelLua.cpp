@@ -646,9 +646,9 @@ void AdventureLevel::HookToLuaState(lua_State* L)
          "Reads the tile map of the archive at that path into the active adventure level."},
         {"AL_GetProperty", Hook_AL_GetProperty},
         {"AL_SetProperty", Hook_AL_SetProperty},
-        {"AL_BeginTransitionTo", Hook_AL_BeginTransitionTo,
-         "map: text, script: text -> nothing",
-         "Starts the walk to that map's \"PlayerStart\", running the script after it; \"LASTSAVEINSTANT\" instead puts the player at the save point at once."},
+        {"AL_BeginTransitionTo", Hook_AL_BeginTransitionTo, "map: text, script: text -> nothing",
+         "Starts the walk to that map's \"PlayerStart\", running the script after it; \"LASTSAVEINSTANT\" instead puts "
+         "the player at the save point at once."},
         {"AL_RemoveObject", Hook_AL_RemoveObject, "kind: text, name: text -> nothing",
          "Removes the level's object of that kind and name."},
         {"AL_PulseIgnore", Hook_AL_PulseIgnore, "[name: text] -> nothing",

@@ -58,7 +58,8 @@ void RenderChestList(AmberLinkedList* list)
     }
 }
 
-template <typename F> void ForEachActor(F&& call)
+template <typename F>
+void ForEachActor(F&& call)
 {
     EntityManager* entities = EntityManager::Fetch();
     AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
@@ -89,8 +90,8 @@ void AdventureLevel::RenderTilemap(int left, int top, int right, int bottom)
     for(TileLayer* layer = static_cast<TileLayer*>(mTileLayers->PushIterator()); layer;
         layer = static_cast<TileLayer*>(mTileLayers->AutoIterate()))
         layer->RenderRange(left, top, right, bottom);
-    for(DislocatedRenderPackage* pack = static_cast<DislocatedRenderPackage*>(mDislocatedRenderList->PushIterator()); pack;
-        pack = static_cast<DislocatedRenderPackage*>(mDislocatedRenderList->AutoIterate()))
+    for(DislocatedRenderPackage* pack = static_cast<DislocatedRenderPackage*>(mDislocatedRenderList->PushIterator());
+        pack; pack = static_cast<DislocatedRenderPackage*>(mDislocatedRenderList->AutoIterate()))
     {
         TileLayer* layer = static_cast<TileLayer*>(mTileLayers->GetElementByName(pack->mLayerName));
         if(layer)
@@ -110,7 +111,8 @@ void AdventureLevel::RenderDoors()
         if(door->mIsWide)
         {
             if(!door->mIsOpened && door->rClosedImage) DrawAt(door->rClosedImage, x, y - 16.0f, z0);
-            else if(door->mIsOpened && door->rOpenImage) DrawTwoPart(door->rOpenImage, x, y - 16.0f, 32.0f, z0 + 0.00005f);
+            else if(door->mIsOpened && door->rOpenImage)
+                DrawTwoPart(door->rOpenImage, x, y - 16.0f, 32.0f, z0 + 0.00005f);
             continue;
         }
         if(!door->mIsOpened && door->rClosedImage)
@@ -161,7 +163,8 @@ void AdventureLevel::RenderExits()
     for(ExitPackage* exit = static_cast<ExitPackage*>(mExitList->PushIterator()); exit;
         exit = static_cast<ExitPackage*>(mExitList->AutoIterate()))
     {
-        if(exit->rStaircaseImg) DrawAt(exit->rStaircaseImg, static_cast<float>(exit->mX), static_cast<float>(exit->mY), -0.9f);
+        if(exit->rStaircaseImg)
+            DrawAt(exit->rStaircaseImg, static_cast<float>(exit->mX), static_cast<float>(exit->mY), -0.9f);
     }
 }
 
@@ -210,7 +213,8 @@ void AdventureLevel::RenderViewcones()
         const float reach = actor->GetViewDistance();
         const float x = actor->GetWorldX();
         const float y = actor->GetWorldY();
-        if(x < camera.mLft - reach || x > camera.mRgt + reach || y < camera.mTop - reach || y > camera.mBot + reach) return;
+        if(x < camera.mLft - reach || x > camera.mRgt + reach || y < camera.mTop - reach || y > camera.mBot + reach)
+            return;
         actor->RenderVisibilityCone(lighting, program);
     });
     if(lighting) ShaderUniform1i(program, 0, "uIsViewcone");

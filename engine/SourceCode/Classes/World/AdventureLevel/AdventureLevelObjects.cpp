@@ -24,7 +24,8 @@
 
 namespace
 {
-template <typename T> T* NewObjectRecord()
+template <typename T>
+T* NewObjectRecord()
 {
     SetMemoryData(__FILE__, __LINE__);
     T* record = reinterpret_cast<T*>(quilmemoryalloc(sizeof(T)));
@@ -198,11 +199,31 @@ void AdventureLevel::HandleDoorObject(ObjectInfoPack* o)
     {
         const char* k = p.Key(i);
         const char* v = p.Val(i);
-        if(Is(k, "ScriptLocked")) { door->mIsScriptLocked = 1; continue; }
-        if(Is(k, "Examine")) { ResetString(door->mExamineScript, v); continue; }
-        if(Is(k, "LevelTransition")) { ResetString(door->mTransitionMap, v); continue; }
-        if(Is(k, "LevelTransitionExit")) { ResetString(door->mTransitionExit, v); continue; }
-        if(Is(k, "Depth")) { door->mDepth = ReadInt(v); continue; }
+        if(Is(k, "ScriptLocked"))
+        {
+            door->mIsScriptLocked = 1;
+            continue;
+        }
+        if(Is(k, "Examine"))
+        {
+            ResetString(door->mExamineScript, v);
+            continue;
+        }
+        if(Is(k, "LevelTransition"))
+        {
+            ResetString(door->mTransitionMap, v);
+            continue;
+        }
+        if(Is(k, "LevelTransitionExit"))
+        {
+            ResetString(door->mTransitionExit, v);
+            continue;
+        }
+        if(Is(k, "Depth"))
+        {
+            door->mDepth = ReadInt(v);
+            continue;
+        }
         for(const Kind& kind : cxKinds)
         {
             if(!Is(k, kind.mKey)) continue;
@@ -267,7 +288,8 @@ void AdventureLevel::HandleExitLike(ObjectInfoPack* o, bool staircase)
     {
         const char* k = p.Key(i);
         const char* v = p.Val(i);
-        if(Is(k, staircase ? "StairDest" : "ExitDest")) CopyInto(exit->mExitDestination, sizeof(exit->mExitDestination), v);
+        if(Is(k, staircase ? "StairDest" : "ExitDest"))
+            CopyInto(exit->mExitDestination, sizeof(exit->mExitDestination), v);
         else if(Is(k, "MapDest"))
         {
             if(Is(v, "None"))
@@ -307,8 +329,7 @@ void AdventureLevel::HandleSavePointObject(ObjectInfoPack* o)
         if(space) save->mIsSpace = 1;
         if(bench) save->mIsBench = 1;
         // Metal benches once both are given; otherwise the kind of this key.
-        if(save->mIsSpace && save->mIsBench)
-            save->rUnlitImg = save->rLitImgA = save->rLitImgB = ObjImg("BenchMetal");
+        if(save->mIsSpace && save->mIsBench) save->rUnlitImg = save->rLitImgA = save->rLitImgB = ObjImg("BenchMetal");
         else if(space)
         {
             save->rUnlitImg = ObjImg("CoilUnlit");

@@ -327,7 +327,7 @@ void AdventureLevel::RenderRandomLevelReadout()
     const float y = mInterface.rStaminaBarMiddle->GetHeight() + 8.0f;
     font->DrawTextArgs(10.0f, y, 0, 1.0f, "Floor %i", floor ? static_cast<int>(floor->mValue) : 0);
     font->DrawTextArgs(10.0f, y + font->GetTextHeight(), 0, 1.0f, "Seed: %i",
-                      static_cast<int>(AdventureLevelGenerator::xLastSeed));
+                       static_cast<int>(AdventureLevelGenerator::xLastSeed));
 }
 
 void AdventureLevel::RenderCombat()
@@ -348,7 +348,8 @@ void AdventureLevel::RenderMajorAnimation()
     if(frame > animation->mImagesTotal - 1) frame = static_cast<float>(animation->mImagesTotal - 1);
     AmberBitmap* image = animation->mrImages[static_cast<int>(frame)];
     AmberBitmap* first = animation->mrImages[0];
-    if(image) image->Draw((cxCanvasWidthF - first->GetTrueWidth()) / 2.0f, (cxCanvasHeightF - first->GetTrueHeight()) / 2.0f);
+    if(image)
+        image->Draw((cxCanvasWidthF - first->GetTrueWidth()) / 2.0f, (cxCanvasHeightF - first->GetTrueHeight()) / 2.0f);
 }
 
 void AdventureLevel::RenderDialogueAndMenus()
@@ -370,12 +371,9 @@ void AdventureLevel::RenderLevelFade()
         const int timer = mTransition.mFadeTimer;
         alpha = timer < 10 ? 1.0f : 1.0f - (timer - 10) / 15.0f;
     }
-    else if(forced == -1)
-        alpha = 0.0f;
-    else if(forced == 0)
-        alpha = 1.0f;
-    else if(forced > 0)
-        alpha = 1.0f - forced / 15.0f;
+    else if(forced == -1) alpha = 0.0f;
+    else if(forced == 0) alpha = 1.0f;
+    else if(forced > 0) alpha = 1.0f - forced / 15.0f;
     BlackQuad(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, alpha);
 }
 

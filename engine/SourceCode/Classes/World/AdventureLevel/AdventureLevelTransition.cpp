@@ -212,9 +212,8 @@ void FillTrail(FollowerTrail& trail, float x, float y, int facing, int depth)
 } // namespace
 
 // Places the kept party on the new level after its first constructor run.
-void AdventureLevel::PlaceArrivingParty(AdventureLevel* next, TilemapActor* player,
-                                        TilemapActor* const* followers, int followersTotal, const char* exitName,
-                                        bool toSavePoint)
+void AdventureLevel::PlaceArrivingParty(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
+                                        int followersTotal, const char* exitName, bool toSavePoint)
 {
     if(toSavePoint)
     {
@@ -244,8 +243,8 @@ void AdventureLevel::PlaceArrivingParty(AdventureLevel* next, TilemapActor* play
     }
 }
 
-void AdventureLevel::RunPostArrivalCommand(AdventureLevel* next, TilemapActor* player,
-                                           TilemapActor* const* followers, int followersTotal)
+void AdventureLevel::RunPostArrivalCommand(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
+                                           int followersTotal)
 {
     if(!mTransition.mPostExec) return;
     const float S = TileLayer::cxSizePerTile;
@@ -363,8 +362,7 @@ bool AdventureLevel::HandleTransition()
     //    lead out of the game's Maps folder.
     const char* game = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
     if(!game) game = "";
-    auto dropRequest = [this]()
-    {
+    auto dropRequest = [this]() {
         ResetString(mTransition.mDestinationMap, nullptr);
         ResetString(mTransition.mDestinationExit, nullptr);
         mTransition.mCountdown = -1;
@@ -426,7 +424,8 @@ bool AdventureLevel::HandleTransition()
     if(party.mPlayer)
     {
         RegisterParty(party, next);
-        PlaceArrivingParty(next, party.mPlayer, party.mFollowers.data(), static_cast<int>(party.mFollowers.size()), mTransition.mDestinationExit, toSavePoint);
+        PlaceArrivingParty(next, party.mPlayer, party.mFollowers.data(), static_cast<int>(party.mFollowers.size()),
+                           mTransition.mDestinationExit, toSavePoint);
     }
     RunPostArrivalCommand(next, party.mPlayer, party.mFollowers.data(), static_cast<int>(party.mFollowers.size()));
 
@@ -474,7 +473,8 @@ void AdventureLevel::HandleTransitionToRandom()
     if(!next)
     {
         // Nothing to arrive on: the old level comes back with its party.
-        fprintf(stderr, "AdventureLevel:HandleTransitionToRandom - Error, no random level was made. Staying on this map.\n");
+        fprintf(stderr,
+                "AdventureLevel:HandleTransitionToRandom - Error, no random level was made. Staying on this map.\n");
         if(maps) maps->ReceiveLevel(this);
         RegisterParty(party, nullptr);
         ResetString(mTransition.mDestinationMap, nullptr);
@@ -485,10 +485,12 @@ void AdventureLevel::HandleTransitionToRandom()
     if(party.mPlayer)
     {
         RegisterParty(party, next);
-        PlaceArrivingParty(next, party.mPlayer, party.mFollowers.data(), static_cast<int>(party.mFollowers.size()), "Nonexistant", false);
+        PlaceArrivingParty(next, party.mPlayer, party.mFollowers.data(), static_cast<int>(party.mFollowers.size()),
+                           "Nonexistant", false);
     }
 
-    char* constructor = InitializeString("%s/Maps/VorazudMines/RandomLevel/Constructor.lua", xRootPath ? xRootPath : "");
+    char* constructor =
+        InitializeString("%s/Maps/VorazudMines/RandomLevel/Constructor.lua", xRootPath ? xRootPath : "");
     RunSuppressed(constructor, 0.0f);
     RunSuppressed(constructor, 1.0f);
     free(constructor);

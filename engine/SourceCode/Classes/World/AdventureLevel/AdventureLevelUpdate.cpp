@@ -604,7 +604,8 @@ void AdventureLevel::CompileAfterParse()
         // The writer reopens the archive, which replaces its own path text.
         char* path = InitializeString("%s", lumps->GetOpenPath());
         if(path && !lumps->Write(path))
-            DebugManager::ForcePrint("AdventureLevel:CompileAfterParse - Error, could not cache collision data in %s\n", path);
+            DebugManager::ForcePrint("AdventureLevel:CompileAfterParse - Error, could not cache collision data in %s\n",
+                                     path);
         free(path);
     }
 

@@ -122,8 +122,7 @@ void AdventureLight::UploadDataToShader(int& slot, float scale, const TwoDimensi
             if(mMode == cxModeSquare)
                 ShaderUniform4fArg(program, x, y, x + mSquareW * scale, y + mSquareH * scale, "uLightPosition[%i]",
                                    slot);
-            else
-                ShaderUniform4fArg(program, x, y, 0.0f, 0.0f, "uLightPosition[%i]", slot);
+            else ShaderUniform4fArg(program, x, y, 0.0f, 0.0f, "uLightPosition[%i]", slot);
             ShaderUniform4fArg(program, mColor.r, mColor.g, mColor.b, 1.0f, "uLightColor[%i]", slot);
             ShaderUniform1fArg(program, mIntensity, "uLightIntensity[%i]", slot);
         }

@@ -131,10 +131,7 @@ struct EndKey
     uint32_t mAngle;
     uint32_t mX;
     uint32_t mY;
-    bool operator==(const EndKey& other) const
-    {
-        return mAngle == other.mAngle && mX == other.mX && mY == other.mY;
-    }
+    bool operator==(const EndKey& other) const { return mAngle == other.mAngle && mX == other.mX && mY == other.mY; }
 };
 
 uint32_t Bits(float v)
@@ -204,8 +201,8 @@ class EndChains
 {
 public:
     EndChains(int ends, int lines)
-        : mHead(static_cast<size_t>(ends), -1), mNext(static_cast<size_t>(lines), -1), mPrev(static_cast<size_t>(lines), -1),
-          mEnd(static_cast<size_t>(lines), -1)
+        : mHead(static_cast<size_t>(ends), -1), mNext(static_cast<size_t>(lines), -1),
+          mPrev(static_cast<size_t>(lines), -1), mEnd(static_cast<size_t>(lines), -1)
     {
     }
     void File(int line, int end)
@@ -337,7 +334,8 @@ void RayCollisionEngine::Clear()
 bool RayCollisionEngine::AllocateBuckets(int columns, int rows)
 {
     SetMemoryData(__FILE__, __LINE__);
-    mBuckets.mCells = reinterpret_cast<AmberLinkedList***>(quilmemoryallocarray(static_cast<size_t>(columns), sizeof(AmberLinkedList**)));
+    mBuckets.mCells = reinterpret_cast<AmberLinkedList***>(
+        quilmemoryallocarray(static_cast<size_t>(columns), sizeof(AmberLinkedList**)));
     if(!mBuckets.mCells) return false;
     for(int c = 0; c < columns; c++) mBuckets.mCells[c] = nullptr;
     mBuckets.mColumns = columns;
@@ -345,7 +343,8 @@ bool RayCollisionEngine::AllocateBuckets(int columns, int rows)
     for(int c = 0; c < columns; c++)
     {
         SetMemoryData(__FILE__, __LINE__);
-        mBuckets.mCells[c] = reinterpret_cast<AmberLinkedList**>(quilmemoryallocarray(static_cast<size_t>(rows), sizeof(AmberLinkedList*)));
+        mBuckets.mCells[c] = reinterpret_cast<AmberLinkedList**>(
+            quilmemoryallocarray(static_cast<size_t>(rows), sizeof(AmberLinkedList*)));
         if(!mBuckets.mCells[c]) return false;
         for(int r = 0; r < rows; r++) mBuckets.mCells[c][r] = new AmberLinkedList(false);
     }
@@ -370,7 +369,8 @@ int RayCollisionEngine::GetLinesTotal() const { return mLineList->GetListSize();
 
 AmberLinkedList* RayCollisionEngine::GetBucket(int column, int row)
 {
-    if(!mBuckets.mCells || column < 0 || row < 0 || column >= mBuckets.mColumns || row >= mBuckets.mRows) return nullptr;
+    if(!mBuckets.mCells || column < 0 || row < 0 || column >= mBuckets.mColumns || row >= mBuckets.mRows)
+        return nullptr;
     return mBuckets.mCells[column][row];
 }
 
@@ -704,8 +704,8 @@ void RayCollisionEngine::ReadFromFile(VirtualFile* file, int end)
     if(!ReadBody(file, end, problem))
     {
         Clear();
-        DebugManager::ForcePrint("RayCollisionEngine: Error, the cached line data was refused (%s). The engine is left empty.\n",
-                                 problem);
+        DebugManager::ForcePrint(
+            "RayCollisionEngine: Error, the cached line data was refused (%s). The engine is left empty.\n", problem);
         return;
     }
     mBuckets.mIsReady = true;

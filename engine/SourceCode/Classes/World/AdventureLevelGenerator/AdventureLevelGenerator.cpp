@@ -331,7 +331,8 @@ void AdventureLevelGenerator::GenerateTunnels()
             {
                 const ALGTile* tile = GetTile(mRooms[i]->mX, mRooms[i]->mY);
                 if(!tile || tile->mStamp < mGeneration.mFloodPass) continue;
-                float distance = GetPlanarDistance(mRooms[i]->mX, mRooms[i]->mY, mRooms[target]->mX, mRooms[target]->mY);
+                float distance =
+                    GetPlanarDistance(mRooms[i]->mX, mRooms[i]->mY, mRooms[target]->mX, mRooms[target]->mY);
                 if(source == -1 || distance < bestDistance)
                 {
                     source = i;
@@ -503,7 +504,4 @@ bool AdventureLevelGenerator::AreAnyTilesDisconnected()
     return false;
 }
 
-void AdventureLevelGenerator::AddToRenderList(AmberLinkedList* list)
-{
-    IRenderable::AddToRenderList(list);
-}
+void AdventureLevelGenerator::AddToRenderList(AmberLinkedList* list) { IRenderable::AddToRenderList(list); }

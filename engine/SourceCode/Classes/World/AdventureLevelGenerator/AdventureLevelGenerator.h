@@ -178,7 +178,8 @@ enum ALGEdge
 // drawn on a wall tile of that shape.
 struct WallGrid
 {
-    bool mGrid[3][3] = {{true, true, true}, {true, true, true}, {true, true, true}}; // [x][y], (1, 1) the wall tile itself
+    bool mGrid[3][3] = {
+        {true, true, true}, {true, true, true}, {true, true, true}}; // [x][y], (1, 1) the wall tile itself
     uint16_t mFastMatch = 0;
     const TwoDimensionReal* rFill = nullptr;
     const TwoDimensionReal* rPattern = nullptr;

@@ -90,10 +90,12 @@ AdventureLevel* AdventureLevelGenerator::ExportToAdventureLevel()
     {
         numbers[layer] = static_cast<int16_t*>(malloc(cells * sizeof(int16_t)));
         if(!numbers[layer]) ok = false;
-        else for(size_t i = 0; i < cells; i++) numbers[layer][i] = -1;
+        else
+            for(size_t i = 0; i < cells; i++) numbers[layer][i] = -1;
     }
     SetMemoryData(__FILE__, __LINE__);
-    TilesetInfoPack* tileset = ok ? reinterpret_cast<TilesetInfoPack*>(quilmemoryalloc(sizeof(TilesetInfoPack))) : nullptr;
+    TilesetInfoPack* tileset =
+        ok ? reinterpret_cast<TilesetInfoPack*>(quilmemoryalloc(sizeof(TilesetInfoPack))) : nullptr;
     if(!tileset)
     {
         for(int16_t* layer : numbers) free(layer);
@@ -122,8 +124,8 @@ AdventureLevel* AdventureLevelGenerator::ExportToAdventureLevel()
     AdventureLevel* level = new AdventureLevel();
     level->AdoptGeneratedMap(width, height, tileset, 1, collision);
 
-    static const float kDepths[8] = {-1.0f, -0.999999f, -0.999998f, -0.49993f, -0.499929f, -0.49981f, -0.499809f,
-                                     -0.000001f};
+    static const float kDepths[8] = {-1.0f,      -0.999999f, -0.999998f, -0.49993f,
+                                     -0.499929f, -0.49981f,  -0.499809f, -0.000001f};
     for(int i = 0; i < 8; i++)
     {
         TileLayer* layer = new TileLayer();

@@ -327,7 +327,8 @@ ALGEnemyPath* AdventureLevelGenerator::PlacePathsBetween(int slot, int sx, int s
             int nx = x + n[0], ny = y + n[1];
             if(!IsInMap(nx, ny)) continue;
             const ALGTile* next = TileAt(nx, ny);
-            if(!next->IsFloorTile() || next->mDistance > tile->mDistance - 1 || next->mStamp != mGeneration.mFloodPass) continue;
+            if(!next->IsFloorTile() || next->mDistance > tile->mDistance - 1 || next->mStamp != mGeneration.mFloodPass)
+                continue;
             x = nx;
             y = ny;
             moved = true;
@@ -421,9 +422,11 @@ void AdventureLevelGenerator::PlaceEnemies()
     if(placed > 0)
     {
         SetMemoryData(__FILE__, __LINE__);
-        xShared.mScriptData.mPaths = reinterpret_cast<ALGEnemyPath*>(quilmemoryallocarray(static_cast<size_t>(placed), sizeof(ALGEnemyPath)));
+        xShared.mScriptData.mPaths =
+            reinterpret_cast<ALGEnemyPath*>(quilmemoryallocarray(static_cast<size_t>(placed), sizeof(ALGEnemyPath)));
     }
-    bool stored = placed == 0 || (xShared.mScriptData.mSpawnX && xShared.mScriptData.mSpawnY && xShared.mScriptData.mPaths);
+    bool stored =
+        placed == 0 || (xShared.mScriptData.mSpawnX && xShared.mScriptData.mSpawnY && xShared.mScriptData.mPaths);
     for(int i = 0; i < placed; i++)
     {
         if(stored)

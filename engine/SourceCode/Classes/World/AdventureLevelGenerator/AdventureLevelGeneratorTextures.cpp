@@ -191,7 +191,8 @@ void AdventureLevelGenerator::SetFloorEdgingPosition(int x, int y)
 
 void AdventureLevelGenerator::SetTreasurePosition(int x, int y)
 {
-    MapCell(mTextureData.mTreasure, static_cast<float>(x), static_cast<float>(y), mTextureData.mCellW, mTextureData.mCellH);
+    MapCell(mTextureData.mTreasure, static_cast<float>(x), static_cast<float>(y), mTextureData.mCellW,
+            mTextureData.mCellH);
 }
 
 void AdventureLevelGenerator::SetEnemyUV(int x, int y)
@@ -207,8 +208,8 @@ void AdventureLevelGenerator::SetLadderPosition(int x1, int y1, int x2, int y2)
     {
         MapCell(mTextureData.mExitLadder[i], static_cast<float>(x1), static_cast<float>(y1) + i, mTextureData.mCellW,
                 mTextureData.mCellH);
-        MapCell(mTextureData.mEntranceLadder[i], static_cast<float>(x2), static_cast<float>(y2) + i, mTextureData.mCellW,
-                mTextureData.mCellH);
+        MapCell(mTextureData.mEntranceLadder[i], static_cast<float>(x2), static_cast<float>(y2) + i,
+                mTextureData.mCellW, mTextureData.mCellH);
     }
 }
 
@@ -255,10 +256,8 @@ void AdventureLevelGenerator::BuildTextures()
             }
             else if(tile->IsPitTile())
             {
-                if(tile->mIsExit)
-                    tile->SetUV(1, data.mExitLadder[1]);
-                else if(TileAt(x, y - 1)->mIsExit)
-                    tile->SetUV(1, data.mExitLadder[2]);
+                if(tile->mIsExit) tile->SetUV(1, data.mExitLadder[1]);
+                else if(TileAt(x, y - 1)->mIsExit) tile->SetUV(1, data.mExitLadder[2]);
             }
             else if(tile->IsWallTile())
             {
@@ -312,23 +311,17 @@ void AdventureLevelGenerator::EdgeFloors()
                 bool d = !TileAt(x, y + 1)->IsFloorTile();
                 int layer = 1;
                 const TwoDimensionReal* first = nullptr;
-                if(l && u)
-                    first = &data.mFloorEdges[ALG_EDGE_NW];
-                else if(l)
-                    first = &data.mFloorEdges[ALG_EDGE_W];
-                else if(u)
-                    first = &data.mFloorEdges[ALG_EDGE_N];
+                if(l && u) first = &data.mFloorEdges[ALG_EDGE_NW];
+                else if(l) first = &data.mFloorEdges[ALG_EDGE_W];
+                else if(u) first = &data.mFloorEdges[ALG_EDGE_N];
                 if(first)
                 {
                     tile->SetUV(1, *first);
                     layer = 2;
                 }
-                if(r && d)
-                    tile->SetUV(layer, data.mFloorEdges[ALG_EDGE_SE]);
-                else if(r)
-                    tile->SetUV(layer, data.mFloorEdges[ALG_EDGE_E]);
-                else if(d)
-                    tile->SetUV(layer, data.mFloorEdges[ALG_EDGE_S]);
+                if(r && d) tile->SetUV(layer, data.mFloorEdges[ALG_EDGE_SE]);
+                else if(r) tile->SetUV(layer, data.mFloorEdges[ALG_EDGE_E]);
+                else if(d) tile->SetUV(layer, data.mFloorEdges[ALG_EDGE_S]);
             }
             else if(tile->IsPitTile())
             {
@@ -336,19 +329,13 @@ void AdventureLevelGenerator::EdgeFloors()
                 bool l = notPit(-1, 0), u = notPit(0, -1), r = notPit(1, 0), d = notPit(0, 1);
                 bool ul = notPit(-1, -1), ur = notPit(1, -1), dl = notPit(-1, 1), dr = notPit(1, 1);
                 const TwoDimensionReal* upper = nullptr;
-                if(ul && ur)
-                    upper = &cliffs[16];
-                else if(ul)
-                    upper = &cliffs[8];
-                else if(ur)
-                    upper = &cliffs[9];
+                if(ul && ur) upper = &cliffs[16];
+                else if(ul) upper = &cliffs[8];
+                else if(ur) upper = &cliffs[9];
                 const TwoDimensionReal* lower = nullptr;
-                if(dl && dr)
-                    lower = &cliffs[17];
-                else if(dl)
-                    lower = &cliffs[10];
-                else if(dr)
-                    lower = &cliffs[11];
+                if(dl && dr) lower = &cliffs[17];
+                else if(dl) lower = &cliffs[10];
+                else if(dr) lower = &cliffs[11];
 
                 const TwoDimensionReal* layer0 = nullptr;
                 const TwoDimensionReal* layer1 = nullptr;

@@ -215,7 +215,8 @@ void AdventureLevelGenerator::Render()
 void AdventureLevelGenerator::RenderText()
 {
     DataLibrary* library = DataLibrary::Fetch();
-    if(!library || !library->FontAliasExists("Adlev Generator Main") || !library->FontAliasExists("Adlev Generator Small"))
+    if(!library || !library->FontAliasExists("Adlev Generator Main") ||
+       !library->FontAliasExists("Adlev Generator Small"))
         return;
     AmberFont* main = library->GetFont("Adlev Generator Main");
     AmberFont* small = library->GetFont("Adlev Generator Small");
@@ -236,10 +237,8 @@ void AdventureLevelGenerator::RenderText()
         if(mIsSeedEntry)
         {
             main->DrawText(0.0f, cxCanvasHeight - 2.0f * m - 3.0f, 0, 1.0f, "Enter your seed number:");
-            if(mBlinkCounter % 30 < 15)
-                main->DrawTextArgs(0.0f, bottom, 0, 1.0f, "Seed: %s", mSeedText);
-            else
-                main->DrawTextArgs(0.0f, bottom, 0, 1.0f, "Seed: %s_", mSeedText);
+            if(mBlinkCounter % 30 < 15) main->DrawTextArgs(0.0f, bottom, 0, 1.0f, "Seed: %s", mSeedText);
+            else main->DrawTextArgs(0.0f, bottom, 0, 1.0f, "Seed: %s_", mSeedText);
         }
         else
         {

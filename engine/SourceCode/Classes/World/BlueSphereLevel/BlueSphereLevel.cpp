@@ -20,11 +20,16 @@
 namespace
 {
 const char* const xImagePaths[BSL_IMG_TOTAL] = {
-    "Root/Images/Sprites/Rezaravad_Golem/South|0", "Root/Images/Sprites/Rezaravad_Golem/North|0",
-    "Root/Images/Sprites/Rezaravad_Golem/North|1", "Root/Images/Sprites/Rezaravad_Golem/North|2",
-    "Root/Images/Sprites/Rezaravad_Golem/North|3", "Root/Images/Sprites/Sphere/Shadow",
-    "Root/Images/Sprites/Sphere/Blue",             "Root/Images/Sprites/Sphere/Red",
-    "Root/Images/Sprites/Sphere/Yellow",           "Root/Images/Sprites/Sphere/Bumper",
+    "Root/Images/Sprites/Rezaravad_Golem/South|0",
+    "Root/Images/Sprites/Rezaravad_Golem/North|0",
+    "Root/Images/Sprites/Rezaravad_Golem/North|1",
+    "Root/Images/Sprites/Rezaravad_Golem/North|2",
+    "Root/Images/Sprites/Rezaravad_Golem/North|3",
+    "Root/Images/Sprites/Sphere/Shadow",
+    "Root/Images/Sprites/Sphere/Blue",
+    "Root/Images/Sprites/Sphere/Red",
+    "Root/Images/Sprites/Sphere/Yellow",
+    "Root/Images/Sprites/Sphere/Bumper",
 };
 
 int Wrap(int value, int size)
@@ -48,11 +53,11 @@ void Delta(int facing, int& dx, int& dy)
     dy = 0;
     switch(facing)
     {
-        case 0: dy = -1; break;
-        case 2: dx = 1; break;
-        case 4: dy = 1; break;
-        case 6: dx = -1; break;
-        default: break;
+    case 0: dy = -1; break;
+    case 2: dx = 1; break;
+    case 4: dy = 1; break;
+    case 6: dx = -1; break;
+    default: break;
     }
 }
 
@@ -254,27 +259,27 @@ void BlueSphereLevel::PlayerEnterPosition(int x, int y)
     int32_t& cell = mGrid.mCells[static_cast<size_t>(x) * mGrid.mYSize + y];
     switch(cell)
     {
-        case BSL_RED:
-        case BSL_TOUCHED: FinishLevel(true); break;
-        case BSL_BLUE:
-            cell = BSL_TOUCHED;
-            mPlay.mBlueCount--;
-            RemoveLoopedSpheres(x, y);
-            if(mPlay.mBlueCount > 0) PlaySfx("Sphere|Collect");
-            else FinishLevel(false);
-            break;
-        case BSL_SPRING:
-            mPlay.mJumpRemaining = 520;
-            mPlay.mJumpTotal = 520;
-            PlaySfx("Sphere|Jump");
-            break;
-        case BSL_BUMPER:
-            mPlay.mReverseRemaining = mPlay.mReverseRemaining < 1 ? 300 : 0;
-            mPlay.mReverseTicks = 0;
-            mPlay.mBumperLock = 5;
-            PlaySfx("Sphere|Bumper");
-            break;
-        default: break;
+    case BSL_RED:
+    case BSL_TOUCHED: FinishLevel(true); break;
+    case BSL_BLUE:
+        cell = BSL_TOUCHED;
+        mPlay.mBlueCount--;
+        RemoveLoopedSpheres(x, y);
+        if(mPlay.mBlueCount > 0) PlaySfx("Sphere|Collect");
+        else FinishLevel(false);
+        break;
+    case BSL_SPRING:
+        mPlay.mJumpRemaining = 520;
+        mPlay.mJumpTotal = 520;
+        PlaySfx("Sphere|Jump");
+        break;
+    case BSL_BUMPER:
+        mPlay.mReverseRemaining = mPlay.mReverseRemaining < 1 ? 300 : 0;
+        mPlay.mReverseTicks = 0;
+        mPlay.mBumperLock = 5;
+        PlaySfx("Sphere|Bumper");
+        break;
+    default: break;
     }
 }
 
@@ -403,7 +408,8 @@ void BlueSphereLevel::UpdateMovement()
 
     if(IsJumping())
     {
-        mPlay.mJumpRemaining = static_cast<int32_t>(std::trunc(static_cast<float>(mPlay.mJumpRemaining) - std::fmax(std::fabs(v), mPlay.mSpeed)));
+        mPlay.mJumpRemaining = static_cast<int32_t>(
+            std::trunc(static_cast<float>(mPlay.mJumpRemaining) - std::fmax(std::fabs(v), mPlay.mSpeed)));
         if(mPlay.mJumpRemaining <= 0)
         {
             mPlay.mJumpRemaining = 0;
@@ -412,7 +418,8 @@ void BlueSphereLevel::UpdateMovement()
     }
     else if(mPlay.mReverseRemaining > 0)
     {
-        mPlay.mReverseRemaining = static_cast<int32_t>(std::trunc(static_cast<float>(mPlay.mReverseRemaining) - std::fabs(v)));
+        mPlay.mReverseRemaining =
+            static_cast<int32_t>(std::trunc(static_cast<float>(mPlay.mReverseRemaining) - std::fabs(v)));
         if(mPlay.mReverseRemaining < 0) mPlay.mReverseRemaining = 0;
     }
 
@@ -465,8 +472,8 @@ void BlueSphereLevel::UpdateMovement()
         }
     }
 
-    if((ControlFirstPress("Activate") || ControlFirstPress("Cancel") || ControlFirstPress("Jump")) && mPlay.mLandingLock < 1 &&
-       !IsJumping())
+    if((ControlFirstPress("Activate") || ControlFirstPress("Cancel") || ControlFirstPress("Jump")) &&
+       mPlay.mLandingLock < 1 && !IsJumping())
     {
         mPlay.mJumpRemaining = 120;
         mPlay.mJumpTotal = 120;
@@ -513,10 +520,22 @@ void BlueSphereLevel::RefreshViewWindow()
             int x = 0, y = 0;
             switch(mPlay.mFacing)
             {
-                case 2: x = px - i + 13; y = py - j + 41; break;
-                case 4: x = px + i - 14; y = py + j - 36; break;
-                case 6: x = px - i + 13; y = py - j + 31; break;
-                default: x = px + i - 14; y = py + j - 47; break;
+            case 2:
+                x = px - i + 13;
+                y = py - j + 41;
+                break;
+            case 4:
+                x = px + i - 14;
+                y = py + j - 36;
+                break;
+            case 6:
+                x = px - i + 13;
+                y = py - j + 31;
+                break;
+            default:
+                x = px + i - 14;
+                y = py + j - 47;
+                break;
             }
             mPlay.mViewWindow[i][j] = GetMapElement(x, y);
         }

@@ -25,15 +25,15 @@ int CellForTile(int tile, int& figureFacing)
     figureFacing = -1;
     switch(tile)
     {
-        case 0: return BSL_BLUE;
-        case 1: return BSL_RED;
-        case 2: return BSL_SPRING;
-        case 3: return BSL_BUMPER;
-        case 16: figureFacing = 0; return BSL_EMPTY;
-        case 17: figureFacing = 4; return BSL_EMPTY;
-        case 18: figureFacing = 6; return BSL_EMPTY;
-        case 19: figureFacing = 2; return BSL_EMPTY;
-        default: return BSL_EMPTY;
+    case 0: return BSL_BLUE;
+    case 1: return BSL_RED;
+    case 2: return BSL_SPRING;
+    case 3: return BSL_BUMPER;
+    case 16: figureFacing = 0; return BSL_EMPTY;
+    case 17: figureFacing = 4; return BSL_EMPTY;
+    case 18: figureFacing = 6; return BSL_EMPTY;
+    case 19: figureFacing = 2; return BSL_EMPTY;
+    default: return BSL_EMPTY;
     }
 }
 
@@ -128,7 +128,8 @@ void BlueSphereLevel::ReadFromFile(const char* path)
                                 for(int x = 0; x < layer->mW; x++)
                                     for(int y = 0; y < layer->mH; y++)
                                     {
-                                        int tile = static_cast<int16_t>(layer->mTileData[static_cast<size_t>(x) * layer->mH + y]);
+                                        int tile = static_cast<int16_t>(
+                                            layer->mTileData[static_cast<size_t>(x) * layer->mH + y]);
                                         int facing = -1;
                                         SetMapElement(x, y, CellForTile(tile, facing));
                                         if(facing >= 0)
@@ -156,7 +157,7 @@ void BlueSphereLevel::ReadFromFile(const char* path)
             SetPlayerFacing(0);
             DebugManager::ForcePrint("Error: %s of %s is cut short; the level is left empty.\n", lumpName, path);
             DebugManager::PopPrint("\n");
-                return;
+            return;
         }
         DebugManager::Print("Layer parsed.\n");
     }

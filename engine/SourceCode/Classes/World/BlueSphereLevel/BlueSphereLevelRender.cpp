@@ -35,7 +35,10 @@ Point3 P(float lon, float lat, float r)
     return Point3{r * std::sin(la) * std::cos(lo), r * std::cos(la), r * std::sin(la) * std::sin(lo)};
 }
 
-Point3 Mid(const Point3& a, const Point3& b) { return Point3{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.z + b.z) / 2.0f}; }
+Point3 Mid(const Point3& a, const Point3& b)
+{
+    return Point3{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.z + b.z) / 2.0f};
+}
 
 // Undoes the camera's rotations so that what follows faces the viewer.
 void FaceViewer(float rx, float ry, float rz)
@@ -50,12 +53,12 @@ AmberBitmap* BlueSphereLevel::ImageForValue(int value)
 {
     switch(value)
     {
-        case BSL_RED:
-        case BSL_TOUCHED: return rImages[BSL_IMG_RED];
-        case BSL_BLUE: return rImages[BSL_IMG_BLUE];
-        case BSL_BUMPER: return rImages[BSL_IMG_BUMPER];
-        case BSL_SPRING: return rImages[BSL_IMG_YELLOW];
-        default: return nullptr;
+    case BSL_RED:
+    case BSL_TOUCHED: return rImages[BSL_IMG_RED];
+    case BSL_BLUE: return rImages[BSL_IMG_BLUE];
+    case BSL_BUMPER: return rImages[BSL_IMG_BUMPER];
+    case BSL_SPRING: return rImages[BSL_IMG_YELLOW];
+    default: return nullptr;
     }
 }
 
@@ -86,7 +89,11 @@ void BlueSphereLevel::Render()
     rFont->DrawTextArgs(0.0f, 0.0f, 0, 1.0f, "Pos %5.2f %5.2f %5.2f", cx, cy, cz);
     rFont->DrawTextArgs(0.0f, 16.0f, 0, 1.0f, "Rot %5.2f %5.2f %5.2f", rx, ry, rz);
     rFont->DrawTextArgs(0.0f, 32.0f, 0, 1.0f, "Ply %5.2f %5.2f", mPlay.mPlayerX, mPlay.mPlayerY);
-    const char* facingWord = mPlay.mFacing == 0 ? "Up" : mPlay.mFacing == 2 ? "Right" : mPlay.mFacing == 4 ? "Down" : mPlay.mFacing == 6 ? "Left" : nullptr;
+    const char* facingWord = mPlay.mFacing == 0   ? "Up"
+                             : mPlay.mFacing == 2 ? "Right"
+                             : mPlay.mFacing == 4 ? "Down"
+                             : mPlay.mFacing == 6 ? "Left"
+                                                  : nullptr;
     if(facingWord) rFont->DrawText(0.0f, 48.0f, 0, 1.0f, facingWord);
     rFont->DrawTextArgs(0.0f, 64.0f, 0, 1.0f, "Speed: %f", mPlay.mSpeed);
 
@@ -95,7 +102,8 @@ void BlueSphereLevel::Render()
     {
         const char* text = mPlay.mFailed ? "Defeat..." : "Victory! Well done!";
         const float x = (cxCanvasWidth - 5.0f * static_cast<float>(rFont->GetTextWidth(text))) / 2.0f;
-        const float y = 256.0f - 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mPlay.mEndTimer), 60.0f));
+        const float y =
+            256.0f - 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mPlay.mEndTimer), 60.0f));
         rFont->DrawText(x, y, 0, 5.0f, text);
     }
 }
@@ -139,10 +147,9 @@ void BlueSphereLevel::RenderGlobe()
             if(((mPlay.mCheckerParity + k + m) & 1) == 0) gfx::SetColour(0.376f, 0.126f, 1.0f, 1.0f);
             else gfx::SetColour(0.941f, 0.565f, 0.0f, 1.0f);
             const Point3 c = P(lon, lat, kGlobeRadius);
-            const Point3 corners[4] = {Mid(c, P(lon - 5.0f, lat - 5.0f, kGlobeRadius)),
-                                       Mid(c, P(lon + 5.0f, lat - 5.0f, kGlobeRadius)),
-                                       Mid(c, P(lon + 5.0f, lat + 5.0f, kGlobeRadius)),
-                                       Mid(c, P(lon - 5.0f, lat + 5.0f, kGlobeRadius))};
+            const Point3 corners[4] = {
+                Mid(c, P(lon - 5.0f, lat - 5.0f, kGlobeRadius)), Mid(c, P(lon + 5.0f, lat - 5.0f, kGlobeRadius)),
+                Mid(c, P(lon + 5.0f, lat + 5.0f, kGlobeRadius)), Mid(c, P(lon - 5.0f, lat + 5.0f, kGlobeRadius))};
             for(const Point3& corner : corners) gfx::Vertex(corner.x, corner.y, corner.z);
         }
     }
@@ -209,7 +216,7 @@ void BlueSphereLevel::RenderGlobe()
         FaceViewer(rx, ry, rz);
         gfx::Scale(0.3f, 0.3f, 0.3f);
         gfx::Translate(-0.5f * static_cast<float>(shadow->GetWidth()) + 4.8f,
-                     -0.5f * static_cast<float>(shadow->GetHeight()) + 7.0f, -0.7f);
+                       -0.5f * static_cast<float>(shadow->GetHeight()) + 7.0f, -0.7f);
         shadow->RenderAt();
         gfx::PopTransform();
     }
@@ -217,7 +224,8 @@ void BlueSphereLevel::RenderGlobe()
         float lift = 0.0f;
         if(mPlay.mJumpRemaining > 0 && mPlay.mJumpTotal > 0)
         {
-            const float arc = std::sin(kPi * static_cast<float>(mPlay.mJumpRemaining) / static_cast<float>(mPlay.mJumpTotal));
+            const float arc =
+                std::sin(kPi * static_cast<float>(mPlay.mJumpRemaining) / static_cast<float>(mPlay.mJumpTotal));
             lift = arc * (mPlay.mJumpTotal == 120 ? 5.0f : 25.0f);
         }
         const int frame = (mPlay.mRunTicks / 12) % 4;
@@ -229,7 +237,7 @@ void BlueSphereLevel::RenderGlobe()
         FaceViewer(rx, ry, rz);
         gfx::Scale(0.3f, 0.3f, 0.3f);
         gfx::Translate(-0.5f * static_cast<float>(first->GetWidth()) - 1.5f,
-                     -0.5f * static_cast<float>(first->GetHeight()) + 1.0f + ((frame & 1) ? 0.5f : 0.0f), -0.7f);
+                       -0.5f * static_cast<float>(first->GetHeight()) + 1.0f + ((frame & 1) ? 0.5f : 0.0f), -0.7f);
         image->RenderAt();
         gfx::PopTransform();
     }

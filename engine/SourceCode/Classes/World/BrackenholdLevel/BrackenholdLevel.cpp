@@ -109,7 +109,8 @@ BrackenholdLevel* BrackenholdLevel::Fetch()
 bool BrackenholdLevel::ReadSlimeTurns(Actor* actor, int& turns)
 {
     DataList* data = actor ? actor->GetDataList() : nullptr;
-    if(!data || actor->GetTeam() != 1 || data->GetEntryKind("iSlimeTFTurns") != DataList::ValueKind::Number) return false;
+    if(!data || actor->GetTeam() != 1 || data->GetEntryKind("iSlimeTFTurns") != DataList::ValueKind::Number)
+        return false;
     turns = static_cast<int>(*static_cast<float*>(data->FetchDataEntry("iSlimeTFTurns")));
     return true;
 }

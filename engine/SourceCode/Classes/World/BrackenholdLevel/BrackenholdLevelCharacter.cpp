@@ -273,7 +273,8 @@ void BrackenholdLevel::CharacterHandleItemUse(int row, bool use, bool drop)
     // The list is rebuilt whenever the bag changes; an entry whose item left
     // the bag meanwhile is treated as an empty row.
     InventoryItem* item = nullptr;
-    if(entry && player->GetInventory() && player->GetInventory()->GetSlotOfItemP(entry->rItem) >= 0) item = entry->rItem;
+    if(entry && player->GetInventory() && player->GetInventory()->GetSlotOfItemP(entry->rItem) >= 0)
+        item = entry->rItem;
     const bool mayAct = !player->IsStunned() && !player->IsControlled() && player->GetTeam() == 1;
 
     if(row == 0)

@@ -114,10 +114,7 @@ void BrackenholdLevel::SetContextPositionAround(int x, int y)
 
 namespace
 {
-bool IsRestricted(Actor* player)
-{
-    return player->IsStunned() || player->IgnoresItems() || player->GetTeam() != 1;
-}
+bool IsRestricted(Actor* player) { return player->IsStunned() || player->IgnoresItems() || player->GetTeam() != 1; }
 }
 
 void BrackenholdLevel::ShowFilledContextMenu()
@@ -345,7 +342,8 @@ void BrackenholdLevel::RenderEntityActorRow(Actor* actor, float y, bool hovered,
     char buffer[256];
     // An infected actor's weapon is squeezed into its column to leave room for the count.
     if(infected && turns > 0 && actor->GetWeapon())
-        weaponScale = BorderCard::ResolveLargestScale(mInterface.rSmallFont, 94.0f * b - 72.0f * b, actor->GetWeapon()->GetName());
+        weaponScale = BorderCard::ResolveLargestScale(mInterface.rSmallFont, 94.0f * b - 72.0f * b,
+                                                      actor->GetWeapon()->GetName());
     const bool scaleY = AmberFont::xScaleAffectsY;
     AmberFont::xScaleAffectsY = false;
     if(!HidesColumns(actor->GetName()))

@@ -14,9 +14,9 @@
 
 namespace
 {
-constexpr int kHitTicks = 35;   // a popup that kills nothing ends here
-constexpr int kWhiteEnd = 50;   // killed: white flash from 35 to 49
-constexpr int kFadeEnd = 80;    // killed: silhouette fades from 50 to 79
+constexpr int kHitTicks = 35; // a popup that kills nothing ends here
+constexpr int kWhiteEnd = 50; // killed: white flash from 35 to 49
+constexpr int kFadeEnd = 80;  // killed: silhouette fades from 50 to 79
 constexpr int kKilledTicks = 85;
 
 void PlaySound(const char* name)
@@ -79,7 +79,8 @@ void BrackenholdLevel::UpdateDamageAnimation()
         mDamage.mIsAnimating = false;
         return;
     }
-    if(pack->mTick == 0) PlaySound(pack->mFirstValue > 0 || pack->mSecondValue > 0 ? "Combat|AttackHit" : "Combat|AttackMiss");
+    if(pack->mTick == 0)
+        PlaySound(pack->mFirstValue > 0 || pack->mSecondValue > 0 ? "Combat|AttackHit" : "Combat|AttackMiss");
     pack->mTick++;
     if(pack->mTick < kHitTicks) return;
 
@@ -126,7 +127,8 @@ void BrackenholdLevel::RenderDamageAnimation()
     AmberFont* font = library ? library->GetFont("Classic Level Damage") : nullptr;
     if(!font) return;
     const float scale = 3.0f;
-    const float rise = EasingFunction::QuadraticInOut(static_cast<float>(tick), static_cast<float>(kHitTicks)) * 60.0f + 130.0f;
+    const float rise =
+        EasingFunction::QuadraticInOut(static_cast<float>(tick), static_cast<float>(kHitTicks)) * 60.0f + 130.0f;
     const float y = h * 0.5f - rise;
     // Numbers are this engine's own text: formatted here, drawn as text.
     auto draw = [&](const std::string& text, float dx, const QuillmossColor& colour) {
@@ -150,14 +152,14 @@ void BrackenholdLevel::SubRenderDamageAnimation(float x, float y)
     auto* pack = static_cast<DamageAnimPack*>(mDamage.mQueue->GetHead());
     if(!pack || !pack->rImage) return;
     const int tick = pack->mTick;
-    if(!pack->mKilled || tick < kHitTicks)
-        pack->rImage->Draw(x, y);
+    if(!pack->mKilled || tick < kHitTicks) pack->rImage->Draw(x, y);
     else if(tick < kWhiteEnd)
         DrawStencilled(pack->rImage, x, y, true,
                        QuillmossColor(1.0f, 1.0f, 1.0f,
                                       EasingFunction::QuadraticOut(static_cast<float>(tick - kHitTicks), 15.0f)));
     else if(tick < kFadeEnd)
-        DrawStencilled(pack->rImage, x, y, false,
-                       QuillmossColor(0.0f, 0.0f, 0.0f,
-                                      1.0f - EasingFunction::QuadraticInOut(static_cast<float>(tick - kWhiteEnd), 30.0f)));
+        DrawStencilled(
+            pack->rImage, x, y, false,
+            QuillmossColor(0.0f, 0.0f, 0.0f,
+                           1.0f - EasingFunction::QuadraticInOut(static_cast<float>(tick - kWhiteEnd), 30.0f)));
 }

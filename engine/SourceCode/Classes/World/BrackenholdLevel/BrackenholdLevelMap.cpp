@@ -33,7 +33,7 @@ Actor* Player()
 // The icon picture for a render type: human, monster, or none for the rest.
 AmberBitmap* IconImage(int renderType)
 {
-    const char* path = renderType == 0 ? "Root/Images/GUI/Navigation/Human"
+    const char* path = renderType == 0   ? "Root/Images/GUI/Navigation/Human"
                        : renderType == 1 ? "Root/Images/GUI/Navigation/Monster"
                                          : nullptr;
     DataLibrary* library = DataLibrary::Fetch();

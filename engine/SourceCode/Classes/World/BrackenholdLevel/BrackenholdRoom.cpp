@@ -133,7 +133,10 @@ int BrackenholdRoom::DirectionFromWord(const char* text)
     return -1;
 }
 
-BrackenholdRoom* BrackenholdRoom::GetConnection(const char* text) const { return GetConnection(DirectionFromWord(text)); }
+BrackenholdRoom* BrackenholdRoom::GetConnection(const char* text) const
+{
+    return GetConnection(DirectionFromWord(text));
+}
 
 // ---- Actors ------------------------------------------------------------------------------------
 void BrackenholdRoom::RegisterActor(Actor* actor)

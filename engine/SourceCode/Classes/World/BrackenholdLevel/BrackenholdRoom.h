@@ -49,9 +49,9 @@ enum RoomDirection
 struct PathInstructions
 {
     std::string mTargetName;
-    std::vector<int> mSteps;       // direction indices, first step first
+    std::vector<int> mSteps; // direction indices, first step first
     class BrackenholdRoom* rTarget = nullptr;
-    int mBestLength = -1;          // -1: not reachable
+    int mBestLength = -1; // -1: not reachable
     bool mHasTargetName = false;
     bool mPending = false;
 

@@ -81,16 +81,46 @@ void BrackenholdRoom::SetupRenderingPositions()
             xDicePackages[row][place].Set(xPlaces[row][place][0], xPlaces[row][place][1], xPlaces[row][place][2]);
 }
 
-void BrackenholdRoom::RenderHumanSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Human", x, y, kStanding); }
-void BrackenholdRoom::RenderMonsterSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Monster", x, y, kStanding); }
-void BrackenholdRoom::RenderTubeSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Tube", x, y, kStanding); }
-void BrackenholdRoom::RenderMirrorSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Mirror", x, y, kStanding); }
-void BrackenholdRoom::RenderNestSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Nest", x, y, kResting); }
-void BrackenholdRoom::RenderCoffinSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Coffin", x, y, kResting); }
-void BrackenholdRoom::RenderChestSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Chest", x, y, kResting); }
-void BrackenholdRoom::RenderItemSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Item", x, y, kResting); }
-void BrackenholdRoom::RenderWeaponSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Weapon", x, y, kResting); }
-void BrackenholdRoom::RenderGlyphSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Glyph", x, y, kCentred); }
+void BrackenholdRoom::RenderHumanSymbol(float x, float y)
+{
+    DrawSymbol("Root/Images/GUI/Navigation/Human", x, y, kStanding);
+}
+void BrackenholdRoom::RenderMonsterSymbol(float x, float y)
+{
+    DrawSymbol("Root/Images/GUI/Navigation/Monster", x, y, kStanding);
+}
+void BrackenholdRoom::RenderTubeSymbol(float x, float y)
+{
+    DrawSymbol("Root/Images/GUI/Navigation/Tube", x, y, kStanding);
+}
+void BrackenholdRoom::RenderMirrorSymbol(float x, float y)
+{
+    DrawSymbol("Root/Images/GUI/Navigation/Mirror", x, y, kStanding);
+}
+void BrackenholdRoom::RenderNestSymbol(float x, float y)
+{
+    DrawSymbol("Root/Images/GUI/Navigation/Nest", x, y, kResting);
+}
+void BrackenholdRoom::RenderCoffinSymbol(float x, float y)
+{
+    DrawSymbol("Root/Images/GUI/Navigation/Coffin", x, y, kResting);
+}
+void BrackenholdRoom::RenderChestSymbol(float x, float y)
+{
+    DrawSymbol("Root/Images/GUI/Navigation/Chest", x, y, kResting);
+}
+void BrackenholdRoom::RenderItemSymbol(float x, float y)
+{
+    DrawSymbol("Root/Images/GUI/Navigation/Item", x, y, kResting);
+}
+void BrackenholdRoom::RenderWeaponSymbol(float x, float y)
+{
+    DrawSymbol("Root/Images/GUI/Navigation/Weapon", x, y, kResting);
+}
+void BrackenholdRoom::RenderGlyphSymbol(float x, float y)
+{
+    DrawSymbol("Root/Images/GUI/Navigation/Glyph", x, y, kCentred);
+}
 
 void BrackenholdRoom::RenderCircle(float x, float y, float radius, float step)
 {
@@ -201,7 +231,8 @@ void BrackenholdRoom::RenderEntities(bool skipIcons)
             auto* actor = static_cast<Actor*>(e);
             if(actor->GetRenderFlag() > 1) continue;
             const DicePackage& at = xDicePackages[row][place];
-            level->AddActorToList(actor, mGridX * cSpacing + cSquareOuter + at.mX, mGridY * cSpacing + cSquareOuter + at.mY);
+            level->AddActorToList(actor, mGridX * cSpacing + cSquareOuter + at.mX,
+                                  mGridY * cSpacing + cSquareOuter + at.mY);
             if(place < 5) place++;
         }
         return;

@@ -26,10 +26,7 @@ AmberFont* LookUpFont(const char* alias)
     return library->GetFont(alias);
 }
 
-void UntexturedQuad(float left, float top, float right, float bottom)
-{
-    gfx::FillRect(left, top, right, bottom);
-}
+void UntexturedQuad(float left, float top, float right, float bottom) { gfx::FillRect(left, top, right, bottom); }
 
 // Alpha of the colour the menu set for this button.
 float CurrentAlpha()
@@ -247,7 +244,8 @@ void FlexButton::Update(float mouseX, float mouseY)
     {
         const float range = static_cast<float>(mSliderMax - mSliderMin);
         const float edge = CalcSliderLeftEdge();
-        float value = range * ((static_cast<float>(x) - (3.0f + edge)) / mSliderLength) + static_cast<float>(mSliderMin);
+        float value =
+            range * ((static_cast<float>(x) - (3.0f + edge)) / mSliderLength) + static_cast<float>(mSliderMin);
         SetSliderCurrent(static_cast<int>(value));
     }
 }

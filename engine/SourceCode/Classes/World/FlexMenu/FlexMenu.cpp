@@ -32,12 +32,15 @@ bool FlexMenu::xNeedsToLoadControls = true;
 namespace
 {
 const char* const cxCharacterNameTable[FlexMenu::cxCharacterNames] = {"Ruz",     "Rididoviza", "Rezaravad",
-                                                                        "Tessaly", "QX-707",     "RV-280"};
+                                                                      "Tessaly", "QX-707",     "RV-280"};
 const char* const cxFormNameTable[FlexMenu::cxFormNames] = {
-    "Human", "Alraune", "Bee",        "Slime",      "Werecat",  "Ghost", "Male",  "Golem",
+    "Human", "Alraune", "Bee",        "Slime",      "Werecat",  "Ghost",     "Male",  "Golem",
     "Latex", "Glass",   "SteamDroid", "Darkmatter", "Eldritch", "SteamLord", "Zariv", "Sparkwisp"};
 
-AmberBitmap* LookUpImage(DataLibrary* library, const char* path) { return library ? library->GetBitmap(path) : nullptr; }
+AmberBitmap* LookUpImage(DataLibrary* library, const char* path)
+{
+    return library ? library->GetBitmap(path) : nullptr;
+}
 
 AmberFont* LookUpFont(DataLibrary* library, const char* alias)
 {
@@ -45,9 +48,15 @@ AmberFont* LookUpFont(DataLibrary* library, const char* alias)
     return library->GetFont(alias);
 }
 
-FlexButton* AsFlexButton(void* entry) { return entry ? dynamic_cast<FlexButton*>(static_cast<AmberButton*>(entry)) : nullptr; }
+FlexButton* AsFlexButton(void* entry)
+{
+    return entry ? dynamic_cast<FlexButton*>(static_cast<AmberButton*>(entry)) : nullptr;
+}
 
-void SetBox(TwoDimensionReal& box, float left, float top, float width, float height) { box.SetWH(left, top, width, height); }
+void SetBox(TwoDimensionReal& box, float left, float top, float width, float height)
+{
+    box.SetWH(left, top, width, height);
+}
 }
 
 // ---- Construction ------------------------------------------------------------------------------
@@ -124,7 +133,8 @@ void FlexMenu::Construct()
                 continue;
             }
             char path[256];
-            snprintf(path, sizeof(path), "Root/Images/GUI/LoadingImg/%s_%s", cxCharacterNameTable[c], cxFormNameTable[f]);
+            snprintf(path, sizeof(path), "Root/Images/GUI/LoadingImg/%s_%s", cxCharacterNameTable[c],
+                     cxFormNameTable[f]);
             rPreviewImages[c][f] = LookUpImage(library, path);
         }
 
@@ -157,7 +167,8 @@ void FlexMenu::Clear()
 void FlexMenu::RegisterButton(AmberButton* button)
 {
     if(!button) return;
-    if(mClearedThisTick && mPendingList) mPendingList->AddElementAsTail(button->GetName(), button, &AmberButton::DeleteThis);
+    if(mClearedThisTick && mPendingList)
+        mPendingList->AddElementAsTail(button->GetName(), button, &AmberButton::DeleteThis);
     else mButtonList->AddElementAsTail(button->GetName(), button, &AmberButton::DeleteThis);
     mIsSorted = false;
 }
@@ -181,7 +192,8 @@ void FlexMenu::ResetHeader(int count)
     mHeader.mIsShown = count > 0;
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mHeader.mLines = reinterpret_cast<FlexHeaderLine*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(FlexHeaderLine)));
+    mHeader.mLines =
+        reinterpret_cast<FlexHeaderLine*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(FlexHeaderLine)));
     if(!mHeader.mLines)
     {
         mHeader.mIsShown = false;
@@ -324,7 +336,8 @@ void FlexMenu::RefreshDescriptionFrom(FlexButton* button)
     while(*cursor)
     {
         int consumed = 0;
-        char* line = Subdivide::SubdivideString(consumed, cursor, cxDescriptionLineLength - 1, wrapWidth, rMainFont, 1.0f);
+        char* line =
+            Subdivide::SubdivideString(consumed, cursor, cxDescriptionLineLength - 1, wrapWidth, rMainFont, 1.0f);
         // Pieces past the last slot keep overwriting it, so it ends with the last one.
         const int slot = piece < cxDescriptionLines ? piece : cxDescriptionLines - 1;
         snprintf(mDescription.mLines[slot], cxDescriptionLineLength, "%s", line ? line : "");
@@ -373,7 +386,10 @@ const char* FlexMenu::GetCharacterName(int index) const
     return index >= 0 && index < cxCharacterNames ? mCharacterNames[index] : nullptr;
 }
 
-const char* FlexMenu::GetFormName(int index) const { return index >= 0 && index < cxFormNames ? mFormNames[index] : nullptr; }
+const char* FlexMenu::GetFormName(int index) const
+{
+    return index >= 0 && index < cxFormNames ? mFormNames[index] : nullptr;
+}
 
 // ---- Per tick ----------------------------------------------------------------------------------
 void FlexMenu::PlaySound(const char* name)
@@ -642,7 +658,7 @@ void FlexMenu::RenderDescription()
     for(int i = 0; i < cxDescriptionLines; i++)
     {
         if(mDescription.mLines[i][0])
-            rMainFont->DrawText(mDescriptionBox.mLft, mDescriptionBox.mTop + lineHeight * static_cast<float>(i), 0, 1.0f,
-                                mDescription.mLines[i]);
+            rMainFont->DrawText(mDescriptionBox.mLft, mDescriptionBox.mTop + lineHeight * static_cast<float>(i), 0,
+                                1.0f, mDescription.mLines[i]);
     }
 }

@@ -162,9 +162,9 @@ void FlexMenu::HookToLuaState(lua_State* L)
          "Pushes the active flexible menu's button of this name (or nothing) as the active object."},
         {"FlexMenu_SetHeaderSize", &Hook_FlexMenu_SetHeaderSize, "lines: int -> nothing",
          "Gives the active flexible menu's header that many empty lines."},
-        {"FlexMenu_SetHeaderLine", &Hook_FlexMenu_SetHeaderLine,
-         "index: int, text: text [, size: number] -> nothing",
-         "Sets one line of the active flexible menu's header, at that text size when given (more arguments set nothing)."},
+        {"FlexMenu_SetHeaderLine", &Hook_FlexMenu_SetHeaderLine, "index: int, text: text [, size: number] -> nothing",
+         "Sets one line of the active flexible menu's header, at that text size when given (more arguments set "
+         "nothing)."},
         {"FlexMenu_ActivateIntro", &Hook_FlexMenu_ActivateIntro, "-> nothing",
          "Starts the active flexible menu's intro fade."},
         {"FlexMenu_ActivateLoading", &Hook_FlexMenu_ActivateLoading, "-> nothing",

@@ -34,8 +34,8 @@ struct DefaultBinding
 // (the platform's scancodes): arrows and W/A/S/D, Z, X, left Shift, and Q/E
 // with Page Up/Page Down for the level changes.
 const DefaultBinding cxDefaultBindings[] = {
-    {"Up", 82, 26},     {"Left", 80, 4},   {"Down", 81, 22},  {"Right", 79, 7},   {"Activate", 29, -1},
-    {"Cancel", 27, -1}, {"Run", 225, -1},  {"UpLevel", 20, 75}, {"DnLevel", 8, 78},
+    {"Up", 82, 26},     {"Left", 80, 4},  {"Down", 81, 22},    {"Right", 79, 7},   {"Activate", 29, -1},
+    {"Cancel", 27, -1}, {"Run", 225, -1}, {"UpLevel", 20, 75}, {"DnLevel", 8, 78},
 };
 
 constexpr float cxRowLeft = 204.9f;
@@ -261,6 +261,8 @@ void FlexMenu::RenderRebindingMode()
     prompt.Set(0.0f, 276.48f, cxCanvasWidth, 384.0f);
     RenderScreenCard(prompt, false);
     const float lineHeight = static_cast<float>(font->GetTextHeight());
-    font->DrawText(683.0f, 307.2f, AMFONT_CENTER_X | AMFONT_CENTER_Y, 2.0f, "Press the key/joypad/mouse button to bind with.");
-    font->DrawText(683.0f, 307.2f + 2.0f * lineHeight, AMFONT_CENTER_X | AMFONT_CENTER_Y, 2.0f, "Press Escape to clear.");
+    font->DrawText(683.0f, 307.2f, AMFONT_CENTER_X | AMFONT_CENTER_Y, 2.0f,
+                   "Press the key/joypad/mouse button to bind with.");
+    font->DrawText(683.0f, 307.2f + 2.0f * lineHeight, AMFONT_CENTER_X | AMFONT_CENTER_Y, 2.0f,
+                   "Press Escape to clear.");
 }

@@ -20,8 +20,8 @@ namespace
 {
 constexpr int cxHealth = 0;
 constexpr int cxAttack = 1;
-const char* const cxTotalLines[6] = {" Health %i\n",   " Attack %i\n",   " Initiative %i\n",
-                                     " Dodge %i\n",    " Accuracy %i\n", " Skill %i\n"};
+const char* const cxTotalLines[6] = {" Health %i\n", " Attack %i\n",   " Initiative %i\n",
+                                     " Dodge %i\n",  " Accuracy %i\n", " Skill %i\n"};
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 

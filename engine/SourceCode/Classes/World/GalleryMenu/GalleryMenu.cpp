@@ -50,10 +50,7 @@ void GalleryEntry::DeleteThis(void* entry)
 }
 
 // ---- Construction ------------------------------------------------------------------------------
-GalleryMenu::GalleryMenu() : mEntries(new AmberLinkedList(true))
-{
-    mType = kTypeGalleryMenu;
-}
+GalleryMenu::GalleryMenu() : mEntries(new AmberLinkedList(true)) { mType = kTypeGalleryMenu; }
 
 GalleryMenu::~GalleryMenu() { delete mEntries; }
 

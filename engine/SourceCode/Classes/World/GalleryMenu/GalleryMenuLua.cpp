@@ -42,9 +42,9 @@ const LuaHook cxGalleryHooks[] = {
     {"GM_Show", &Hook_GM_Show, "-> nothing", "Shows the gallery in place of the menus."},
     {"GM_Hide", &Hook_GM_Hide, "-> nothing", "Hides the gallery."},
     {"GM_Clear", &Hook_GM_Clear, "-> nothing", "Removes the gallery's entries."},
-    {"GM_AddEntry", &Hook_GM_AddEntry,
-     "title: text, description: text, image: text -> nothing",
-     "Adds an entry to the gallery: its title, its description and the library path of its picture (\"Null\" for none)."},
+    {"GM_AddEntry", &Hook_GM_AddEntry, "title: text, description: text, image: text -> nothing",
+     "Adds an entry to the gallery: its title, its description and the library path of its picture (\"Null\" for "
+     "none)."},
 };
 }
 

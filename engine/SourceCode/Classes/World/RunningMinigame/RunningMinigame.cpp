@@ -47,10 +47,7 @@ std::array<RMGHeart, RunningMinigame::cxHearts> RunningMinigame::FreshHeartDispl
 // ---- Construction ----------------------------------------------------------------------
 RunningMinigame::RunningMinigame() = default;
 
-RunningMinigame::~RunningMinigame()
-{
-    ReleaseCutImages();
-}
+RunningMinigame::~RunningMinigame() { ReleaseCutImages(); }
 
 void RunningMinigame::ReleaseCutImages()
 {

@@ -80,10 +80,8 @@ void RunningMinigame::Render()
     if(mRun.mPhase == RMG_PHASE_INTRO)
     {
         float f = 1.0f;
-        if(mRun.mPhaseTimer >= 120)
-            f = 0.0f;
-        else if(mRun.mPhaseTimer >= 70)
-            f = 1.0f - static_cast<float>(mRun.mPhaseTimer - 70) / 50.0f;
+        if(mRun.mPhaseTimer >= 120) f = 0.0f;
+        else if(mRun.mPhaseTimer >= 70) f = 1.0f - static_cast<float>(mRun.mPhaseTimer - 70) / 50.0f;
         leaderOffset = 336.0f * f;
         heartOffset = -336.0f * f;
     }
@@ -131,18 +129,13 @@ void RunningMinigame::RenderTrack()
             {
             case RMG_TILE_GROUND:
             case RMG_TILE_MARKED:
-            case RMG_TILE_LINE:
-                DrawAt(mCellImg[mColumns.mTile[l][i]], x, y, z);
-                break;
-            case RMG_TILE_PIT_EDGE:
-                DrawAt(mCellImg[13], x, y, z - kPitEdgeBehind);
-                break;
+            case RMG_TILE_LINE: DrawAt(mCellImg[mColumns.mTile[l][i]], x, y, z); break;
+            case RMG_TILE_PIT_EDGE: DrawAt(mCellImg[13], x, y, z - kPitEdgeBehind); break;
             case RMG_TILE_HAZARD:
                 DrawAt(mCellImg[0], x, y, z);
                 DrawAt(mCellImg[15], x, y, z);
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     }
@@ -158,10 +151,8 @@ void RunningMinigame::RenderFigure(const RMGTrailEntry& entry, AmberBitmap* fram
     if(frame) frame->Draw(-16.0f, entry.mHeight - 30.0f);
     if(withSwat)
     {
-        if(mRun.mAttackTimer > 4)
-            DrawAt(mCellImg[22], -13.0f, entry.mHeight - 32.0f, 0.0f);
-        else if(mRun.mAttackTimer >= 1)
-            DrawAt(mCellImg[23], -13.0f, entry.mHeight - 32.0f, 0.0f);
+        if(mRun.mAttackTimer > 4) DrawAt(mCellImg[22], -13.0f, entry.mHeight - 32.0f, 0.0f);
+        else if(mRun.mAttackTimer >= 1) DrawAt(mCellImg[23], -13.0f, entry.mHeight - 32.0f, 0.0f);
     }
     gfx::PopTransform();
 }
@@ -239,10 +230,8 @@ void RunningMinigame::RenderOverlays()
         }
     }
 
-    if(mRun.mPhase == RMG_PHASE_FINISH)
-        DrawBlack(static_cast<float>(mRun.mPhaseTimer - 240) / 30.0f);
-    else if(mShownTicks < 30)
-        DrawBlack(1.0f - static_cast<float>(mShownTicks) / 30.0f);
+    if(mRun.mPhase == RMG_PHASE_FINISH) DrawBlack(static_cast<float>(mRun.mPhaseTimer - 240) / 30.0f);
+    else if(mShownTicks < 30) DrawBlack(1.0f - static_cast<float>(mShownTicks) / 30.0f);
 
     if(mRun.mHearts < 1)
     {

@@ -32,7 +32,7 @@ const HandPlace kHands[DeckEditor::cxHands] = {
     {"Death", 579, 649}, {"Attack", 268, 121}, {"Defend", 579, 121}, {"And", 180, 255},   {"Of", 491, 255},
 };
 const float kHelpButtons[DeckEditor::cxHelpLines][2] = {
-    {1165, 594}, {224, 359}, {534, 359}, {260, 491}, {570, 491}, {347, 623}, {658, 623},
+    {1165, 594}, {224, 359}, {534, 359}, {260, 491}, {570, 491},  {347, 623},  {658, 623},
     {347, 95},   {658, 95},  {260, 227}, {570, 227}, {1133, 107}, {1133, 292},
 };
 }
@@ -285,10 +285,8 @@ void DeckEditor::Render()
         const float drop = h >= 8 ? 17.0f : 0.0f;
         for(int n = 0; n < hand.mMaximum && n < 64; n++)
         {
-            if(n < hand.mCount)
-                QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
-            else
-                QuillmossColor::SetMixer(0.2f, 0.2f, 0.2f, a);
+            if(n < hand.mCount) QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
+            else QuillmossColor::SetMixer(0.2f, 0.2f, 0.2f, a);
             hand.rImage->Draw(left + 13.0f + 22.0f * n, top - 3.0f + drop);
         }
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
@@ -311,10 +309,8 @@ void DeckEditor::Render()
     for(const Readout& r : kReadouts)
     {
         small->DrawText(r.mLabelX, r.mLabelY, 0, 1.0f, r.mLabel);
-        if(r.mBonus < 0)
-            small->DrawText(r.mValueX, r.mValueY, AMFONT_RIGHT, 1.0f, mSentenceBonus);
-        else
-            small->DrawTextArgs(r.mValueX, r.mValueY, AMFONT_RIGHT, 1.0f, "%i", mBonuses[r.mBonus]);
+        if(r.mBonus < 0) small->DrawText(r.mValueX, r.mValueY, AMFONT_RIGHT, 1.0f, mSentenceBonus);
+        else small->DrawTextArgs(r.mValueX, r.mValueY, AMFONT_RIGHT, 1.0f, "%i", mBonuses[r.mBonus]);
     }
 
     for(int b = 0; b < 3; b++)

@@ -153,7 +153,8 @@ void LoomgraveTitle::BuildMenuNewgame()
 {
     LVTMenuPack& m = mMenus[cxMenuNewGame];
     m.AllocateEntries(6);
-    const char* names[] = {"Tutorial", "Start Game", "Start Game (Skip Intro)", "Game Difficulty", "Combat Style", "Back"};
+    const char* names[] = {"Tutorial",        "Start Game",   "Start Game (Skip Intro)",
+                           "Game Difficulty", "Combat Style", "Back"};
     for(int i = 0; i < 6; i++) m.SetEntryText(i, names[i]);
     m.SetOptionType(3, LVTMenuOptionPack::cxKindValue);
     m.SetOptionType(4, LVTMenuOptionPack::cxKindValue);
@@ -279,7 +280,8 @@ void LoomgraveTitle::GetEntryBox(int menu, int entry, float& left, float& top, f
     if(!m || entry < 0 || entry >= m->GetEntryCount()) return;
     // Plain entries take clicks on their text; without the font, across the row.
     if(m->mOptions[static_cast<size_t>(entry)].mKind == LVTMenuOptionPack::cxKindPlain && mRes.rLargeFont)
-        right = 65.0f + static_cast<float>(mRes.rLargeFont->GetTextWidth(m->mEntries[static_cast<size_t>(entry)].c_str()));
+        right =
+            65.0f + static_cast<float>(mRes.rLargeFont->GetTextWidth(m->mEntries[static_cast<size_t>(entry)].c_str()));
 }
 
 void LoomgraveTitle::UpdateInput()
@@ -564,7 +566,8 @@ void LoomgraveTitle::RenderBackground(float alpha)
     draw(layers[0]);
     if(c <= 44)
     {
-        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha * EasingFunction::QuadraticInOut(static_cast<float>(c), 45.0f));
+        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f,
+                                 alpha * EasingFunction::QuadraticInOut(static_cast<float>(c), 45.0f));
         draw(layers[1]);
         return;
     }
@@ -589,22 +592,19 @@ void LoomgraveTitle::Render()
     {
         LVTMenuPack& m = mMenus[mi];
         if(m.mVisibilityTimer <= 0) continue;
-        const float e = EasingFunction::QuarticInOut(static_cast<float>(m.mVisibilityTimer),
-                                                     static_cast<float>(cxMenuSlideTicks));
+        const float e =
+            EasingFunction::QuarticInOut(static_cast<float>(m.mVisibilityTimer), static_cast<float>(cxMenuSlideTicks));
         const float x = 65.0f - (1.0f - e) * 100.0f;
         const float valueX = 630.0f - (1.0f - e) * 100.0f;
         for(int i = 0; i < m.GetEntryCount(); i++)
         {
             const float y = 137.5f + 40.0f * i;
             const bool lit = i == mHighlight;
-            if(lit)
-                QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, e * a);
-            else
-                QuillmossColor::SetMixer(0.8f, 0.8f, 0.8f, e * a);
+            if(lit) QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, e * a);
+            else QuillmossColor::SetMixer(0.8f, 0.8f, 0.8f, e * a);
             const LVTMenuOptionPack& o = m.mOptions[static_cast<size_t>(i)];
             mRes.rLargeFont->DrawText(x, y, 0, 1.0f, m.mEntries[static_cast<size_t>(i)].c_str());
-            if(o.rValueText)
-                mRes.rLargeFont->DrawText(valueX, y, AMFONT_RIGHT, 1.0f, o.rValueText);
+            if(o.rValueText) mRes.rLargeFont->DrawText(valueX, y, AMFONT_RIGHT, 1.0f, o.rValueText);
             else if(o.mKind == LVTMenuOptionPack::cxKindValue)
                 mRes.rLargeFont->DrawTextArgs(valueX, y, AMFONT_RIGHT, 1.0f, "%i", o.mValue);
         }

@@ -22,9 +22,9 @@ int Hook_LVT_Create(lua_State* L)
 void LoomgraveTitle::HookToLuaState(lua_State* L)
 {
     static const LuaHook kHooks[] = {
-        {"LVT_Create", &Hook_LVT_Create,
-         "[script: text] -> nothing",
-         "Makes the text adventure's title level in place of the current level, running the script once a game is picked."},
+        {"LVT_Create", &Hook_LVT_Create, "[script: text] -> nothing",
+         "Makes the text adventure's title level in place of the current level, running the script once a game is "
+         "picked."},
     };
     RegisterHookTable(L, kHooks);
 }

@@ -150,18 +150,24 @@ void TextLevOptions::ConstructOptions(TextLevOptionsHost* level)
         {"Music Volume", 1, {"Volume of ambient music.", kVolume1, kVolume2}},
         {"Sound Volume", 1, {"Volume of sound effects, including combat.", kVolume1, kVolume2}},
         {"Color Theme", 1, {"Light and Dark UI themes. Click to cycle.", "", ""}},
-        {"Large Text", 1, {"Large text is a 30pt font, smaller is a 20pt font.", "Use whichever is most comfortable.", ""}},
-        {"Resolution", 0,
+        {"Large Text",
+         1,
+         {"Large text is a 30pt font, smaller is a 20pt font.", "Use whichever is most comfortable.", ""}},
+        {"Resolution",
+         0,
          {"How large the game appears on-screen. Left-click cycles up, right-click cycles down.",
           "The game will attempt to change resolutions when you click the 'Save' button.",
           "Standard resolution is 1366x768."}},
-        {"Toggle Fullscreen", 0,
+        {"Toggle Fullscreen",
+         0,
          {"Click to toggle fullscreen on or off.", "This can be done with the F11 or F12 keys at any time.", " "}},
-        {"Glass Type", 0,
+        {"Glass Type",
+         0,
          {"Determines which glass you will transform into. Only works if",
           "set before the transformation begins. Some plot flags override this.",
           "Unlocked by getting at least one glass ending."}},
-        {"Glass Color", 0,
+        {"Glass Color",
+         0,
          {"Determines which color your glass skin transforms to. Only works if",
           "set before the transformation begins. Some plot flags override this.",
           "Unlocked by getting at least one glass ending."}},
@@ -298,12 +304,9 @@ void TextLevOptions::Update(bool takesInput)
     // that owns this screen, so nothing here is touched after them.
     const float lastWheel = mLastWheel;
     mLastWheel = wheel;
-    if(mIsConfirming)
-        UpdateConfirmation(x, y);
-    else if(mIsEndingsPage)
-        UpdateEndings(x, y);
-    else
-        UpdateOptions(x, y, wheel, lastWheel);
+    if(mIsConfirming) UpdateConfirmation(x, y);
+    else if(mIsEndingsPage) UpdateEndings(x, y);
+    else UpdateOptions(x, y, wheel, lastWheel);
 }
 
 void TextLevOptions::UpdateConfirmation(float x, float y)
@@ -323,10 +326,8 @@ void TextLevOptions::UpdateConfirmation(float x, float y)
 
 void TextLevOptions::HandleConfirmClick()
 {
-    if(mConfirmIndex == cxRowBackToTitle)
-        RunScript(xResetExec);
-    else if(mConfirmIndex == cxRowExit)
-        Global::Shared()->mQuit = 1;
+    if(mConfirmIndex == cxRowBackToTitle) RunScript(xResetExec);
+    else if(mConfirmIndex == cxRowExit) Global::Shared()->mQuit = 1;
 }
 
 void TextLevOptions::UpdateOptions(float x, float y, float wheel, float lastWheel)
@@ -412,8 +413,7 @@ void TextLevOptions::UpdateOptions(float x, float y, float wheel, float lastWhee
         if(mHighlight != -1 && mHighlight != before) Sound("Menu|ChangeHighlight");
     }
 
-    if((mHighlight == cxRowMusic || mHighlight == cxRowSound) &&
-       static_cast<int>(wheel) != static_cast<int>(lastWheel))
+    if((mHighlight == cxRowMusic || mHighlight == cxRowSound) && static_cast<int>(wheel) != static_cast<int>(lastWheel))
     {
         TLO_Option_Pack& row = mRows[mHighlight];
         const float moved = (static_cast<int>(wheel) - static_cast<int>(lastWheel)) * row.mWheelFactor;
@@ -502,10 +502,8 @@ void TextLevOptions::RenderOptions(float a)
     for(int i = 0; i < cxRows; i++)
     {
         const TLO_Option_Pack& row = mRows[i];
-        if(i == mHighlight)
-            QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
-        else
-            QuillmossColor::SetMixer(0.8f, 0.8f, 0.8f, a);
+        if(i == mHighlight) QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
+        else QuillmossColor::SetMixer(0.8f, 0.8f, 0.8f, a);
         mRes.rMainFont->DrawText(row.mBox.mLft, row.mBox.mTop, 0, 1.0f, row.mName);
         if(row.mValue.rValueText)
             mRes.rMainFont->DrawText(row.mBox.mRgt, row.mBox.mTop, AMFONT_RIGHT, 1.0f, row.mValue.rValueText);
@@ -516,7 +514,8 @@ void TextLevOptions::RenderOptions(float a)
     QuillmossColor::ClearMixer();
     if(mIsConfirming)
     {
-        const float c = EasingFunction::QuadraticInOut(static_cast<float>(mConfirmTimer), static_cast<float>(cxConfirmTicks));
+        const float c =
+            EasingFunction::QuadraticInOut(static_cast<float>(mConfirmTimer), static_cast<float>(cxConfirmTicks));
         QuillmossColor shade;
         shade.SetRGBAF(0.0f, 0.0f, 0.0f, c * a * 0.75f);
         AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, shade);
@@ -533,10 +532,8 @@ void TextLevOptions::RenderEndings(float a)
     mRes.rHeaderFont->DrawText(mTitleX, mTitleY, AMFONT_CENTER_X | AMFONT_CENTER_Y, 1.0f, "Ending Select");
     for(int i = 0; i < cxEndings; i++)
     {
-        if(i == mHighlight)
-            QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
-        else
-            QuillmossColor::SetMixer(0.8f, 0.8f, 0.8f, a);
+        if(i == mHighlight) QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
+        else QuillmossColor::SetMixer(0.8f, 0.8f, 0.8f, a);
         mRes.rMainFont->DrawText(mEndings[i].mBox.mLft, mEndings[i].mBox.mTop, 0, 1.0f, mEndings[i].mName);
     }
     RenderDescription(mHighlight >= 0 && mHighlight < cxEndings ? &mEndings[mHighlight] : nullptr, a);
@@ -552,8 +549,6 @@ void TextLevOptions::Render()
     AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, shade);
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
     mRes.rBacking->Draw(0.0f, 0.0f);
-    if(mIsEndingsPage)
-        RenderEndings(a);
-    else
-        RenderOptions(a);
+    if(mIsEndingsPage) RenderEndings(a);
+    else RenderOptions(a);
 }

@@ -123,7 +123,7 @@ private:
     bool mIsEndingsPage = false;
     TLO_Option_Pack mEndings[cxEndings];
     char mThemeText[80] = {}, mTextSizeText[80] = {}, mResolutionText[80] = {}, mGlassTypeText[80] = {},
-        mGlassColorText[80] = {};
+         mGlassColorText[80] = {};
     bool mIsConfirming = false;
     int32_t mConfirmTimer = 0;
     char mConfirmText[80] = {};

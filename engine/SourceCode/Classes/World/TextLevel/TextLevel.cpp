@@ -72,7 +72,8 @@ TextLevel::~TextLevel()
     RootLevel* held = LiberateSuspendedLevel();
     while(held)
     {
-        RootLevel* next = held->IsOfType(kTypeTextLevel) ? static_cast<TextLevel*>(held)->LiberateSuspendedLevel() : nullptr;
+        RootLevel* next =
+            held->IsOfType(kTypeTextLevel) ? static_cast<TextLevel*>(held)->LiberateSuspendedLevel() : nullptr;
         // One of them may be running the command that freed this one.
         RootObject::DeleteThis(held);
         held = next;
@@ -128,22 +129,21 @@ void TextLevel::ConstructSkin(bool sparkwisp)
     mSkin.rMediumFont = library->GetFont("Text Level Medium");
     mSkin.rLargeFont = library->GetFont("Text Level Large");
 
-    static const char* const kDialogueImages[9] = {"TextAdventureMapParts", "TextAdventureScrollbar", "PopupBorderCard",
-                                                   "TextInput", "TextInputDark", "Mask_WorldRender", "Mask_TextRender",
-                                                   "Mask_CharacterRender", "Mask_LocalityRender"};
+    static const char* const kDialogueImages[9] = {
+        "TextAdventureMapParts", "TextAdventureScrollbar", "PopupBorderCard", "TextInput",
+        "TextInputDark",         "Mask_WorldRender",       "Mask_TextRender", "Mask_CharacterRender",
+        "Mask_LocalityRender"};
     static const char* const kGlassImages[6] = {"Combat/Bar_Heart", "Combat/Bar_Half", "Combat/Bar_Empty",
-                                                "Overlays/Move", "Overlays/DoorH", "Overlays/DoorV"};
+                                                "Overlays/Move",    "Overlays/DoorH",  "Overlays/DoorV"};
     const std::string prefix = sparkwisp ? "SW|" : "LG|";
     mMasks.Clear();
     int slot = 0;
     for(const char* name : kDialogueImages)
         mSkin.rImages[slot++] = library->GetBitmap(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str());
     for(const char* name : kGlassImages)
-        mSkin.rImages[slot++] =
-            library->GetBitmap((std::string("Root/Images/Glasshollow/") + name).c_str());
+        mSkin.rImages[slot++] = library->GetBitmap((std::string("Root/Images/Glasshollow/") + name).c_str());
     for(const char* name : kNavigationImages)
-        mSkin.rImages[slot++] =
-            library->GetBitmap((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str());
+        mSkin.rImages[slot++] = library->GetBitmap((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str());
     mSkin.rImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomBar");
     mSkin.rImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomTick");
     for(int i = 0; i < 9; i++) mSkin.rButtonImages[i] = mSkin.rImages[15 + i];
@@ -275,12 +275,9 @@ void TextLevel::UpdateMusic()
         // Steps of 0.005 a tick; the last step lands on the target even when
         // the sum of the steps has drifted by a rounding error.
         constexpr float kStep = 0.005f, kSlack = 1.0e-5f;
-        if(track.mCurrentVolume > track.mTargetVolume + kStep + kSlack)
-            track.mCurrentVolume -= kStep;
-        else if(track.mCurrentVolume < track.mTargetVolume - kStep - kSlack)
-            track.mCurrentVolume += 0.005f;
-        else
-            track.mCurrentVolume = track.mTargetVolume;
+        if(track.mCurrentVolume > track.mTargetVolume + kStep + kSlack) track.mCurrentVolume -= kStep;
+        else if(track.mCurrentVolume < track.mTargetVolume - kStep - kSlack) track.mCurrentVolume += 0.005f;
+        else track.mCurrentVolume = track.mTargetVolume;
         if(track.rPackage) track.rPackage->SetVolume(track.mCurrentVolume);
     }
 }
@@ -574,8 +571,7 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
     if(!controls) return false;
     if(mLog.mIsDraggingScroll)
     {
-        if(!controls->IsDown("MouseLft"))
-            mLog.mIsDraggingScroll = false;
+        if(!controls->IsDown("MouseLft")) mLog.mIsDraggingScroll = false;
         else
         {
             SetLogScroll(static_cast<int>(90.0f - ((mouseY - 427.0f) / 300.0f) * 90.0f));
@@ -635,18 +631,14 @@ void TextLevel::HandleLogScrollbar(float mouseX, float mouseY)
     if(mouseX < 947.0f || mouseX > 970.0f || mouseY < 404.0f || mouseY > 751.0f) return;
     const float r = mouseY - 404.0f;
     int scroll = mLog.mScroll;
-    if(r < 24.0f)
-        scroll++;
-    else if(r >= 324.0f)
-        scroll--;
+    if(r < 24.0f) scroll++;
+    else if(r >= 324.0f) scroll--;
     else
     {
         const float bottom = 728.0f - static_cast<float>(mLog.mScroll) / 100.0f * 300.0f;
         const float top = bottom - 30.0f;
-        if(mouseY < top)
-            scroll += 3;
-        else if(mouseY > bottom)
-            scroll -= 3;
+        if(mouseY < top) scroll += 3;
+        else if(mouseY > bottom) scroll -= 3;
         else
         {
             mLog.mIsDraggingScroll = true;

@@ -28,7 +28,8 @@ void TextLevel::ActivateCombat()
     mCombat.mActiveCombatType = mCombat.mChosenCombatType;
     if(mCombat.mActiveCombatType == 1)
     {
-        if(!mCombat.mTypingCombat && TextCombatMakers::xTyping) mCombat.mTypingCombat.reset(TextCombatMakers::xTyping());
+        if(!mCombat.mTypingCombat && TextCombatMakers::xTyping)
+            mCombat.mTypingCombat.reset(TextCombatMakers::xTyping());
         if(!mCombat.mTypingCombat)
         {
             // A battle that cannot be made is not fought: no victory is
@@ -38,7 +39,8 @@ void TextLevel::ActivateCombat()
             return;
         }
         mCombat.mTypingCombat->Initialize();
-        mCombat.mTypingCombat->SetPlayerStats(mCombat.mPlayerHP, mCombat.mPlayerMaxHP, mCombat.mPlayerAttack, mCombat.mPlayerDefence, 7, mCombat.mPlayerImagePath);
+        mCombat.mTypingCombat->SetPlayerStats(mCombat.mPlayerHP, mCombat.mPlayerMaxHP, mCombat.mPlayerAttack,
+                                              mCombat.mPlayerDefence, 7, mCombat.mPlayerImagePath);
     }
     else if(mCombat.mActiveCombatType == 2)
     {
@@ -55,10 +57,8 @@ void TextLevel::ActivateCombat()
             entry.second.mTargetVolume = entry.second.mSavedVolume / 10.0f;
         }
         mCombat.mWordCombat->Initialize();
-        if(mCombat.mCombatActiveMode)
-            mCombat.mWordCombat->SetActiveCombat();
-        else
-            mCombat.mWordCombat->SetTurnCombat();
+        if(mCombat.mCombatActiveMode) mCombat.mWordCombat->SetActiveCombat();
+        else mCombat.mWordCombat->SetTurnCombat();
     }
     else
     {
@@ -70,10 +70,8 @@ void TextLevel::ActivateCombat()
 
 void TextLevel::FinalizeCombat()
 {
-    if(mCombat.mActiveCombatType == 1 && mCombat.mTypingCombat)
-        mCombat.mTypingCombat->Finalize();
-    else if(mCombat.mActiveCombatType == 2 && mCombat.mWordCombat)
-        mCombat.mWordCombat->Finalize();
+    if(mCombat.mActiveCombatType == 1 && mCombat.mTypingCombat) mCombat.mTypingCombat->Finalize();
+    else if(mCombat.mActiveCombatType == 2 && mCombat.mWordCombat) mCombat.mWordCombat->Finalize();
 }
 
 void TextLevel::ReresolveStatsAfterCombat()
@@ -89,7 +87,9 @@ void TextLevel::ReresolveStatsAfterCombat()
 
 void TextLevel::UpdateCombat()
 {
-    TextCombat* combat = mCombat.mActiveCombatType == 1 ? mCombat.mTypingCombat.get() : (mCombat.mActiveCombatType == 2 ? mCombat.mWordCombat.get() : nullptr);
+    TextCombat* combat = mCombat.mActiveCombatType == 1
+                             ? mCombat.mTypingCombat.get()
+                             : (mCombat.mActiveCombatType == 2 ? mCombat.mWordCombat.get() : nullptr);
     if(!combat)
     {
         // Nothing to fight: the battle ends without a result.
@@ -107,8 +107,6 @@ void TextLevel::UpdateCombat()
 
 void TextLevel::RenderCombat()
 {
-    if(mCombat.mActiveCombatType == 1 && mCombat.mTypingCombat)
-        mCombat.mTypingCombat->Render();
-    else if(mCombat.mActiveCombatType == 2 && mCombat.mWordCombat)
-        mCombat.mWordCombat->Render();
+    if(mCombat.mActiveCombatType == 1 && mCombat.mTypingCombat) mCombat.mTypingCombat->Render();
+    else if(mCombat.mActiveCombatType == 2 && mCombat.mWordCombat) mCombat.mWordCombat->Render();
 }

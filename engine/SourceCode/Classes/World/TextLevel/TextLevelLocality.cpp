@@ -267,10 +267,8 @@ bool TextLevelLocality::HandleClick(float mouseX, float mouseY)
             const float thumbTop = total > 0.0f ? static_cast<float>(mScroll) / total * 239.0f + 503.0f : 503.0f;
             const float thumbBottom =
                 thumbTop + (total > 0.0f ? static_cast<float>(limit) * h / total * 239.0f : 239.0f);
-            if(mouseY < thumbTop)
-                mScroll -= static_cast<int>(3.0f * h);
-            else if(mouseY > thumbBottom)
-                mScroll += static_cast<int>(3.0f * h);
+            if(mouseY < thumbTop) mScroll -= static_cast<int>(3.0f * h);
+            else if(mouseY > thumbBottom) mScroll += static_cast<int>(3.0f * h);
             else
             {
                 mIsDragging = true;
@@ -382,10 +380,8 @@ void TextLevelLocality::BuildPopup(const char* heading, const char* base, const 
     mPopupHoverRow = -1;
     if(handler)
     {
-        if(mLink.runScript)
-            mLink.runScript(handler);
-        else if(LuaManager* lua = LuaManager::Fetch())
-            lua->ExecuteLuaFile(handler);
+        if(mLink.runScript) mLink.runScript(handler);
+        else if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(handler);
     }
     ComputePopupWindowDimensions(mouseX, mouseY);
     xIsBuildingCommands = false;

@@ -27,7 +27,7 @@ using namespace luabind;
 using TL = TextLevel;
 
 // A row of the level's world: the handler takes the world the level owns.
-#define TL_WORLD_ROW(name, args, handler, usage) \
+#define TL_WORLD_ROW(name, args, handler, usage)                                                                       \
     {name, args, [](lua_State* L, TL* t) { return tlworldlua::handler(L, t->GetWorld()); }, 0, usage},
 
 // clang-format off
@@ -184,7 +184,8 @@ WordCombat* LevelWordBattle()
 
 const Family<TL> kGet("TL_GetProperty", kGetRows, Fetched(&TextLevel::Fetch));
 const Family<TL> kSet("TL_SetProperty", kSetRows, Fetched(&TextLevel::Fetch));
-const Family<TypingCombat> kTypeCombat("TL_SetTypeCombatProperty", kTypingCombatScriptRows, Fetched(&LevelTypingBattle));
+const Family<TypingCombat> kTypeCombat("TL_SetTypeCombatProperty", kTypingCombatScriptRows,
+                                       Fetched(&LevelTypingBattle));
 
 int Hook_TL_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
 int Hook_TL_SetProperty(lua_State* L) { return kSet.Dispatch(L); }

@@ -253,8 +253,14 @@ void TextLevelMapBuilder::HandleRoom(ObjectInfoPack* object, int x, int y)
         if(SameText(key, "Unenterable")) room->mIsUnenterable = true;
         else if(SameText(key, "NoSeePlayer")) room->mNoSeePlayer = true;
         else if(SameText(key, "Identity")) CopyText(room->mIdentity, sizeof(room->mIdentity), value);
-        else if(SameText(key, "TileOffX")) { if(level) level->mTileOffX = atoi(value); }
-        else if(SameText(key, "TileOffY")) { if(level) level->mTileOffY = atoi(value); }
+        else if(SameText(key, "TileOffX"))
+        {
+            if(level) level->mTileOffX = atoi(value);
+        }
+        else if(SameText(key, "TileOffY"))
+        {
+            if(level) level->mTileOffY = atoi(value);
+        }
         else if(SameText(key, "StrangerGroup")) CopyText(room->mStrangerGroup, sizeof(room->mStrangerGroup), value);
         else if(strncasecmp(key, "Animation", 9) == 0)
         {
@@ -319,9 +325,9 @@ void TextLevelMapBuilder::HandlePatrolNode(ObjectInfoPack* object, int x, int y)
     const long index = strtol(name + 4, nullptr, 10);
     if(index < 0 || index > 99)
     {
-        DebugManager::ForcePrint("Error, node index %i from %s is out of range.\n",
-                                 static_cast<int>(index < -2147483647L ? -2147483647L : (index > 2147483647L ? 2147483647L : index)),
-                                 name);
+        DebugManager::ForcePrint(
+            "Error, node index %i from %s is out of range.\n",
+            static_cast<int>(index < -2147483647L ? -2147483647L : (index > 2147483647L ? 2147483647L : index)), name);
         return;
     }
     TextLevelPatrolDataPack* path = nullptr;
@@ -344,8 +350,7 @@ void TextLevelMapBuilder::HandlePatrolNode(ObjectInfoPack* object, int x, int y)
         if(!p->mKeys[i] || !p->mValues[i]) continue;
         if(SameText(p->mKeys[i], "EnemyIdentity"))
             CopyText(path->mEnemyIdentity, sizeof(path->mEnemyIdentity), p->mValues[i]);
-        else if(SameText(p->mKeys[i], "EnemyType"))
-            CopyText(path->mEnemyType, sizeof(path->mEnemyType), p->mValues[i]);
+        else if(SameText(p->mKeys[i], "EnemyType")) CopyText(path->mEnemyType, sizeof(path->mEnemyType), p->mValues[i]);
     }
 }
 
@@ -464,8 +469,7 @@ void TextLevelMapBuilder::BuilderWorldConnectivity()
                     if(!neighbour) continue;
                     const int tile = tileOf(side.layer);
                     if(TileMatchesInArray(tile, 4, side.walls)) continue;
-                    if(neighbour->mIsUnenterable)
-                        room->mOpenEdges = static_cast<uint16_t>(room->mOpenEdges | side.bit);
+                    if(neighbour->mIsUnenterable) room->mOpenEdges = static_cast<uint16_t>(room->mOpenEdges | side.bit);
                     else if(TileMatchesInArray(tile, 4, side.doors))
                         room->mConnectivity = static_cast<uint16_t>(room->mConnectivity | side.bit);
                     else
@@ -509,8 +513,7 @@ AutomapPack* TextLevelMapBuilder::GetBuilderPack(int x, int y, int z) const
     const long long dz = static_cast<long long>(z) - mZLo;
     if(dx < 0 || dy < 0 || dz < 0 || dx >= mSizeX || dy >= mSizeY || dz >= mSizeZ) return nullptr;
     size_t index = 0;
-    return GridIndex(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dz), index) ? mGrid[index]
-                                                                                             : nullptr;
+    return GridIndex(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dz), index) ? mGrid[index] : nullptr;
 }
 
 bool TextLevelMapBuilder::IsBuilderRoomUnenterable(int x, int y, int z) const
@@ -531,11 +534,11 @@ int TextLevelMapBuilder::GetBuilderVisOverrideAt(int x, int y, int z, int facing
     if(!room) return 0;
     switch(facing)
     {
-        case 0: return room->mVisNorth;
-        case 2: return room->mVisEast;
-        case 4: return room->mVisSouth;
-        case 6: return room->mVisWest;
-        default: return 0;
+    case 0: return room->mVisNorth;
+    case 2: return room->mVisEast;
+    case 4: return room->mVisSouth;
+    case 6: return room->mVisWest;
+    default: return 0;
     }
 }
 
@@ -593,10 +596,8 @@ void TextLevelMapBuilder::PopulateBuilderRoomDoor(int x, int y, int z, int n)
     {
         if(door.mX != x || door.mY != y || door.mZ != z) continue;
         if(seen++ != n) continue;
-        if(door.mText[0])
-            snprintf(mBuffer, sizeof(mBuffer), "%c|%s", door.mText[0], door.mText + 1);
-        else
-            SetBuffer("|");
+        if(door.mText[0]) snprintf(mBuffer, sizeof(mBuffer), "%c|%s", door.mText[0], door.mText + 1);
+        else SetBuffer("|");
         return;
     }
 }

@@ -61,7 +61,7 @@ struct TextLevelPatrolDataPack
 {
     static constexpr int cxNodesMax = 100;
     static constexpr int32_t cxUnset = -10000;
-    char mIdentity[80] = "Null";      // the path's name on the map
+    char mIdentity[80] = "Null"; // the path's name on the map
     char mEnemyIdentity[80] = "Null";
     char mEnemyType[80] = "Null";
     int32_t mNodesTotal = 0;
@@ -105,7 +105,10 @@ public:
     // ---- Queries ----
     TextLevZLevel* GetZLevel(int z);
     int GetZLevelsTotal() const { return static_cast<int>(mZLevels.size()); }
-    TextLevZLevel* GetZLevelAt(int slot) { return slot >= 0 && slot < GetZLevelsTotal() ? mZLevels[static_cast<size_t>(slot)].get() : nullptr; }
+    TextLevZLevel* GetZLevelAt(int slot)
+    {
+        return slot >= 0 && slot < GetZLevelsTotal() ? mZLevels[static_cast<size_t>(slot)].get() : nullptr;
+    }
     int GetLftExtent() const { return mLft; }
     int GetTopExtent() const { return mTop; }
     int GetRgtExtent() const { return mRgt; }

@@ -109,8 +109,7 @@ const TextLevelMasks::Shape& TextLevelMasks::ShapeOf(AmberBitmap* image)
         }
     bool solid = c0 < c1 && r0 < r1;
     for(int r = r0; solid && r < r1; r++)
-        for(int c = c0; solid && c < c1; c++)
-            solid = pixels[(static_cast<size_t>(r) * tw + c) * 4 + 3] != 0;
+        for(int c = c0; solid && c < c1; c++) solid = pixels[(static_cast<size_t>(r) * tw + c) * 4 + 3] != 0;
     free(pixels);
     shape.mOpaque = opaque;
     shape.mOneToOne = image->GetWidth() == cB - cA && image->GetHeight() == rB - rA;
@@ -261,8 +260,6 @@ void TextLevelMasks::EndClip()
     glDisable(GL_STENCIL_TEST);
     if(!mScissoring) return;
     mScissoring = false;
-    if(mHadScissor)
-        glScissor(mOldBox[0], mOldBox[1], mOldBox[2], mOldBox[3]);
-    else
-        glDisable(GL_SCISSOR_TEST);
+    if(mHadScissor) glScissor(mOldBox[0], mOldBox[1], mOldBox[2], mOldBox[3]);
+    else glDisable(GL_SCISSOR_TEST);
 }

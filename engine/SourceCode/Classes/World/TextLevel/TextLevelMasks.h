@@ -48,11 +48,11 @@ private:
     struct Shape
     {
         uint32_t mHandle = 0;
-        bool mKnown = false;  // read back
-        bool mAny = false;    // some pixel has alpha
-        bool mWhole = false;  // the part to draw is the whole image
-        bool mOpaque = false; // every pixel fully opaque
-        bool mSolid = false;  // the pixels with alpha fill one rectangle
+        bool mKnown = false;    // read back
+        bool mAny = false;      // some pixel has alpha
+        bool mWhole = false;    // the part to draw is the whole image
+        bool mOpaque = false;   // every pixel fully opaque
+        bool mSolid = false;    // the pixels with alpha fill one rectangle
         bool mOneToOne = false; // one texel per quad unit, whole units
         // That rectangle, in the image's quad units.
         float mSX0 = 0, mSY0 = 0, mSX1 = 0, mSY1 = 0;

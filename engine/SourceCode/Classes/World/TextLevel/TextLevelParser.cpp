@@ -151,10 +151,8 @@ bool TextLevel::HandleEvents(bool force)
                 if(consumed <= 0) consumed = static_cast<int>(end - cursor);
                 cursor += consumed;
                 int timer = mLog.mLineStagger;
-                if(StartsWithPos(text))
-                    timer = mLog.mLineStagger + 1;
-                else if(text.size() > 1)
-                    mLog.mLineStagger -= 3;
+                if(StartsWithPos(text)) timer = mLog.mLineStagger + 1;
+                else if(text.size() > 1) mLog.mLineStagger -= 3;
                 PushLogLine(text, timer);
                 while(static_cast<int>(mLog.mLines.size()) > cxMaxLogLines) mLog.mLines.pop_back();
             }

@@ -18,8 +18,7 @@ void TextLevelPlayerMap::RegisterPlayerMapLayer(const char* name, int priority, 
 {
     if(!name || !imagePath) return;
     DataLibrary* library = DataLibrary::Fetch();
-    RegisterPlayerMapLayerImage(name, priority,
-                                library ? library->GetBitmap(imagePath) : nullptr);
+    RegisterPlayerMapLayerImage(name, priority, library ? library->GetBitmap(imagePath) : nullptr);
 }
 
 void TextLevelPlayerMap::RegisterPlayerMapLayerImage(const char* name, int priority, AmberBitmap* image)
@@ -30,9 +29,8 @@ void TextLevelPlayerMap::RegisterPlayerMapLayerImage(const char* name, int prior
     entry->mPack.mPriority = priority;
     entry->mPack.rImage = image;
     mLayers.push_back(std::move(entry));
-    std::stable_sort(mLayers.begin(), mLayers.end(), [](const auto& a, const auto& b) {
-        return CompareMapEntriesByPriority(a->mPack, b->mPack) < 0;
-    });
+    std::stable_sort(mLayers.begin(), mLayers.end(),
+                     [](const auto& a, const auto& b) { return CompareMapEntriesByPriority(a->mPack, b->mPack) < 0; });
 }
 
 void TextLevelPlayerMap::SetPlayerMapLayerVisible(const char* name, bool visible)
@@ -68,8 +66,8 @@ bool TextLevelPlayerMap::UpdatePlayerMap(bool handled, bool escapePressed)
 void TextLevelPlayerMap::RenderPlayerMap()
 {
     if(mTimer < 1) return;
-    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f,
-                             EasingFunction::QuadraticInOut(static_cast<float>(mTimer), static_cast<float>(cxFadeTicks)));
+    QuillmossColor::SetMixer(
+        1.0f, 1.0f, 1.0f, EasingFunction::QuadraticInOut(static_cast<float>(mTimer), static_cast<float>(cxFadeTicks)));
     for(auto& entry : mLayers)
         if(entry->mPack.mIsVisible && entry->mPack.rImage) entry->mPack.rImage->Draw();
     QuillmossColor::ClearMixer();

@@ -26,11 +26,11 @@ enum TextInstructionType
 struct TextInstructionPack
 {
     int mType = 0;
-    std::string mText;               // append text, sound name, fade script
-    std::string mImageName;          // image packs: at most 79 characters
-    AmberBitmap* rImage = nullptr;   // image packs: null for "Null" or an unknown path
-    int mSlot = 0;                   // image packs
-    std::string mScriptPath;         // script packs: at most 255 characters
+    std::string mText;                   // append text, sound name, fade script
+    std::string mImageName;              // image packs: at most 79 characters
+    AmberBitmap* rImage = nullptr;       // image packs: null for "Null" or an unknown path
+    int mSlot = 0;                       // image packs
+    std::string mScriptPath;             // script packs: at most 255 characters
     std::vector<std::string> mArguments; // script packs: at most 100, 255 characters each
 };
 

@@ -73,10 +73,8 @@ void TextLevel::Render()
     RenderGUI();
     if(IsCombatActive()) RenderCombat();
     const float t = static_cast<float>(mFades.mFadeTimer) / static_cast<float>(cxFadeTicks);
-    if(mFades.mIsFadingIn)
-        BlackQuad(1.0f - (t > 1.0f ? 1.0f : t));
-    else if(mFades.mIsFadingOut)
-        BlackQuad(t > 1.0f ? 1.0f : t);
+    if(mFades.mIsFadingIn) BlackQuad(1.0f - (t > 1.0f ? 1.0f : t));
+    else if(mFades.mIsFadingOut) BlackQuad(t > 1.0f ? 1.0f : t);
 }
 
 void TextLevel::RenderGUI()
@@ -91,8 +89,7 @@ void TextLevel::RenderGUI()
         gfx::SetTexturing(true);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
     }
-    else
-        AmberBitmap::DrawFullColor(QuillmossColor::cxWhite);
+    else AmberBitmap::DrawFullColor(QuillmossColor::cxWhite);
     paper->Draw(0.0f, 0.0f);
     gfx::SetDepthWrite(true);
 
@@ -120,10 +117,8 @@ void TextLevel::RenderGUI()
         {
             for(int i = 0; i < 9; i++)
             {
-                if(mNavigationFlags & (1u << i))
-                    QuillmossColor::ClearMixer();
-                else
-                    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 0.15f);
+                if(mNavigationFlags & (1u << i)) QuillmossColor::ClearMixer();
+                else QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 0.15f);
                 mSkin.rButtonImages[i]->Draw(mNavigationButtons[i].mLft, mNavigationButtons[i].mTop);
             }
             QuillmossColor::ClearMixer();
@@ -176,10 +171,8 @@ void TextLevel::RenderGUI()
 
     // 6-8: the major dialogue's shading and the dialogue itself.
     const float d = static_cast<float>(mMajor.mDialogueTimer) / 60.0f;
-    if(mMajor.mMajorDialogueActive)
-        BlackQuad(mMajor.mDialogueHold ? 1.0f : d);
-    else if(mMajor.mDialogueReturning)
-        BlackQuad(mMajor.mDialogueHold ? 1.0f : d);
+    if(mMajor.mMajorDialogueActive) BlackQuad(mMajor.mDialogueHold ? 1.0f : d);
+    else if(mMajor.mDialogueReturning) BlackQuad(mMajor.mDialogueHold ? 1.0f : d);
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     if(dialogue && dialogue->IsVisible() && mMajor.mDialogueTimer > 15) dialogue->Render();
     if(mMajor.mMajorDialogueActive && mMajor.mDialogueHold) BlackQuad(1.0f - d);

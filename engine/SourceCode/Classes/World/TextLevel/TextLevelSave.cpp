@@ -32,13 +32,11 @@ bool IsWritablePath(const char* path, std::string& folded)
                 if(parts.empty()) return false;
                 parts.pop_back();
             }
-            else if(!part.empty() && part != ".")
-                parts.push_back(part);
+            else if(!part.empty() && part != ".") parts.push_back(part);
             part.clear();
             if(*c == '\0') break;
         }
-        else
-            part += *c;
+        else part += *c;
     }
     if(parts.size() < 2) return false;
     if(strcasecmp(parts[0].c_str(), "Saves") && strcasecmp(parts[0].c_str(), "Data")) return false;
@@ -63,7 +61,8 @@ bool TextLevel::SaveFile(const char* path)
     std::string folded;
     if(!IsWritablePath(path, folded))
     {
-        fprintf(stderr, "TL_Save: Error, %s is not inside the game's Saves or Data folder; nothing is written.\n", path);
+        fprintf(stderr, "TL_Save: Error, %s is not inside the game's Saves or Data folder; nothing is written.\n",
+                path);
         return false;
     }
     // Folded, the path names Saves or Data; resolved, links and all, it must
@@ -135,8 +134,9 @@ int TextLevel::PopulateSavePaths(const char* folder)
         name.resize(name.size() - 4);
         if(!IsPlainSaveName(name))
         {
-            fprintf(stderr, "TL_GetSaveFileList: Warning, the save %s is not listed: its name holds a \"|\" or a "
-                            "path part.\n",
+            fprintf(stderr,
+                    "TL_GetSaveFileList: Warning, the save %s is not listed: its name holds a \"|\" or a "
+                    "path part.\n",
                     path.c_str());
             continue;
         }

@@ -152,8 +152,7 @@ void TextLevelWindows::RenderPortraitWindow(const TextWindowSkin& skin, const Te
         if(portrait.rPrevious[i]) anyPrevious = true;
     if(portrait.mCrossfadeTimer >= 1 && anyPrevious)
         RenderPortraitCrossfade(shown, portrait.rPrevious, portrait.mCrossfadeTimer);
-    else
-        RenderPortraitNormal(shown);
+    else RenderPortraitNormal(shown);
 
     const char* name = current ? portrait.mCurrentName : portrait.mDefaultName;
     AmberFont* font = skin.rFont;
@@ -225,10 +224,8 @@ void TextLevelWindows::RenderLocalityWindow(const TextWindowSkin& skin, TextLeve
         for(const LocalityCategory& entry : locality.GetList())
         {
             if(y > window.mBot) break;
-            if(!entry.mHasSubEntries)
-                snprintf(text, sizeof(text), "  [%s]", entry.mName.c_str());
-            else if(entry.mIsOpen)
-                snprintf(text, sizeof(text), "- %s", entry.mName.c_str());
+            if(!entry.mHasSubEntries) snprintf(text, sizeof(text), "  [%s]", entry.mName.c_str());
+            else if(entry.mIsOpen) snprintf(text, sizeof(text), "- %s", entry.mName.c_str());
             else
                 snprintf(text, sizeof(text), "+ %s (%i)", entry.mName.c_str(),
                          static_cast<int>(entry.mSubEntries.size()));

@@ -15,10 +15,7 @@
 
 namespace
 {
-void CopyText(char* target, size_t size, const char* text)
-{
-    snprintf(target, size, "%s", text ? text : "");
-}
+void CopyText(char* target, size_t size, const char* text) { snprintf(target, size, "%s", text ? text : ""); }
 
 // A room coordinate as a whole cell (truncated toward zero); false for a
 // value that no cell can hold (not finite, or beyond a billion).
@@ -69,8 +66,7 @@ bool AutomapPack::HasSlotOfTypes(int typeA, int typeB) const
 
 // ---- World ------------------------------------------------------------------------------------------
 TextLevelWorld::TextLevelWorld()
-    : mBuilder(new TextLevelMapBuilder(*this)), mOverlays(new TextLevelOverlays()),
-      mPlayerMap(new TextLevelPlayerMap())
+    : mBuilder(new TextLevelMapBuilder(*this)), mOverlays(new TextLevelOverlays()), mPlayerMap(new TextLevelPlayerMap())
 {
     for(TwoDimensionReal& rect : mDoorRects) rect.SetWH(0.0f, 0.0f, 1.0f, 1.0f);
 }
@@ -170,8 +166,8 @@ TwoDimensionReal TextLevelWorld::CellRect(int column, int row) const
 }
 
 // ---- Animations -------------------------------------------------------------------------------------
-void TextLevelWorld::RegisterAnimation(const char* name, int ticksPerFrame, int baseColumn, int baseRow,
-                                       int frameCount, int framesPerRow)
+void TextLevelWorld::RegisterAnimation(const char* name, int ticksPerFrame, int baseColumn, int baseRow, int frameCount,
+                                       int framesPerRow)
 {
     if(!name || ticksPerFrame <= 0 || frameCount <= 0) return;
     auto entry = std::make_unique<NamedAnimation>();
@@ -417,8 +413,7 @@ void TextLevelWorld::UnregisterAllTilemapIndicators()
     mIndicatorsDirty = true;
 }
 
-void TextLevelWorld::ModifyTilemapIndicator(float x, float y, float z, const char* name, int column, int row,
-                                            int kind)
+void TextLevelWorld::ModifyTilemapIndicator(float x, float y, float z, const char* name, int column, int row, int kind)
 {
     if(!name) return;
     AutomapPack* room = FindRoom(x, y, z);
@@ -431,8 +426,7 @@ void TextLevelWorld::ModifyTilemapIndicator(float x, float y, float z, const cha
     mIndicatorsDirty = true;
 }
 
-void TextLevelWorld::ModifyTilemapIndicatorHostility(float x, float y, float z, const char* name, int column,
-                                                     int row)
+void TextLevelWorld::ModifyTilemapIndicatorHostility(float x, float y, float z, const char* name, int column, int row)
 {
     if(!name) return;
     AutomapPack* room = FindRoom(x, y, z);
@@ -709,8 +703,7 @@ void TextLevelWorld::RecomputeFadeVisibility()
         AutomapPack* e = GetGridRoom(x + 1, y, z);
         AutomapPack* s = GetGridRoom(x, y + 1, z);
         AutomapPack* w = GetGridRoom(x - 1, y, z);
-        const bool ns = n && n->mIsVisible, es = e && e->mIsVisible, ss = s && s->mIsVisible,
-                   ws = w && w->mIsVisible;
+        const bool ns = n && n->mIsVisible, es = e && e->mIsVisible, ss = s && s->mIsVisible, ws = w && w->mIsVisible;
         uint8_t bits = 0;
         if(ns && ws && caseIn(n->mEdgeCase, 4, 5, 9, 11) && caseIn(w->mEdgeCase, 1, 5, 10, 14)) bits |= 1;
         if(ns && es && caseIn(n->mEdgeCase, 2, 6, 9, 11) && caseIn(e->mEdgeCase, 1, 6, 10, 12)) bits |= 2;
@@ -759,8 +752,8 @@ void TextLevelWorld::UpdateRoomTimers()
             AutomapPackTilemapLayer& i = *indicator;
             if(i.mGlideTimer >= i.mGlideDuration) continue;
             i.mGlideTimer++;
-            const float e = EasingFunction::QuadraticOut(static_cast<float>(i.mGlideTimer),
-                                                         static_cast<float>(i.mGlideDuration));
+            const float e =
+                EasingFunction::QuadraticOut(static_cast<float>(i.mGlideTimer), static_cast<float>(i.mGlideDuration));
             i.mX = i.mOriginX + (i.mTargetX - i.mOriginX) * e;
             i.mY = i.mOriginY + (i.mTargetY - i.mOriginY) * e;
             i.mAlpha = i.mOriginAlpha + (i.mTargetAlpha - i.mOriginAlpha) * e;
@@ -792,8 +785,8 @@ const char* TextLevelWorld::HandleWorldMouse(const AutomapMouse& mouse)
     {
         AutomapPack& room = *roomPtr;
         int rx = 0, ry = 0, rz = 0;
-        const bool hovered = CellOf(room.mX, rx) && CellOf(room.mY, ry) && CellOf(room.mZ, rz) &&
-                             rz == mRenderingZ && rx == tx && ry == ty;
+        const bool hovered = CellOf(room.mX, rx) && CellOf(room.mY, ry) && CellOf(room.mZ, rz) && rz == mRenderingZ &&
+                             rx == tx && ry == ty;
         if(!hovered)
         {
             room.mIsHighlighted = false;

@@ -224,8 +224,8 @@ int ClearRoomFlags(lua_State* L, TextLevelWorld* w)
 int RegisterEntityIndicator(lua_State* L, TextLevelWorld* w)
 {
     if(w)
-        w->RegisterTilemapIndicator(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5), ToInt(L, 6),
-                                    ToInt(L, 7), ToInt(L, 8));
+        w->RegisterTilemapIndicator(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5), ToInt(L, 6), ToInt(L, 7),
+                                    ToInt(L, 8));
     return 0;
 }
 int UnregisterEntityIndicator(lua_State* L, TextLevelWorld* w)
@@ -255,8 +255,8 @@ int ModifyEntityIndicatorHostility(lua_State* L, TextLevelWorld* w)
 int MoveEntityIndicator(lua_State* L, TextLevelWorld* w)
 {
     if(w)
-        w->MoveTilemapIndicator(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5), ToFloat(L, 6),
-                                ToFloat(L, 7), ToFloat(L, 8));
+        w->MoveTilemapIndicator(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5), ToFloat(L, 6), ToFloat(L, 7),
+                                ToFloat(L, 8));
     return 0;
 }
 int FinalizeWorld(lua_State*, TextLevelWorld* w)

@@ -33,10 +33,7 @@ struct Corners
     float v[4];
 };
 
-Corners FromRect(float l, float t, float r, float b)
-{
-    return Corners{{l, r, r, l}, {t, t, b, b}};
-}
+Corners FromRect(float l, float t, float r, float b) { return Corners{{l, r, r, l}, {t, t, b, b}}; }
 
 Corners FromRect(const TwoDimensionReal& rect) { return FromRect(rect.mLft, rect.mTop, rect.mRgt, rect.mBot); }
 
@@ -131,17 +128,13 @@ void TextLevelWorld::RenderAutomap(const AutomapView& view)
     if(view.mFade >= 1.0f) return;
 
     DisplayManager::ActivateMaskRender(kStencilAutomap);
-    if(view.rWorldMask && view.rMasks)
-        view.rMasks->DrawMask(view.rWorldMask);
-    else if(view.rWorldMask)
-        view.rWorldMask->Draw();
+    if(view.rWorldMask && view.rMasks) view.rMasks->DrawMask(view.rWorldMask);
+    else if(view.rWorldMask) view.rWorldMask->Draw();
     DisplayManager::ActivateStencilRender(kStencilAutomap);
     if(view.rMapParts) view.rMapParts->Bind();
 
-    if(!HasTileset())
-        RenderBlankAutomap(view, view.mWindow);
-    else
-        RenderTiledAutomap(view, view.mWindow);
+    if(!HasTileset()) RenderBlankAutomap(view, view.mWindow);
+    else RenderTiledAutomap(view, view.mWindow);
     QuillmossColor::ClearMixer();
 
     // Overlays.
@@ -292,14 +285,14 @@ void TextLevelWorld::RenderTiledAutomap(const AutomapView& view, TwoDimensionRea
         };
         switch(highlighted->mHighlightPart)
         {
-            case 0:
-                if(view.rMoveIcon) view.rMoveIcon->Draw(lx, ly);
-                break;
-            case 1: at(view.rDoorH, 0, -1.0f, -6.0f); break;
-            case 2: at(view.rDoorV, 1, -2.0f, -2.0f); break;
-            case 4: at(view.rDoorH, 2, -1.0f, -2.0f); break;
-            case 8: at(view.rDoorV, 3, -6.0f, -2.0f); break;
-            default: break;
+        case 0:
+            if(view.rMoveIcon) view.rMoveIcon->Draw(lx, ly);
+            break;
+        case 1: at(view.rDoorH, 0, -1.0f, -6.0f); break;
+        case 2: at(view.rDoorV, 1, -2.0f, -2.0f); break;
+        case 4: at(view.rDoorH, 2, -1.0f, -2.0f); break;
+        case 8: at(view.rDoorV, 3, -6.0f, -2.0f); break;
+        default: break;
         }
     }
 
@@ -369,8 +362,7 @@ void TextLevelWorld::RenderAutomapTile(AutomapPack* room, float x, float y, int 
         if(room->mIsVisible)
             RenderFadeBorder(x, y, room->mEdgeCase, room->mCornerBits, room->mEdgeTimer / 15.0f,
                              room->mCornerTimer / 15.0f);
-        else
-            RenderFadeBorder(x, y, 17, 0, room->mEdgeTimer / 15.0f, room->mCornerTimer / 15.0f);
+        else RenderFadeBorder(x, y, 17, 0, room->mEdgeTimer / 15.0f, room->mCornerTimer / 15.0f);
     }
 
     // Entity indicators.
@@ -430,10 +422,10 @@ void TextLevelWorld::RenderAutomapTileDoors(AutomapPack* room, float x, float y,
         float ix, iy;
     };
     static const DoorPlace kPlaces[4] = {
-        {22.0f, 60.0f, 0, 42.0f, 60.0f},   // 4, south closed
-        {-20.0f, 44.0f, 4, 0.0f, 44.0f},   // 5, south open
-        {4.0f, 21.0f, 4, 56.0f, 42.0f},    // 6, east closed
-        {64.0f, 37.0f, 0, 116.0f, 58.0f},  // 7, east open
+        {22.0f, 60.0f, 0, 42.0f, 60.0f},  // 4, south closed
+        {-20.0f, 44.0f, 4, 0.0f, 44.0f},  // 5, south open
+        {4.0f, 21.0f, 4, 56.0f, 42.0f},   // 6, east closed
+        {64.0f, 37.0f, 0, 116.0f, 58.0f}, // 7, east open
     };
     for(int s = 0; s < room->mSlotsTotal; s++)
     {
@@ -482,38 +474,38 @@ void TextLevelWorld::RenderFadeBorder(float x, float y, int edgeCase, int corner
     };
     switch(edgeCase)
     {
-        case 1: draw(kSingle, 0); break;
-        case 2: draw(kSingle, 4); break;
-        case 3: draw(kSingle, 2); break;
-        case 4: draw(kSingle, 16); break;
-        case 5: draw(kTwo, 0); break;
-        case 6: draw(kTwo, 1); break;
-        case 7: draw(kTwo, 8); break;
-        case 8: draw(kTwo, 2); break;
-        case 9:
-            draw(kSingle, 4);
-            draw(kSingle, 16);
-            break;
-        case 10:
-            draw(kSingle, 0);
-            draw(kSingle, 2);
-            break;
-        case 11: draw(kThree, 0); break;
-        case 12: draw(kThree, 4); break;
-        case 13: draw(kThree, 2); break;
-        case 14: draw(kThree, 16); break;
-        case 16: draw(kFour, 0); break;
-        case 17:
-        {
-            // One texel of the single-edge cell, as a flat fill.
-            const float u = mFadeCells[kSingle][0] + 11.0f / mTilesetW;
-            const float v = mFadeCells[kSingle][1] + 2.0f / mTilesetH;
-            const float gv = fromBottom ? 1.0f - v : v;
-            Quad(l, t, r, b, kFadeDepth, FromRect(u, gv, u, gv));
-            break;
-        }
-        case 18: draw(kReveal, 0); break;
-        default: break;
+    case 1: draw(kSingle, 0); break;
+    case 2: draw(kSingle, 4); break;
+    case 3: draw(kSingle, 2); break;
+    case 4: draw(kSingle, 16); break;
+    case 5: draw(kTwo, 0); break;
+    case 6: draw(kTwo, 1); break;
+    case 7: draw(kTwo, 8); break;
+    case 8: draw(kTwo, 2); break;
+    case 9:
+        draw(kSingle, 4);
+        draw(kSingle, 16);
+        break;
+    case 10:
+        draw(kSingle, 0);
+        draw(kSingle, 2);
+        break;
+    case 11: draw(kThree, 0); break;
+    case 12: draw(kThree, 4); break;
+    case 13: draw(kThree, 2); break;
+    case 14: draw(kThree, 16); break;
+    case 16: draw(kFour, 0); break;
+    case 17:
+    {
+        // One texel of the single-edge cell, as a flat fill.
+        const float u = mFadeCells[kSingle][0] + 11.0f / mTilesetW;
+        const float v = mFadeCells[kSingle][1] + 2.0f / mTilesetH;
+        const float gv = fromBottom ? 1.0f - v : v;
+        Quad(l, t, r, b, kFadeDepth, FromRect(u, gv, u, gv));
+        break;
+    }
+    case 18: draw(kReveal, 0); break;
+    default: break;
     }
     if(cornerBits)
     {

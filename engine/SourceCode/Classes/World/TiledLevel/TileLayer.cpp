@@ -27,7 +27,8 @@ void MarkEmpty(TilesetTile& tile)
     tile.mFlipBits = 0;
 }
 
-template <typename T> T** AllocateGrid(int width, int height)
+template <typename T>
+T** AllocateGrid(int width, int height)
 {
     if(width < 1 || height < 1) return nullptr;
     SetMemoryData(__FILE__, __LINE__);
@@ -47,7 +48,8 @@ template <typename T> T** AllocateGrid(int width, int height)
     return grid;
 }
 
-template <typename T> void FreeGrid(T** grid, int width)
+template <typename T>
+void FreeGrid(T** grid, int width)
 {
     if(!grid) return;
     for(int x = 0; x < width; x++) free(grid[x]);

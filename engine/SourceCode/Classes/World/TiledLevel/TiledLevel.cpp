@@ -53,8 +53,7 @@ void ObjectInfoPack::DeleteThis(void* block)
 }
 
 // ---- Level --------------------------------------------------------------------------------
-TiledLevel::TiledLevel()
-    : mTileLayers(new AmberLinkedList(true)), mObjectData(new AmberLinkedList(true))
+TiledLevel::TiledLevel() : mTileLayers(new AmberLinkedList(true)), mObjectData(new AmberLinkedList(true))
 {
     mType = kTypeTiledLevel;
 }
@@ -169,7 +168,8 @@ void TiledLevel::ParseFile(AmberLumpManager* lumps)
     AmberLinkedList* tilesets = reader.LiberateTilesetData();
     int count = tilesets->GetListSize();
     SetMemoryData(__FILE__, __LINE__);
-    auto* table = reinterpret_cast<TilesetInfoPack*>(quilmemoryallocarray(static_cast<size_t>(count ? count : 1), sizeof(TilesetInfoPack)));
+    auto* table = reinterpret_cast<TilesetInfoPack*>(
+        quilmemoryallocarray(static_cast<size_t>(count ? count : 1), sizeof(TilesetInfoPack)));
     if(!table)
     {
         delete tilesets;
@@ -281,8 +281,8 @@ void TiledLevel::AdoptObjects(AmberLinkedList* objects)
     }
 }
 
-void TiledLevel::AddTileLayer(const char* name, PropertiesPack* properties, int width, int height,
-                              const int16_t* tiles, const int16_t* flips)
+void TiledLevel::AddTileLayer(const char* name, PropertiesPack* properties, int width, int height, const int16_t* tiles,
+                              const int16_t* flips)
 {
     // The layer's properties.
     float depth = 0.0f;
@@ -336,7 +336,8 @@ void TiledLevel::AddTileLayer(const char* name, PropertiesPack* properties, int 
             {
                 int total = collisionDepth + 1;
                 SetMemoryData(__FILE__, __LINE__);
-                auto* grown = reinterpret_cast<CollisionPack*>(quilmemoryallocarray(static_cast<size_t>(total), sizeof(CollisionPack)));
+                auto* grown = reinterpret_cast<CollisionPack*>(
+                    quilmemoryallocarray(static_cast<size_t>(total), sizeof(CollisionPack)));
                 if(grown)
                 {
                     for(int i = 0; i < mCollisionLayersTotal; i++) grown[i] = mCollisionLayers[i];

@@ -42,8 +42,7 @@ TiledLayerPack* FinishLayer(TiledLayerPack* layer, char* kind, bool good)
 
 }
 
-TiledRawData::TiledRawData()
-    : mTilesets(new AmberLinkedList(true)), mLayers(new AmberLinkedList(true))
+TiledRawData::TiledRawData() : mTilesets(new AmberLinkedList(true)), mLayers(new AmberLinkedList(true))
 {
     ResetString(mName, "Unnamed Tiled Raw Data");
 }
@@ -99,7 +98,8 @@ PropertiesPack* TiledRawData::ReadPropertyPairs(VirtualFile* file, int end, int 
     SetMemoryData(__FILE__, __LINE__);
     pack->mKeys = reinterpret_cast<char**>(quilmemoryallocarray(static_cast<size_t>(count ? count : 1), sizeof(char*)));
     SetMemoryData(__FILE__, __LINE__);
-    pack->mValues = reinterpret_cast<char**>(quilmemoryallocarray(static_cast<size_t>(count ? count : 1), sizeof(char*)));
+    pack->mValues =
+        reinterpret_cast<char**>(quilmemoryallocarray(static_cast<size_t>(count ? count : 1), sizeof(char*)));
     if(!pack->mKeys || !pack->mValues)
     {
         DeletePropertiesPack(pack);
@@ -418,8 +418,8 @@ bool TiledRawData::ReadObjectData(VirtualFile* file, TiledLayerPack* layer)
     uint16_t count = file->ReadUInt16();
     if(!Within(file, end) || static_cast<int64_t>(count) * kMinObjectBytes > Room(file, end))
     {
-        DebugManager::ForcePrint("Error: Object layer %s lists %i objects that do not fit in its lump.\n",
-                                 layer->mName, count);
+        DebugManager::ForcePrint("Error: Object layer %s lists %i objects that do not fit in its lump.\n", layer->mName,
+                                 count);
         return false;
     }
     for(int i = 0; i < count; i++)

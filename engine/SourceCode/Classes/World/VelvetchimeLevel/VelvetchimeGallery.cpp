@@ -47,17 +47,14 @@ void VelvetchimeMenu::UpdateDisclaimer()
     float wheel = 0.0f;
     controls->GetMouseCoordsF(mMouseX, mMouseY, wheel);
     mDisclaimerHover = -1;
-    if(mDisclaimerQuit.IsPointWithin(mMouseX, mMouseY))
-        mDisclaimerHover = 1;
-    else if(mDisclaimerProceed.IsPointWithin(mMouseX, mMouseY))
-        mDisclaimerHover = 0;
+    if(mDisclaimerQuit.IsPointWithin(mMouseX, mMouseY)) mDisclaimerHover = 1;
+    else if(mDisclaimerProceed.IsPointWithin(mMouseX, mMouseY)) mDisclaimerHover = 0;
     if(!controls->IsFirstPress("MouseLft")) return;
     if(mDisclaimerHover == 1)
     {
         if(Global* global = Global::Shared()) global->mQuit = 1;
     }
-    else if(mDisclaimerHover == 0)
-        mMode = cxModeTitle;
+    else if(mDisclaimerHover == 0) mMode = cxModeTitle;
 }
 
 void VelvetchimeMenu::RenderDisclaimer()
@@ -92,8 +89,9 @@ void VelvetchimeMenu::AllocateGallerySpace(int count)
     const int cap = 100000;
     if(count > cap)
     {
-        fprintf(stderr, "VelvetchimeMenu::AllocateGallerySpace:  Error, %i pictures asked for, at most %i. None kept.\n",
-                count, cap);
+        fprintf(stderr,
+                "VelvetchimeMenu::AllocateGallerySpace:  Error, %i pictures asked for, at most %i. None kept.\n", count,
+                cap);
         return;
     }
     if(count >= 1) mGalleryPaths.assign(static_cast<size_t>(count), std::string());
@@ -208,7 +206,8 @@ void VelvetchimeMenu::RenderGallery()
         black.SetRGBAF(0.0f, 0.0f, 0.0f, a);
         const TwoDimensionReal& c = mGalleryRects[cxGalleryZoomClose];
         AmberBitmap::DrawRectFill(c.mLft, c.mTop, c.mRgt, c.mBot, black);
-        const float tick[2][8] = {{1052, 680, 1067, 697, 1062, 701, 1045, 686}, {1080, 667, 1087, 673, 1067, 697, 1061, 692}};
+        const float tick[2][8] = {{1052, 680, 1067, 697, 1062, 701, 1045, 686},
+                                  {1080, 667, 1087, 673, 1067, 697, 1061, 692}};
         gfx::SetTexturing(false);
         gfx::SetColour(1.0f, 1.0f, 1.0f, a);
         gfx::Begin(gfx::Primitive::Quads);
@@ -221,6 +220,7 @@ void VelvetchimeMenu::RenderGallery()
 
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
     r.rBack->Draw(0.0f, 0.0f);
-    if(mGalleryZoom >= 0 && rPageImages[mGalleryZoom]) DrawPicture(rPageImages[mGalleryZoom], 106.0f, 118.0f, 897.0f, 673.0f);
+    if(mGalleryZoom >= 0 && rPageImages[mGalleryZoom])
+        DrawPicture(rPageImages[mGalleryZoom], 106.0f, 118.0f, 897.0f, 673.0f);
     QuillmossColor::ClearMixer();
 }

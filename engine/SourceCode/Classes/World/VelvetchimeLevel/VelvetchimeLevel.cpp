@@ -147,10 +147,8 @@ void VelvetchimeLevel::ReturnToTitle()
     VelvetchimeDialogue::Fetch()->FactoryZero();
     if(CutsceneManager* cutscenes = CutsceneManager::Fetch()) cutscenes->DropAllEvents();
     VelvetchimeMenu* title = new VelvetchimeMenu();
-    if(MapManager* maps = MapManager::Fetch())
-        maps->ReceiveLevel(title);
-    else
-        delete title;
+    if(MapManager* maps = MapManager::Fetch()) maps->ReceiveLevel(title);
+    else delete title;
 }
 
 void VelvetchimeLevel::Update()

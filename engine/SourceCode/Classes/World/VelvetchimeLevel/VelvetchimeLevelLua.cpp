@@ -38,7 +38,8 @@ int Hook_VelvetchimeLevel_SaveCheckpoint(lua_State* L)
     if(!saves) return 0;
     const std::string slot = VelvetchimeLevel::xActiveGamePath;
     saves->SaveVelvetchimeFile(slot.c_str());
-    saves->SaveVelvetchimeGallery((std::string(VelvetchimeLevel::GetGameFolder()) + "/../../Saves/GalleryData.alf").c_str());
+    saves->SaveVelvetchimeGallery(
+        (std::string(VelvetchimeLevel::GetGameFolder()) + "/../../Saves/GalleryData.alf").c_str());
     return 0;
 }
 
@@ -60,10 +61,11 @@ void VelvetchimeLevel::HookToLuaState(lua_State* L)
          "Sets the novel's background image by its library path."},
         {"VelvetchimeLevel_SaveCheckpoint", &Hook_VelvetchimeLevel_SaveCheckpoint,
          "name: text, script: text, argument: text -> nothing",
-         "Records the novel's checkpoint of this name with the script and argument that resume it, and writes the game's save and gallery files (not while loading)."},
-        {"VelvetchimeLevel_FlagCheckpoint", &Hook_VelvetchimeLevel_FlagCheckpoint,
-         "name: text -> nothing",
-         "Marks the place of a checkpoint in the novel's script; while loading, the run stops at the one being loaded."},
+         "Records the novel's checkpoint of this name with the script and argument that resume it, and writes the "
+         "game's save and gallery files (not while loading)."},
+        {"VelvetchimeLevel_FlagCheckpoint", &Hook_VelvetchimeLevel_FlagCheckpoint, "name: text -> nothing",
+         "Marks the place of a checkpoint in the novel's script; while loading, the run stops at the one being "
+         "loaded."},
     };
     RegisterHookTable(L, kHooks);
 }

@@ -102,10 +102,8 @@ bool VelvetchimeMenu::ReadSlotCard(const char* path, SlotCard& card)
     // A save that names its player with nothing still holds a story.
     if(!card.mName[0]) snprintf(card.mName, sizeof(card.mName), "%s", "Zir");
     SysVar* playTime = variables.GetSysVar("Root/Variables/System/Player/PlayTime");
-    if(playTime)
-        FormatPlayTime(playTime->mValue, card.mPlayTime, sizeof(card.mPlayTime));
-    else
-        snprintf(card.mPlayTime, sizeof(card.mPlayTime), "%s", "0:00");
+    if(playTime) FormatPlayTime(playTime->mValue, card.mPlayTime, sizeof(card.mPlayTime));
+    else snprintf(card.mPlayTime, sizeof(card.mPlayTime), "%s", "0:00");
     SysVar* background = variables.GetSysVar("Root/Variables/System/Player/LastBackground");
     DataLibrary* library = DataLibrary::Fetch();
     if(background && background->mText && library)
@@ -143,7 +141,8 @@ void VelvetchimeMenu::UpdateLoadMenu()
     controls->GetMouseCoordsF(mMouseX, mMouseY, wheel);
     if(!controls->IsFirstPress("MouseLft")) return;
 
-    const bool selectedHoldsStory = mSelectedSlot >= 0 && mSelectedSlot < cxSaveSlots && mSlotCards[mSelectedSlot].mName[0];
+    const bool selectedHoldsStory =
+        mSelectedSlot >= 0 && mSelectedSlot < cxSaveSlots && mSlotCards[mSelectedSlot].mName[0];
     if(mLoadRects[cxLoadBack].IsPointWithin(mMouseX, mMouseY))
     {
         mMode = cxModeTitle;
@@ -180,8 +179,7 @@ void VelvetchimeMenu::UpdateLoadMenu()
             mSlotCards[mSelectedSlot] = SlotCard();
             mSelectedSlot = -1;
         }
-        else
-            fprintf(stderr, "VelvetchimeMenu::UpdateLoadMenu:  Error, could not delete %s. The slot is kept.\n", path);
+        else fprintf(stderr, "VelvetchimeMenu::UpdateLoadMenu:  Error, could not delete %s. The slot is kept.\n", path);
         free(path);
         return;
     }
@@ -257,7 +255,8 @@ void VelvetchimeMenu::RenderLoadMenu()
         const bool selected = slot == mSelectedSlot;
         if(selected) r.rLoadSelectedBacking->Draw(x - 35.0f, 158.0f);
         if(card.rPreview && card.rPreview->GetWidth() > 0 && card.rPreview->GetHeight() > 0)
-            card.rPreview->DrawScaled(x, 193.0f, 227.0f / card.rPreview->GetWidth(), 170.0f / card.rPreview->GetHeight());
+            card.rPreview->DrawScaled(x, 193.0f, 227.0f / card.rPreview->GetWidth(),
+                                      170.0f / card.rPreview->GetHeight());
         if(selected) QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, a);
         r.rSwagger40->DrawText(x + 112.0f, 378.0f, 8, 1.0f, card.mName);
         r.rSwagger40->DrawText(x + 112.0f, 419.0f, 8, 1.0f, card.mPlayTime);

@@ -82,7 +82,8 @@ VelvetchimeMenu::VelvetchimeMenu()
     mGalleryRects[cxGalleryBack].SetWH(37.0f, 2.0f, 33.0f, 28.0f);
     mGalleryRects[cxGalleryCorner].SetWH(77.0f, 14.0f, 32.0f, 28.0f);
     for(int tile = 0; tile < cxGalleryTiles; tile++)
-        mGalleryRects[cxGalleryTile0 + tile].SetWH(315.0f + 253.0f * (tile % 3), 130.0f + 183.0f * (tile / 3), 228.0f, 158.0f);
+        mGalleryRects[cxGalleryTile0 + tile].SetWH(315.0f + 253.0f * (tile % 3), 130.0f + 183.0f * (tile / 3), 228.0f,
+                                                   158.0f);
     mGalleryRects[cxGalleryLeft].SetWH(681.0f, 683.0f, 71.0f, 71.0f);
     mGalleryRects[cxGalleryRight].SetWH(768.0f, 683.0f, 71.0f, 71.0f);
     mGalleryRects[cxGalleryZoomClose].SetWH(1038.0f, 659.0f, 54.0f, 52.0f);
@@ -154,10 +155,8 @@ void VelvetchimeMenu::RecheckFileExistence()
     for(int slot = 0; slot < cxSaveSlots; slot++)
     {
         char* path = BuildSlotPath(slot);
-        if(CanOpen(path))
-            mAnySaveExists = true;
-        else
-            mAllSlotsUsed = false;
+        if(CanOpen(path)) mAnySaveExists = true;
+        else mAllSlotsUsed = false;
         free(path);
     }
 }
@@ -182,8 +181,7 @@ void VelvetchimeMenu::StepCheatCodes(const char* typed)
         if(code.mFlag && *code.mFlag) continue;
         const int length = static_cast<int>(strlen(code.mCode));
         if(!HandleCheatCode(typed, mCheatPositions[i], length, code.mCode)) continue;
-        if(code.mFlag)
-            *code.mFlag = true;
+        if(code.mFlag) *code.mFlag = true;
         else
         {
             RunScriptChecker();
@@ -323,10 +321,8 @@ void VelvetchimeMenu::UpdateTitle()
         VelvetchimeLevel* level = new VelvetchimeLevel();
         MapManager* maps = MapManager::Fetch();
         // The map manager deletes this menu here: nothing below touches it.
-        if(maps)
-            maps->ReceiveLevel(level);
-        else
-            delete level;
+        if(maps) maps->ReceiveLevel(level);
+        else delete level;
         VelvetchimeLevel::xPlayTime = 0;
         if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(launch.c_str());
         return;
@@ -365,7 +361,8 @@ void VelvetchimeMenu::RenderTitle()
         int mButton;
         const char* mText;
     };
-    const Label labels[] = {{cxButtonContinue, "Continue"}, {cxButtonNewGame, "New Game"}, {cxButtonGallery, "Gallery"}};
+    const Label labels[] = {
+        {cxButtonContinue, "Continue"}, {cxButtonNewGame, "New Game"}, {cxButtonGallery, "Gallery"}};
     for(const Label& label : labels)
     {
         if(label.mButton != cxButtonNewGame && !mAnySaveExists) continue;

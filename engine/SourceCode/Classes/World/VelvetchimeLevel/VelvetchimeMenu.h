@@ -67,7 +67,7 @@ public:
     struct SlotCard
     {
         AmberBitmap* rPreview = nullptr;
-        char mName[32] = {};     // empty: the slot is free
+        char mName[32] = {}; // empty: the slot is free
         char mPlayTime[32] = {};
     };
     // Reads one slot file's card; false (the card left empty) for a missing
@@ -97,7 +97,10 @@ public:
     int GetGalleryPage() const { return mGalleryPage; }
     int GetGalleryZoom() const { return mGalleryZoom; }
     int GetGalleryCount() const { return static_cast<int>(mGalleryPaths.size()); }
-    AmberBitmap* GetPageImage(int tile) const { return tile >= 0 && tile < cxGalleryTiles ? rPageImages[tile] : nullptr; }
+    AmberBitmap* GetPageImage(int tile) const
+    {
+        return tile >= 0 && tile < cxGalleryTiles ? rPageImages[tile] : nullptr;
+    }
     int GetDisclaimerHover() const { return mDisclaimerHover; }
 
     // State for the tests and the drawing.

@@ -21,10 +21,8 @@ const Errors kErrors = {&NoArgs, nullptr, nullptr, &Unknown};
 int Set_Activate(lua_State*, VelvetchimeMenu*)
 {
     VelvetchimeMenu* title = new VelvetchimeMenu();
-    if(MapManager* maps = MapManager::Fetch())
-        maps->ReceiveLevel(title);
-    else
-        delete title;
+    if(MapManager* maps = MapManager::Fetch()) maps->ReceiveLevel(title);
+    else delete title;
     return 0;
 }
 

@@ -53,11 +53,13 @@ void VelvetchimeSettingsMenu::Construct()
         float mLft, mTop, mWidth, mHeight;
     };
     const Row rows[] = {
-        {cxRectDefaults, 830, 635, 71, 73},   {cxRectClose, 909, 635, 69, 73},      {cxRectAccept, 986, 635, 69, 73},
-        {cxRectMusic, 654, 141, 274, 31},     {cxRectSound, 654, 201, 274, 31},     {cxRectTextSpeed, 654, 261, 274, 31},
-        {cxRectFontSwagger, 331, 570, 37, 37}, {cxRectFontOxygen, 331, 523, 37, 37}, {cxRectFlashingOn, 766, 523, 37, 37},
-        {cxRectFlashingOff, 766, 570, 37, 37}, {cxRectVoiceOn, 331, 364, 37, 37},    {cxRectVoiceOff, 331, 412, 37, 37},
-        {cxRectHintsOn, 766, 364, 37, 37},    {cxRectHintsOff, 766, 412, 37, 37},
+        {cxRectDefaults, 830, 635, 71, 73},    {cxRectClose, 909, 635, 69, 73},
+        {cxRectAccept, 986, 635, 69, 73},      {cxRectMusic, 654, 141, 274, 31},
+        {cxRectSound, 654, 201, 274, 31},      {cxRectTextSpeed, 654, 261, 274, 31},
+        {cxRectFontSwagger, 331, 570, 37, 37}, {cxRectFontOxygen, 331, 523, 37, 37},
+        {cxRectFlashingOn, 766, 523, 37, 37},  {cxRectFlashingOff, 766, 570, 37, 37},
+        {cxRectVoiceOn, 331, 364, 37, 37},     {cxRectVoiceOff, 331, 412, 37, 37},
+        {cxRectHintsOn, 766, 364, 37, 37},     {cxRectHintsOff, 766, 412, 37, 37},
     };
     for(const Row& row : rows) mRects[row.mRect].SetWH(row.mLft, row.mTop, row.mWidth, row.mHeight);
 }
@@ -130,17 +132,13 @@ void VelvetchimeSettingsMenu::MoveSlider(int rect, float value)
     AudioManager* audio = AudioManager::Fetch();
     if(rect == cxRectMusic)
     {
-        if(audio)
-            audio->ChangeMusicVolume(delta);
-        else
-            AudioManager::xMusicVolume = Clamp01(AudioManager::xMusicVolume + delta);
+        if(audio) audio->ChangeMusicVolume(delta);
+        else AudioManager::xMusicVolume = Clamp01(AudioManager::xMusicVolume + delta);
     }
     else if(rect == cxRectSound)
     {
-        if(audio)
-            audio->ChangeSoundVolume(delta);
-        else
-            AudioManager::xSoundVolume = Clamp01(AudioManager::xSoundVolume + delta);
+        if(audio) audio->ChangeSoundVolume(delta);
+        else AudioManager::xSoundVolume = Clamp01(AudioManager::xSoundVolume + delta);
     }
 }
 
@@ -207,10 +205,8 @@ void VelvetchimeSettingsMenu::RenderChoice(bool upperChosen, float x, float uppe
     for(int row = 0; row < 2; row++)
     {
         const bool chosen = (row == 0) == upperChosen;
-        if(chosen)
-            r.rBoxChecked->Draw(x - 13.0f, ys[row] - 19.0f);
-        else
-            r.rBoxUnchecked->Draw(x, ys[row]);
+        if(chosen) r.rBoxChecked->Draw(x - 13.0f, ys[row] - 19.0f);
+        else r.rBoxUnchecked->Draw(x, ys[row]);
     }
     upperFont->DrawText(labelX, upperY - 8.0f, 0, 1.0f, upperLabel);
     lowerFont->DrawText(labelX, lowerY - 8.0f, 0, 1.0f, lowerLabel);
@@ -236,8 +232,8 @@ void VelvetchimeSettingsMenu::Render()
         float mX, mY;
     };
     const Heading headings[] = {
-        {"Settings", 496, 60},       {"Music Volume", 351, 136},         {"Sound Volume", 351, 196},
-        {"Text Speed", 351, 256},    {"Voice SFX", 336, 302},            {"Investigation Hints", 771, 302},
+        {"Settings", 496, 60},       {"Music Volume", 351, 136},    {"Sound Volume", 351, 196},
+        {"Text Speed", 351, 256},    {"Voice SFX", 336, 302},       {"Investigation Hints", 771, 302},
         {"Dialogue Font", 336, 463}, {"Flashing Images", 771, 463},
     };
     for(const Heading& h : headings) r.rHeadingFont->DrawText(h.mX, h.mY, 0, 1.0f, h.mText);

@@ -236,7 +236,12 @@ public:
     float GetViewX() const { return mEye.mX; }
     float GetViewY() const { return mEye.mY; }
     float GetViewZ() const { return mEye.mZ; }
-    void SetView(float x, float y, float z) { mEye.mX = x; mEye.mY = y; mEye.mZ = z; }
+    void SetView(float x, float y, float z)
+    {
+        mEye.mX = x;
+        mEye.mY = y;
+        mEye.mZ = z;
+    }
     float GetWalkSpeed() const { return mWalk.mSpeed; }
     uint32_t GetCurrentNodeID() const { return mEye.mNodeID; }
     void SetCurrentNodeID(uint32_t id) { mEye.mNodeID = id; }
@@ -247,7 +252,11 @@ public:
     bool IsOnGround() const { return mEye.mIsOnGround; }
     float GetVerticalSpeed() const { return mEye.mVerticalSpeed; }
     float GetArrowAlpha(int i) const { return (i >= 0 && i < 4) ? mArrows.mAlphas[i] : 0.0f; }
-    void SetTurnRamp(int ticks, float rate) { mTurn.mRampTicks = ticks; mTurn.mRate = rate; }
+    void SetTurnRamp(int ticks, float rate)
+    {
+        mTurn.mRampTicks = ticks;
+        mTurn.mRate = rate;
+    }
     int GetTicksThisTurn() const { return mTicksThisTurn; }
     int GetEntityFocus() const { return mBillboards.mFocus; }
     int GetVisibleEntityCount() const { return mBillboards.mVisibleCount; }

@@ -182,9 +182,9 @@ const LuaHook cxHooks[] = {
      "Adds a room of this name to the first-person level being built and pushes it as the active object."},
     {"VL_ReplaceTexturesFromFile", &Hook_VL_ReplaceTexturesFromFile, "path: text -> nothing",
      "Takes the textures of the first-person level being built from the file at that path."},
-    {"VL_FinishConstruction", &Hook_VL_FinishConstruction,
-     "-> nothing",
-     "Pops the first-person level being built and hands it to the map manager in place of the current level (an error line, and no level, when its map did not load)."},
+    {"VL_FinishConstruction", &Hook_VL_FinishConstruction, "-> nothing",
+     "Pops the first-person level being built and hands it to the map manager in place of the current level (an error "
+     "line, and no level, when its map did not load)."},
     {"VL_CreateTextureRemap", &Hook_VL_CreateTextureRemap,
      "image: text, x: number, y: number, w: number, h: number -> nothing",
      "Adds a texture of the first-person level taken from that part of the image at the library path."},
@@ -199,4 +199,3 @@ const LuaHook cxHooks[] = {
 }
 
 void VisualLevel::HookToLuaState(lua_State* L) { RegisterHookTable(L, cxHooks); }
-

@@ -136,7 +136,8 @@ void VisualLevel::RenderStatsBlock(Actor* player, float c, float t, bool alterna
     AmberFont* font = mInterface.rMainFont;
     font->DrawText(c + 10.0f, t + 8.0f, 0, 1.0f, "H");
     font->DrawTextArgs(c + 28.0f, t + 8.0f, 0, 1.0f, "%i/%i", stats.mHealth, stats.mHealthMax);
-    if(player->IsStunned()) font->DrawTextArgs(c + 80.0f, t + 8.0f, 0, 0.6f, "Stunned! (%i)", player->GetTurnsToRecovery());
+    if(player->IsStunned())
+        font->DrawTextArgs(c + 80.0f, t + 8.0f, 0, 0.6f, "Stunned! (%i)", player->GetTurnsToRecovery());
     font->DrawText(c + 6.0f, t + 32.0f, 0, 1.0f, "W");
     font->DrawTextArgs(c + 28.0f, t + 32.0f, 0, 1.0f, "%i/%i", stats.mWillPower, stats.mWillPowerMax);
     if(stats.mWillPower <= (alternate ? 4 : 0)) font->DrawText(c + 80.0f, t + 32.0f, 0, 0.6f, "Confounded!");
@@ -316,8 +317,8 @@ void VisualLevel::RenderCharacterPane()
         for(int i = 0; i < GetInventoryListSize(); i++, y += kRowHeight)
         {
             const std::string label = EntryLabel(*GetInventoryEntry(i));
-            mInterface.rMainFont->DrawText(L + 28.0f, y, 0, ResolveLargestScale(mInterface.rMainFont, nameW, label.c_str()),
-                                           label.c_str());
+            mInterface.rMainFont->DrawText(
+                L + 28.0f, y, 0, ResolveLargestScale(mInterface.rMainFont, nameW, label.c_str()), label.c_str());
         }
     }
     Squeeze(false);
@@ -327,7 +328,8 @@ void VisualLevel::RenderCharacterPane()
 void VisualLevel::DrawEquipmentName(InventoryItem* item, const char* none, float x, float y, float width)
 {
     if(item)
-        mInterface.rMainFont->DrawText(x, y, 0, ResolveLargestScale(mInterface.rMainFont, width, item->GetName()), item->GetName());
+        mInterface.rMainFont->DrawText(x, y, 0, ResolveLargestScale(mInterface.rMainFont, width, item->GetName()),
+                                       item->GetName());
     else mInterface.rMainFont->DrawText(x, y, 0, 1.0f, none);
 }
 
@@ -404,8 +406,8 @@ void VisualLevel::RenderAltCharacterPane()
     {
         if(!mInterface.rMainFont) continue;
         const std::string label = EntryLabel(*GetInventoryEntry(i));
-        mInterface.rMainFont->DrawText(Lp + 28.0f, y, 0, ResolveLargestScale(mInterface.rMainFont, nameW, label.c_str()),
-                                       label.c_str());
+        mInterface.rMainFont->DrawText(Lp + 28.0f, y, 0,
+                                       ResolveLargestScale(mInterface.rMainFont, nameW, label.c_str()), label.c_str());
     }
 
     AmberBitmap* button = mInterface.rImages[kScrollButtonImage];

@@ -147,7 +147,7 @@ void VisualLevel::RenderWorld()
     if(player)
     {
         gfx::Translate(kMapFactor * s * static_cast<float>(player->GetWorldX()),
-                     kMapFactor * s * static_cast<float>(player->GetWorldY()), 0.0f);
+                       kMapFactor * s * static_cast<float>(player->GetWorldY()), 0.0f);
     }
 
     const int layer = GetRadarLayer();

@@ -24,7 +24,8 @@ uint32_t CurrentTick()
 }
 
 // Every ground stack of a room that still stands for an item.
-template <class Visit> void ForEachPack(BrackenholdRoom* room, Visit visit)
+template <class Visit>
+void ForEachPack(BrackenholdRoom* room, Visit visit)
 {
     const int stacks = room->GetCompressedInventorySize();
     for(int i = 0; i < stacks; i++)
@@ -34,7 +35,8 @@ template <class Visit> void ForEachPack(BrackenholdRoom* room, Visit visit)
     }
 }
 
-template <class Visit> void ForEachContainer(BrackenholdRoom* room, Visit visit)
+template <class Visit>
+void ForEachContainer(BrackenholdRoom* room, Visit visit)
 {
     AmberLinkedList* containers = room->GetContainerList();
     if(!containers) return;
@@ -61,7 +63,8 @@ void VisualLevel::UpdateVisiblityTimers()
     if(mWalk.mTargetNode == 0 && !mTeleport.mIsActive && room)
     {
         if(AmberLinkedList* actors = room->GetEntityList())
-            for(void* e = actors->PushIterator(); e; e = actors->AutoIterate()) static_cast<Actor*>(e)->IncrementVisible();
+            for(void* e = actors->PushIterator(); e; e = actors->AutoIterate())
+                static_cast<Actor*>(e)->IncrementVisible();
         ForEachPack(room, [now](InventoryPack* pack) {
             pack->mLastSeenTick = static_cast<int>(now);
             pack->mVisibility = std::min(pack->mVisibility + 1, kVisibleMax);

@@ -328,9 +328,8 @@ void BorderCard::BuildBorderSizes(AmberBitmap* image)
     float w = static_cast<float>(image->GetWidthSafe());
     float h = static_cast<float>(image->GetHeightSafe());
     const float pixels[9][4] = {
-        {0, 0, 8, 8},         {8, 0, 16, 8},         {w - 8, 0, w, 8},
-        {0, 8, 8, 16},        {8, 8, 16, 16},        {w - 8, 8, w, 16},
-        {0, h - 8, 8, h},     {8, h - 8, 16, h},     {w - 8, h - 8, w, h},
+        {0, 0, 8, 8},      {8, 0, 16, 8},    {w - 8, 0, w, 8},  {0, 8, 8, 16},        {8, 8, 16, 16},
+        {w - 8, 8, w, 16}, {0, h - 8, 8, h}, {8, h - 8, 16, h}, {w - 8, h - 8, w, h},
     };
     float atlasLft = image->GetAtlasLft();
     float atlasBot = image->GetAtlasBot();

@@ -32,8 +32,10 @@ const char* DirectionWord(const ZoneNode* from, const ZoneNode* to, const char* 
     if(!from || !to) return nullptr;
     if(from->GetZ() > to->GetZ() + 32.0f) return words[0];
     if(to->GetZ() - 32.0f > from->GetZ()) return words[1];
-    double a = std::atan2(static_cast<double>(to->GetY()) - from->GetY(), static_cast<double>(to->GetX()) - from->GetX()) *
-                   180.0 / 3.14159265358979323846 - 90.0;
+    double a =
+        std::atan2(static_cast<double>(to->GetY()) - from->GetY(), static_cast<double>(to->GetX()) - from->GetX()) *
+            180.0 / 3.14159265358979323846 -
+        90.0;
     if(!std::isfinite(a)) a = 0.0;
     while(a < 0.0) a += 360.0;
     while(a >= 360.0) a -= 360.0;
@@ -315,7 +317,8 @@ void VisualRoom::RenderBody()
     QuillmossColor outer(0.376f, 0.376f, 0.376f, 1.0f), inner(0.75f, 0.75f, 0.75f, 1.0f);
     if(seen && !HasDarknessCloud())
     {
-        outer = mRadarHighlight ? QuillmossColor(0.502f, 0.251f, 0.251f, 1.0f) : QuillmossColor(0.502f, 0.502f, 0.502f, 1.0f);
+        outer = mRadarHighlight ? QuillmossColor(0.502f, 0.251f, 0.251f, 1.0f)
+                                : QuillmossColor(0.502f, 0.502f, 0.502f, 1.0f);
         inner = QuillmossColor::cxWhite;
     }
     else if(seen)

@@ -140,7 +140,8 @@ void FloorGrid::Build(std::vector<WAD_FloorPoly*> polygons, double cellsPerPolyg
         }
         float m = BoxMargin(x0, y0, x1, y1);
         Box box{x0 - m, y0 - m, x1 + m, y1 + m};
-        if(!finite || !std::isfinite(box.x0) || !std::isfinite(box.x1) || !std::isfinite(box.y0) || !std::isfinite(box.y1))
+        if(!finite || !std::isfinite(box.x0) || !std::isfinite(box.x1) || !std::isfinite(box.y0) ||
+           !std::isfinite(box.y1))
         {
             mEverywhere.push_back(static_cast<int>(i));
             continue;

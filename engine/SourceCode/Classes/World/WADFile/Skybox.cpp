@@ -14,12 +14,9 @@ namespace
 const char* const cxSuffixes[Skybox::cxFacesTotal] = {"N", "E", "S", "W", "U", "D"};
 constexpr float H = 2000.0f;
 const float cxCorners[Skybox::cxFacesTotal][4][3] = {
-    {{-H, -H, -H}, {H, -H, -H}, {H, -H, H}, {-H, -H, H}},
-    {{H, -H, -H}, {H, H, -H}, {H, H, H}, {H, -H, H}},
-    {{H, H, -H}, {-H, H, -H}, {-H, H, H}, {H, H, H}},
-    {{-H, H, -H}, {-H, -H, -H}, {-H, -H, H}, {-H, H, H}},
-    {{-H, -H, H}, {H, -H, H}, {H, H, H}, {-H, H, H}},
-    {{-H, H, -H}, {H, H, -H}, {H, -H, -H}, {-H, -H, -H}},
+    {{-H, -H, -H}, {H, -H, -H}, {H, -H, H}, {-H, -H, H}}, {{H, -H, -H}, {H, H, -H}, {H, H, H}, {H, -H, H}},
+    {{H, H, -H}, {-H, H, -H}, {-H, H, H}, {H, H, H}},     {{-H, H, -H}, {-H, -H, -H}, {-H, -H, H}, {-H, H, H}},
+    {{-H, -H, H}, {H, -H, H}, {H, H, H}, {-H, H, H}},     {{-H, H, -H}, {H, H, -H}, {H, -H, -H}, {-H, -H, -H}},
 };
 const float cxTexCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
 constexpr int cxPathBuffer = 256;
@@ -61,7 +58,8 @@ void Skybox::SetImagesFromPattern(const char* pattern)
     if(!pattern) return;
     if(strlen(pattern) > cxPathBuffer - 2)
     {
-        fprintf(stderr, "Skybox:SetImagesFromPattern - Error, the pattern is longer than %i characters.\n", cxPathBuffer - 2);
+        fprintf(stderr, "Skybox:SetImagesFromPattern - Error, the pattern is longer than %i characters.\n",
+                cxPathBuffer - 2);
         return;
     }
     char path[cxPathBuffer];
@@ -72,7 +70,10 @@ void Skybox::SetImagesFromPattern(const char* pattern)
     }
 }
 
-AmberBitmap* Skybox::GetImage(int index) const { return (index >= 0 && index < cxFacesTotal) ? mImages[index] : nullptr; }
+AmberBitmap* Skybox::GetImage(int index) const
+{
+    return (index >= 0 && index < cxFacesTotal) ? mImages[index] : nullptr;
+}
 
 bool Skybox::OwnsImage(int index) const { return index >= 0 && index < cxFacesTotal && mOwnsImage[index]; }
 

@@ -145,8 +145,7 @@ bool WADFile::ParseFile(const char* path)
     else if(size <= 0) fprintf(stderr, "[WADFile] Error, %s could not be read.\n", path);
     else if(size < 4 || (memcmp(bytes, "IWAD", 4) != 0 && memcmp(bytes, "PWAD", 4) != 0))
         fprintf(stderr, "[WADFile] Error, %s is not a WAD file (no IWAD or PWAD header).\n", path);
-    else if(!(read = ParseBlock(block, size)))
-        fprintf(stderr, "[WADFile] Error, %s was refused.\n", path);
+    else if(!(read = ParseBlock(block, size))) fprintf(stderr, "[WADFile] Error, %s was refused.\n", path);
     return read;
 }
 
@@ -159,7 +158,8 @@ bool WADFile::ParseMemory(const uint8_t* data, int64_t size)
         copy = static_cast<uint8_t*>(malloc(static_cast<size_t>(size)));
         if(!copy)
         {
-            fprintf(stderr, "[WADFile] Error, unable to allocate %lli bytes for the file.\n", static_cast<long long>(size));
+            fprintf(stderr, "[WADFile] Error, unable to allocate %lli bytes for the file.\n",
+                    static_cast<long long>(size));
             return false;
         }
         memcpy(copy, data, static_cast<size_t>(size));
@@ -194,10 +194,11 @@ bool WADFile::ParseBlock(std::shared_ptr<const uint8_t> block, int64_t size)
     int32_t directory = wadbytes::I32(data + 8);
     DebugManager::Print("Report %i lumps.\n", count);
     DebugManager::Print("Directory offset: %i bytes.\n", directory);
-    if(count < 0 || directory < 0 || static_cast<int64_t>(directory) + static_cast<int64_t>(count) * cxDirectoryRecord > size)
+    if(count < 0 || directory < 0 ||
+       static_cast<int64_t>(directory) + static_cast<int64_t>(count) * cxDirectoryRecord > size)
     {
-        fprintf(stderr, "[WADFile] Error, the directory of %i lumps at %i does not fit in the file of %lli bytes.\n", count,
-                directory, static_cast<long long>(size));
+        fprintf(stderr, "[WADFile] Error, the directory of %i lumps at %i does not fit in the file of %lli bytes.\n",
+                count, directory, static_cast<long long>(size));
         DebugManager::Pop();
         return false;
     }
@@ -208,7 +209,8 @@ bool WADFile::ParseBlock(std::shared_ptr<const uint8_t> block, int64_t size)
         int32_t length = wadbytes::I32(record + 4);
         if(offset < 0 || length < 0 || static_cast<int64_t>(offset) + length > size)
         {
-            fprintf(stderr, "[WADFile] Error, lump %i (offset %i, size %i) lies outside the file.\n", i, offset, length);
+            fprintf(stderr, "[WADFile] Error, lump %i (offset %i, size %i) lies outside the file.\n", i, offset,
+                    length);
             DebugManager::Pop();
             return false;
         }
@@ -243,12 +245,9 @@ bool WADFile::ParseBlock(std::shared_ptr<const uint8_t> block, int64_t size)
     for(int i = 0; i < count; i++)
     {
         WAD_Directory_Entry& entry = entries[i];
-        if(NameEquals(entry, "F_START") || NameEquals(entry, "FF_START"))
-            insideFlats = true;
-        else if(NameEquals(entry, "F_END"))
-            insideFlats = false;
-        else if(insideFlats)
-            entry.isFlat = 1;
+        if(NameEquals(entry, "F_START") || NameEquals(entry, "FF_START")) insideFlats = true;
+        else if(NameEquals(entry, "F_END")) insideFlats = false;
+        else if(insideFlats) entry.isFlat = 1;
     }
 
     // Level tags of the five lumps read from a classic level.
@@ -275,8 +274,7 @@ bool WADFile::ParseBlock(std::shared_ptr<const uint8_t> block, int64_t size)
         if(NameEquals(entry, "THINGS") || NameEquals(entry, "LINEDEFS") || NameEquals(entry, "SIDEDEFS") ||
            NameEquals(entry, "VERTEXES") || NameEquals(entry, "SECTORS"))
             entry.levelTag = static_cast<int8_t>(current);
-        else
-            entry.levelTag = -1;
+        else entry.levelTag = -1;
     }
 
     mDirectory.mIsReady = 1;

@@ -145,16 +145,21 @@ public:
     static void ForceRightHandednessFP(WAD_FloorPoly* polygon);
     static bool MakeMonotone(Ring& ring, const Ring& outline, std::vector<Ring>& pieces, AmberLinkedList* others);
     static int FindNarrowestCut(const Ring& ring, const Ring& outline, AmberLinkedList* others);
-    static float IsLegalCut(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c, const Ring& outline, float& turn);
-    static bool CutsAnyAdditionalPolys(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c, AmberLinkedList* polygons);
+    static float IsLegalCut(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c, const Ring& outline,
+                            float& turn);
+    static bool CutsAnyAdditionalPolys(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c,
+                                       AmberLinkedList* polygons);
     static bool DoesLineCrossAnyOther(float x1, float y1, float x2, float y2, const Ring& ring);
-    static int get_line_intersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY);
-    static int GetLineIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY);
+    static int get_line_intersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                                     float* outX, float* outY);
+    static int GetLineIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                                   float* outX, float* outY);
     static double AreaOfRing(const Ring& ring);
 
     // ---- Binary mesh (WADFileBinaryMesh.cpp) ------------------------------------------
     AmberLinkedList* BuildBinaryMesh(AmberLinkedList* list);
-    void Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList* meshList, AmberLinkedList* referenceList, int depth = 0);
+    void Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList* meshList, AmberLinkedList* referenceList,
+                   int depth = 0);
     static WAD_FloorPoly* BuildPolyFrom(float x, float y, AmberLinkedList* referenceList);
 
     // ---- Walls and 3D floors (WADFileCollision.cpp) -----------------------------------
@@ -165,7 +170,8 @@ public:
     int GetHeightLookupsTotal() const { return mHeights.mHeightLookupsTotal; }
     WorldPolygon* GetHeightLookup(int i)
     {
-        return (i >= 0 && i < mHeights.mHeightLookupsTotal && mHeights.mHeightLookups) ? mHeights.mHeightLookups[i] : nullptr;
+        return (i >= 0 && i < mHeights.mHeightLookupsTotal && mHeights.mHeightLookups) ? mHeights.mHeightLookups[i]
+                                                                                       : nullptr;
     }
 
     // ---- World polygons and light baking (WADFileLightBuilder.cpp) ----------------------
@@ -260,14 +266,24 @@ public:
     // Gives the level finished world polygons built elsewhere (tests, tools);
     // the level takes the list.
     void ReceiveWorldPolygons(AmberLinkedList* list);
-    void SetReadyForDrawing() { mDirectory.mIsReady = 1; mDirectory.mIsLevelActive = 1; }
+    void SetReadyForDrawing()
+    {
+        mDirectory.mIsReady = 1;
+        mDirectory.mIsLevelActive = 1;
+    }
 
     // ---- Read access ------------------------------------------------------------------
     bool IsReady() const { return mDirectory.mIsReady != 0; }
     bool IsLevelActive() const { return mDirectory.mIsLevelActive != 0; }
     int GetLumpsTotal() const { return mDirectory.mLumpsTotal; }
-    WAD_Directory_Entry* GetLump(int i) { return (i >= 0 && i < mDirectory.mLumpsTotal) ? &mDirectory.mLumps[i] : nullptr; }
-    WAD_LevelSlot* GetLevelSlot(int i) { return (i >= 0 && i < mDirectory.mLevelSlotsTotal) ? &mDirectory.mLevelSlots[i] : nullptr; }
+    WAD_Directory_Entry* GetLump(int i)
+    {
+        return (i >= 0 && i < mDirectory.mLumpsTotal) ? &mDirectory.mLumps[i] : nullptr;
+    }
+    WAD_LevelSlot* GetLevelSlot(int i)
+    {
+        return (i >= 0 && i < mDirectory.mLevelSlotsTotal) ? &mDirectory.mLevelSlots[i] : nullptr;
+    }
     int GetVerticesTotal() const { return mMap.mVerticesTotal; }
     UDMFVertex* GetVertices() { return mMap.mVertices; }
     int GetLinedefsTotal() const { return mMap.mLinedefsTotal; }
@@ -283,7 +299,10 @@ public:
     int GetThingLookupsTotal() const { return mThings.mThingLookupsTotal; }
     WAD_ThingLookup* GetThingLookups() { return mThings.mThingLookups; }
     int GetPatchNamesTotal() const { return mTextures.mPatchNamesTotal; }
-    const char* GetPatchName(int i) const { return (i >= 0 && i < mTextures.mPatchNamesTotal) ? mTextures.mPatchNames[i] : nullptr; }
+    const char* GetPatchName(int i) const
+    {
+        return (i >= 0 && i < mTextures.mPatchNamesTotal) ? mTextures.mPatchNames[i] : nullptr;
+    }
     int GetFlatsTotal() const { return mTextures.mFlatsTotal; }
     int GetWallTexturesTotal() const { return mTextures.mWallTexturesTotal; }
     const QuillmossColor& GetPaletteEntry(int i) const { return mPalette[i & 0xFF]; }
@@ -367,7 +386,8 @@ protected:
     std::vector<WAD_FloorPoly*> ScanSectorOutlines(std::vector<int>& involvement);
     void CutScannedOutlines(const std::vector<WAD_FloorPoly*>& scanned, const std::vector<WAD_FloorPoly*>& clones,
                             AmberLinkedList* pieces, AmberLinkedList& withdrawn, AmberLinkedList& declined);
-    void MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn, std::vector<WAD_FloorPoly>& meshPieces);
+    void MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn,
+                              std::vector<WAD_FloorPoly>& meshPieces);
     void FillFloorArray(const std::vector<WAD_FloorPoly*>& kept);
     // The linedefs, in index order, that can align a floor (special 181 with
     // both sides), and GetCorrectZ looking only at them.

@@ -66,7 +66,8 @@ WAD_FloorPoly* NewPieceFrom(const WAD_FloorPoly* source)
 
 struct Mesher
 {
-    Mesher(const WadMap& map, AmberLinkedList* mesh, std::function<WAD_FloorPoly*(float, float)> sourceAt, bool onlyFlatted)
+    Mesher(const WadMap& map, AmberLinkedList* mesh, std::function<WAD_FloorPoly*(float, float)> sourceAt,
+           bool onlyFlatted)
         : map(map), mesh(mesh), sourceAt(std::move(sourceAt)), onlyFlatted(onlyFlatted)
     {
         lines.resize(map.mLinedefsTotal > 0 ? static_cast<size_t>(map.mLinedefsTotal) : 0);
@@ -162,7 +163,8 @@ struct Mesher
     // cell (near) and, until a line lying inside the cell or two that cross
     // it are found, those that cross it (counted: at most two); true when a
     // line lies inside.
-    bool GatherLines(const CellBox& box, const std::vector<int>& candidates, std::vector<int>& near, std::vector<int>& counted) const;
+    bool GatherLines(const CellBox& box, const std::vector<int>& candidates, std::vector<int>& near,
+                     std::vector<int>& counted) const;
     static bool Crosses(const CellBox& box, const MeshPoint& a, const MeshPoint& b);
     void Quarter(const CellBox& box, const std::vector<int>& near, int depth);
     // Cuts the cell along the one line that crosses it into two pieces.
@@ -201,7 +203,8 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
 
 bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output, std::vector<WAD_FloorPoly>* records)
 {
-    if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices || (!output && !records)) return false;
+    if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices || (!output && !records))
+        return false;
     float minX = mMap.mVertices[0].x, maxX = minX, minY = mMap.mVertices[0].y, maxY = minY;
     for(int i = 1; i < mMap.mVerticesTotal; i++)
     {
@@ -211,13 +214,16 @@ bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output, std::vect
     // Cell starts are counted, not summed, so huge coordinates cannot stall
     // the loop; a map wider than the cell limit is not meshed.
     double spanX = static_cast<double>(maxX) - minX, spanY = static_cast<double>(maxY) - minY;
-    if(!std::isfinite(spanX) || !std::isfinite(spanY) || spanX > cxMaxMeshCells * 256.0 || spanY > cxMaxMeshCells * 256.0)
+    if(!std::isfinite(spanX) || !std::isfinite(spanY) || spanX > cxMaxMeshCells * 256.0 ||
+       spanY > cxMaxMeshCells * 256.0)
     {
-        DebugManager::ForcePrint("Warning: The map spans %.0f by %.0f units, too wide for the binary mesh.\n", spanX, spanY);
+        DebugManager::ForcePrint("Warning: The map spans %.0f by %.0f units, too wide for the binary mesh.\n", spanX,
+                                 spanY);
         return false;
     }
     // Only pieces with both flats are made: the mesh keeps no other.
-    Mesher mesher(mMap, output, [this](float x, float y) { return FindReferenceFloor(x, y); }, true);
+    Mesher mesher(
+        mMap, output, [this](float x, float y) { return FindReferenceFloor(x, y); }, true);
     mesher.records = records;
     int columns = static_cast<int>(spanX / 256.0) + 1;
     int rows = static_cast<int>(spanY / 256.0) + 1;
@@ -259,16 +265,19 @@ bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output, std::vect
             float y = minY + 256.0f * static_cast<float>(cy);
             if(!(y < maxY) && !(cy == 0)) break;
             size_t k = static_cast<size_t>(cx) * rows + cy;
-            cellLines.assign(filed.begin() + static_cast<long>(starts[k]), filed.begin() + static_cast<long>(starts[k + 1]));
+            cellLines.assign(filed.begin() + static_cast<long>(starts[k]),
+                             filed.begin() + static_cast<long>(starts[k + 1]));
             mesher.Cell(x, y, x + 256.0f, y + 256.0f, cellLines, 0);
         }
     }
     return true;
 }
 
-void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList* mesh, AmberLinkedList* reference, int depth)
+void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList* mesh, AmberLinkedList* reference,
+                        int depth)
 {
-    Mesher mesher(mMap, mesh, [reference](float x, float y) { return FindContainingFloorPoly(x, y, reference, false); }, false);
+    Mesher mesher(
+        mMap, mesh, [reference](float x, float y) { return FindContainingFloorPoly(x, y, reference, false); }, false);
     std::vector<int> lines;
     for(int i = 0; i < mMap.mLinedefsTotal; i++) lines.push_back(i);
     mesher.Cell(x0, y0, x1, y1, lines, depth);
@@ -302,7 +311,8 @@ void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>
     DebugManager::Print("Done.\n");
 }
 
-bool Mesher::GatherLines(const CellBox& box, const std::vector<int>& candidates, std::vector<int>& near, std::vector<int>& counted) const
+bool Mesher::GatherLines(const CellBox& box, const std::vector<int>& candidates, std::vector<int>& near,
+                         std::vector<int>& counted) const
 {
     bool containsLine = false;
     counted.clear();
@@ -404,7 +414,8 @@ void Mesher::SplitAlong(const CellBox& box, int lineIndex)
     else if(n == 1)
     {
         DebugManager::Print("Got 1 slot case:\n");
-        Add(box.x0 + cxSampleInset, box.y0 + cxSampleInset, {box.Corner00(), box.Corner10(), box.Corner11(), box.Corner01()});
+        Add(box.x0 + cxSampleInset, box.y0 + cxSampleInset,
+            {box.Corner00(), box.Corner10(), box.Corner11(), box.Corner01()});
     }
 }
 

@@ -81,7 +81,8 @@ void WADFile::PrecacheWalls()
             wall.offsetY = wall.trueHeight - wall.offsetY;
             wall.isTopPegged = !line.dontpegbottom;
             wall.isBottomPegged = line.dontpegbottom ? 1 : 0;
-            DebugManager::Print(" Linedef %i %s added a polygon: %0.0f to %0.0f\n", i, wall.textureName, wall.top, wall.bottom);
+            DebugManager::Print(" Linedef %i %s added a polygon: %0.0f to %0.0f\n", i, wall.textureName, wall.top,
+                                wall.bottom);
             walls.push_back(wall);
             continue;
         }
@@ -121,7 +122,8 @@ void WADFile::PrecacheWalls()
             if(image)
             {
                 wall.offsetY = wall.trueHeight - wall.offsetY;
-                DebugManager::Print(" Linedef %i %s added a polygon: %0.0f to %0.0f\n", i, wall.textureName, wall.top, wall.bottom);
+                DebugManager::Print(" Linedef %i %s added a polygon: %0.0f to %0.0f\n", i, wall.textureName, wall.top,
+                                    wall.bottom);
                 walls.push_back(wall);
             }
         }
@@ -155,7 +157,8 @@ void WADFile::PrecacheWalls()
                 wall.isTopPegged = 1, wall.isBottomPegged = 0;
                 if(line.dontpegtop) wall.offsetY -= referenceCeiling - wall.top;
                 else if(line.dontpegbottom) wall.isTopPegged = 0, wall.isBottomPegged = 1;
-                DebugManager::Print(" Linedef %i %s added a polygon: %0.0f to %0.0f\n", i, wall.textureName, wall.top, wall.bottom);
+                DebugManager::Print(" Linedef %i %s added a polygon: %0.0f to %0.0f\n", i, wall.textureName, wall.top,
+                                    wall.bottom);
                 walls.push_back(wall);
             }
         }
@@ -177,7 +180,8 @@ void WADFile::PrecacheWalls()
                 wall.offsetY = wall.trueHeight - wall.offsetY;
                 float drawn = static_cast<float>(image->GetHeight());
                 if(wall.top - wall.bottom > drawn) wall.top = wall.bottom + drawn;
-                DebugManager::Print(" Linedef %i %s added a polygon: %0.0f to %0.0f\n", i, wall.textureName, wall.top, wall.bottom);
+                DebugManager::Print(" Linedef %i %s added a polygon: %0.0f to %0.0f\n", i, wall.textureName, wall.top,
+                                    wall.bottom);
                 walls.push_back(wall);
             }
         }
@@ -231,7 +235,8 @@ void WADFile::Build3DFloorInfo()
         polygon->floors3DSectors = nullptr;
         polygon->floors3DLinedefs = nullptr;
         polygon->floors3DTotal = 0;
-        if(polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal || mMap.mSectors[polygon->sector].id == 0) continue;
+        if(polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal || mMap.mSectors[polygon->sector].id == 0)
+            continue;
         for(int i : floorLines)
         {
             int control = matches(polygon, i);
@@ -245,7 +250,9 @@ void WADFile::Build3DFloorInfo()
     for(int r = 0; mFloors.mReferenceFloorList && r < mFloors.mReferenceFloorList->GetListSize(); r++)
     {
         WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(mFloors.mReferenceFloorList->GetElementBySlot(r));
-        if(!polygon || polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal || mMap.mSectors[polygon->sector].id == 0) continue;
+        if(!polygon || polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal ||
+           mMap.mSectors[polygon->sector].id == 0)
+            continue;
         for(int i : floorLines)
         {
             int control = matches(polygon, i);
@@ -305,7 +312,8 @@ void WADFile::BuildHeightLookups()
     mHeights.mHeightLookups = static_cast<WorldPolygon**>(malloc(sizeof(WorldPolygon*) * static_cast<size_t>(total)));
     if(!mHeights.mHeightLookups) return;
     // One walk of the list (a lookup by slot walks it again for every polygon).
-    for(void* element = mWorld.mWorldPolygonList->PushIterator(); element; element = mWorld.mWorldPolygonList->AutoIterate())
+    for(void* element = mWorld.mWorldPolygonList->PushIterator(); element;
+        element = mWorld.mWorldPolygonList->AutoIterate())
     {
         WorldPolygon* polygon = static_cast<WorldPolygon*>(element);
         if(!polygon || polygon->pointsTotal < 3 || !polygon->points) continue;

@@ -125,13 +125,15 @@ float WADFile::CorrectZAmong(WAD_FloorPoly* polygon, int j, bool floor, const st
         const UDMFLinedef& line = mMap.mLinedefs[i];
         bool touches = false;
         for(int v : {line.v1, line.v2})
-            if(v >= 0 && v < mMap.mVerticesTotal && mMap.mVertices[v].x == vertex.x && mMap.mVertices[v].y == vertex.y) touches = true;
+            if(v >= 0 && v < mMap.mVerticesTotal && mMap.mVertices[v].x == vertex.x && mMap.mVertices[v].y == vertex.y)
+                touches = true;
         if(!touches) continue;
         int front = mMap.mSidedefs[line.sidefront].sector;
         int back = mMap.mSidedefs[line.sideback].sector;
         bool frontValid = front >= 0 && front < mMap.mSectorsTotal;
         bool backValid = back >= 0 && back < mMap.mSectorsTotal;
-        if(line.alignFloor == 1 && front == sector && backValid) return static_cast<float>(mMap.mSectors[back].heightfloor);
+        if(line.alignFloor == 1 && front == sector && backValid)
+            return static_cast<float>(mMap.mSectors[back].heightfloor);
         if(line.alignFloor == 2 && front != sector && back == sector && frontValid)
             return static_cast<float>(mMap.mSectors[front].heightfloor);
     }
@@ -142,8 +144,7 @@ void WADFile::SubdividePolygons()
 {
     mWorld.StartList();
     AmberBitmap* placeholder = mWorld.mPlaceholderLightmap;
-    auto append = [this](WorldPolygon* polygon)
-    {
+    auto append = [this](WorldPolygon* polygon) {
         if(polygon) mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
     };
 
@@ -159,7 +160,8 @@ void WADFile::SubdividePolygons()
         for(int i : aligned)
         {
             const UDMFLinedef& line = mMap.mLinedefs[i];
-            int sideSector = line.alignFloor == 2 ? mMap.mSidedefs[line.sidefront].sector : mMap.mSidedefs[line.sideback].sector;
+            int sideSector =
+                line.alignFloor == 2 ? mMap.mSidedefs[line.sidefront].sector : mMap.mSidedefs[line.sideback].sector;
             if(sideSector < 0 || sideSector >= mMap.mSectorsTotal) continue;
             float height = static_cast<float>(mMap.mSectors[sideSector].heightfloor);
             for(int v : {line.v1, line.v2})
@@ -213,8 +215,7 @@ void WADFile::SubdividePolygons()
         if(n < 3 || !floorPoly->vertices) continue;
         bool sectorValid = floorPoly->sector >= 0 && floorPoly->sector < mMap.mSectorsTotal;
         const UDMFSector* sector = sectorValid ? &mMap.mSectors[floorPoly->sector] : nullptr;
-        auto flat = [&](AmberBitmap* image, bool reverse, bool useFloorPanning, bool fixedZ, float z)
-        {
+        auto flat = [&](AmberBitmap* image, bool reverse, bool useFloorPanning, bool fixedZ, float z) {
             WorldPolygon* polygon = NewWorldPolygon(n, image, placeholder);
             if(!polygon) return;
             float px = 0.0f, py = 0.0f;
@@ -390,8 +391,10 @@ bool WADFile::LightPolygon(WorldPolygon* polygon)
                 }
                 if(!castersTaken[l]) light->CastersNear(lo, hi, casters[l], margins[l]), castersTaken[l] = 1;
                 // The segment's box: a caster whose box it misses cannot be crossed.
-                const float from[3] = {std::min(P.mX, position.mX), std::min(P.mY, position.mY), std::min(P.mZ, position.mZ)};
-                const float to[3] = {std::max(P.mX, position.mX), std::max(P.mY, position.mY), std::max(P.mZ, position.mZ)};
+                const float from[3] = {std::min(P.mX, position.mX), std::min(P.mY, position.mY),
+                                       std::min(P.mZ, position.mZ)};
+                const float to[3] = {std::max(P.mX, position.mX), std::max(P.mY, position.mY),
+                                     std::max(P.mZ, position.mZ)};
                 bool boxed = margins[l] == margins[l];
                 bool hit = false;
                 for(const WorldLight::Caster& entry : casters[l])
@@ -399,7 +402,9 @@ bool WADFile::LightPolygon(WorldPolygon* polygon)
                     WorldPolygon* caster = entry.polygon;
                     if(caster == polygon || (boxed && !entry.MayMeet(from, to, margins[l]))) continue;
                     float x, y, z;
-                    if(DoesSegmentIntersectPolygon(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, caster, x, y, z) != 1) continue;
+                    if(DoesSegmentIntersectPolygon(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, caster, x,
+                                                   y, z) != 1)
+                        continue;
                     if(!caster->IsPointInPolygon(x, y, z)) continue;
                     hit = true;
                     break;

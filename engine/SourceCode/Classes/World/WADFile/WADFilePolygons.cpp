@@ -191,7 +191,8 @@ void WADFile::ForceRightHandednessFP(WAD_FloorPoly* polygon)
 }
 
 // ---- Ear clipping ------------------------------------------------------------------------------
-float WADFile::IsLegalCut(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c, const Ring& outline, float& turn)
+float WADFile::IsLegalCut(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c, const Ring& outline,
+                          float& turn)
 {
     const float twoPi = 6.283185f;
     turn = std::atan2(c.y - b.y, c.x - b.x) - std::atan2(b.y - a.y, b.x - a.x);
@@ -204,7 +205,8 @@ float WADFile::IsLegalCut(const UDMFVertex& a, const UDMFVertex& b, const UDMFVe
     return static_cast<float>(TriangleArea(a, b, c));
 }
 
-bool WADFile::CutsAnyAdditionalPolys(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c, AmberLinkedList* polygons)
+bool WADFile::CutsAnyAdditionalPolys(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c,
+                                     AmberLinkedList* polygons)
 {
     if(!polygons) return false;
     for(int p = 0; p < polygons->GetListSize(); p++)

@@ -26,7 +26,8 @@ constexpr double cxReferenceCellsPerPolygon = 16.0;
 // The white colours of every floor polygon of up to cxSharedColoursTotal vertices.
 const QuillmossColor* SharedWhite()
 {
-    static const std::vector<QuillmossColor> xWhite(WAD_FloorPoly::cxSharedColoursTotal, QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
+    static const std::vector<QuillmossColor> xWhite(WAD_FloorPoly::cxSharedColoursTotal,
+                                                    QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
     return xWhite.data();
 }
 }
@@ -41,7 +42,8 @@ void WAD_FloorPoly::AllocVertices(int count)
     static_assert(sizeof(UDMFVertex) % alignof(QuillmossColor) == 0, "the colours follow the vertices in one block");
     size_t n = static_cast<size_t>(count);
     bool shared = count <= cxSharedColoursTotal;
-    uint8_t* block = static_cast<uint8_t*>(malloc((sizeof(UDMFVertex) + (shared ? 0 : 2 * sizeof(QuillmossColor))) * n));
+    uint8_t* block =
+        static_cast<uint8_t*>(malloc((sizeof(UDMFVertex) + (shared ? 0 : 2 * sizeof(QuillmossColor))) * n));
     if(!block) return;
     vertices = reinterpret_cast<UDMFVertex*>(block);
     for(int i = 0; i < count; i++) vertices[i].Initialize();
@@ -334,7 +336,8 @@ Outline OutlineOf(WAD_FloorPoly* polygon)
 bool MayLieWithin(const Outline& inner, const Outline& outer)
 {
     if(!inner.finite || !outer.finite) return true;
-    float size = std::max(std::max(std::fabs(outer.x0), std::fabs(outer.x1)), std::max(std::fabs(outer.y0), std::fabs(outer.y1)));
+    float size = std::max(std::max(std::fabs(outer.x0), std::fabs(outer.x1)),
+                          std::max(std::fabs(outer.y0), std::fabs(outer.y1)));
     float m = 1.0f + size * 1.0e-5f;
     return inner.x0 >= outer.x0 - m && inner.x1 <= outer.x1 + m && inner.y0 >= outer.y0 - m && inner.y1 <= outer.y1 + m;
 }
@@ -412,7 +415,8 @@ void LinesAtVertex::Build(const WadMap& map)
 
 bool LinesAtVertex::Indexes(const WadMap& map) const
 {
-    return rLinedefs && rLinedefs == map.mLinedefs && mLinedefsTotal == map.mLinedefsTotal && mVerticesTotal == map.mVerticesTotal;
+    return rLinedefs && rLinedefs == map.mLinedefs && mLinedefsTotal == map.mLinedefsTotal &&
+           mVerticesTotal == map.mVerticesTotal;
 }
 
 WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* involvement)
@@ -443,13 +447,16 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
         involvement[current]--;
         UDMFLinedef& taken = mMap.mLinedefs[current];
         DebugManager::Print(" Next line is %i, sharing vertex %i, inv %i.\n", current, taken.v1, involvement[current]);
-        if(ValidIndex(taken.sidefront, mMap.mSidedefsTotal) && mMap.mSidedefs[taken.sidefront].sector == sector) taken.sidefront = -1;
-        if(ValidIndex(taken.sideback, mMap.mSidedefsTotal) && mMap.mSidedefs[taken.sideback].sector == sector) taken.sideback = -1;
+        if(ValidIndex(taken.sidefront, mMap.mSidedefsTotal) && mMap.mSidedefs[taken.sidefront].sector == sector)
+            taken.sidefront = -1;
+        if(ValidIndex(taken.sideback, mMap.mSidedefsTotal) && mMap.mSidedefs[taken.sideback].sector == sector)
+            taken.sideback = -1;
         chain.push_back(current);
     }
     if(!closed)
     {
-        DebugManager::ForcePrint("Warning: Sector %i has an outline starting at linedef %i that does not close.\n", sector, start);
+        DebugManager::ForcePrint("Warning: Sector %i has an outline starting at linedef %i that does not close.\n",
+                                 sector, start);
         return nullptr;
     }
 
@@ -464,7 +471,8 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
         else if(line.v2 == last) indices.push_back(line.v1);
         else
         {
-            DebugManager::ForcePrint("Warning: Sector %i has an outline starting at linedef %i whose lines do not join.\n", sector, start);
+            DebugManager::ForcePrint(
+                "Warning: Sector %i has an outline starting at linedef %i whose lines do not join.\n", sector, start);
             return nullptr;
         }
     }
@@ -486,7 +494,8 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
     EliminateBisectors(ring);
     if(ring.size() < 3 || !(AreaOfRing(ring) > 0.0))
     {
-        DebugManager::ForcePrint("Warning: Sector %i has an outline starting at linedef %i that encloses no area.\n", sector, start);
+        DebugManager::ForcePrint("Warning: Sector %i has an outline starting at linedef %i that encloses no area.\n",
+                                 sector, start);
         WAD_FloorPoly::DeleteThis(polygon);
         return nullptr;
     }
@@ -514,8 +523,8 @@ namespace
 struct OutlineSet
 {
     std::vector<Outline> outlines;
-    std::vector<int> byLeft;   // finite outlines, by x0
-    std::vector<int> unbound;  // outlines with corners that are not finite numbers
+    std::vector<int> byLeft;  // finite outlines, by x0
+    std::vector<int> unbound; // outlines with corners that are not finite numbers
 
     explicit OutlineSet(const std::vector<WAD_FloorPoly*>& polygons)
     {
@@ -535,7 +544,8 @@ struct OutlineSet
             std::sort(found.begin(), found.end());
             return found;
         }
-        float size = std::max(std::max(std::fabs(outer.x0), std::fabs(outer.x1)), std::max(std::fabs(outer.y0), std::fabs(outer.y1)));
+        float size = std::max(std::max(std::fabs(outer.x0), std::fabs(outer.x1)),
+                              std::max(std::fabs(outer.y0), std::fabs(outer.y1)));
         float m = 1.0f + size * 1.0e-5f;
         auto first = std::lower_bound(byLeft.begin(), byLeft.end(), outer.x0 - m,
                                       [&](int i, float x) { return outlines[i].x0 < x; });
@@ -558,7 +568,8 @@ void RecordInternalPolygons(const Outline& outer, const OutlineSet& set)
         if(!LiesWithin(candidate, outer)) continue;
         if(!polygon->internalPolygons) polygon->internalPolygons = new AmberLinkedList(false);
         polygon->internalPolygons->AddElementAsTail("X", other);
-        if(!other->rEnclosingPolygon || PolygonArea(other->rEnclosingPolygon) > outer.area) other->rEnclosingPolygon = polygon;
+        if(!other->rEnclosingPolygon || PolygonArea(other->rEnclosingPolygon) > outer.area)
+            other->rEnclosingPolygon = polygon;
     }
 }
 }
@@ -587,7 +598,8 @@ std::vector<int> LineInvolvement(const WadMap& map)
         bool hasFront = ValidIndex(line.sidefront, map.mSidedefsTotal);
         bool hasBack = ValidIndex(line.sideback, map.mSidedefsTotal);
         involvement[i] = hasBack ? 2 : 1;
-        if(hasFront && hasBack && map.mSidedefs[line.sidefront].sector == map.mSidedefs[line.sideback].sector) involvement[i] = 0;
+        if(hasFront && hasBack && map.mSidedefs[line.sidefront].sector == map.mSidedefs[line.sideback].sector)
+            involvement[i] = 0;
     }
     return involvement;
 }
@@ -601,7 +613,8 @@ void RecordAllInternalPolygons(const std::vector<WAD_FloorPoly*>& scanned)
 
 // 4. The reference clones of the scanned outlines (with their links), in
 // the reference list; a clone that could not be made is null.
-std::vector<WAD_FloorPoly*> CloneReferenceFloors(const std::vector<WAD_FloorPoly*>& scanned, AmberLinkedList* references)
+std::vector<WAD_FloorPoly*> CloneReferenceFloors(const std::vector<WAD_FloorPoly*>& scanned,
+                                                 AmberLinkedList* references)
 {
     std::vector<WAD_FloorPoly*> clones;
     std::unordered_map<const WAD_FloorPoly*, WAD_FloorPoly*> cloneOf;
@@ -686,13 +699,17 @@ std::vector<WAD_FloorPoly*> WADFile::ScanSectorOutlines(std::vector<int>& involv
     for(int i = 0; i < mMap.mLinedefsTotal; i++)
     {
         if(involvement[i] == 0) continue;
-        int front = ValidIndex(mMap.mLinedefs[i].sidefront, mMap.mSidedefsTotal) ? mMap.mSidedefs[mMap.mLinedefs[i].sidefront].sector : -1;
+        int front = ValidIndex(mMap.mLinedefs[i].sidefront, mMap.mSidedefsTotal)
+                        ? mMap.mSidedefs[mMap.mLinedefs[i].sidefront].sector
+                        : -1;
         if(front != -1)
         {
             WAD_FloorPoly* polygon = ScanPolygon(count, i, front, involvement.data());
             if(polygon) scanList.AddElementAsTail("X", polygon), count++;
         }
-        int back = ValidIndex(mMap.mLinedefs[i].sideback, mMap.mSidedefsTotal) ? mMap.mSidedefs[mMap.mLinedefs[i].sideback].sector : -1;
+        int back = ValidIndex(mMap.mLinedefs[i].sideback, mMap.mSidedefsTotal)
+                       ? mMap.mSidedefs[mMap.mLinedefs[i].sideback].sector
+                       : -1;
         if(back != -1 && back != front)
         {
             WAD_FloorPoly* polygon = ScanPolygon(count, i, back, involvement.data());
@@ -741,7 +758,8 @@ void WADFile::CutScannedOutlines(const std::vector<WAD_FloorPoly*>& scanned, con
 // 5. What the cutter declined goes to the binary mesh, whose pieces follow
 // the cutter's (as records: a large map has a great many); the declined
 // outlines are then withdrawn.
-void WADFile::MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn, std::vector<WAD_FloorPoly>& meshPieces)
+void WADFile::MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn,
+                                   std::vector<WAD_FloorPoly>& meshPieces)
 {
     MeshInto(&declined, nullptr, &meshPieces);
     for(void* polygon = declined.PushIterator(); polygon; polygon = declined.AutoIterate())

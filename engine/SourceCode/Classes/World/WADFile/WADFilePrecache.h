@@ -16,8 +16,8 @@ class AmberLinkedList;
 struct ReferenceFloors
 {
     FloorGrid mGrid;
-    std::vector<std::vector<int>> mInner;               // sorted indices into the grid
-    std::vector<std::vector<WAD_FloorPoly*>> mForeign;  // internal polygons not on the list
+    std::vector<std::vector<int>> mInner;              // sorted indices into the grid
+    std::vector<std::vector<WAD_FloorPoly*>> mForeign; // internal polygons not on the list
     std::vector<int> mScratch;
 
     void Build(AmberLinkedList* list);

@@ -175,8 +175,7 @@ void WADFile::Render()
             if(!mDrawing.mItemsBuilt) CompileDrawingItems();
             CallVisibleItems();
         }
-        else if(mDrawing.mDisplayList)
-            glCallList(mDrawing.mDisplayList);
+        else if(mDrawing.mDisplayList) glCallList(mDrawing.mDisplayList);
         else
         {
             mDrawing.mDisplayList = glGenLists(1);
@@ -220,8 +219,7 @@ void WADFile::EmitWorldDrawing()
             UploadShaderData(true);
             RenderFullbright();
         }
-        else if(xRenderLightmaps)
-            RenderLightmaps();
+        else if(xRenderLightmaps) RenderLightmaps();
         DeactivateProgram();
         if(mSkybox) DeactivateSkyboxStencil();
         if(xAlwaysRenderWireframes || (!xRenderTextures && !xRenderLightmaps))
@@ -230,8 +228,7 @@ void WADFile::EmitWorldDrawing()
             RenderWireframes();
         }
     }
-    else
-        RenderPrimitive();
+    else RenderPrimitive();
 }
 
 void WADFile::CompileDrawingItems()
@@ -324,7 +321,8 @@ void WADFile::SetDrawColour(float r, float g, float b)
 
 void WADFile::ReassertDrawColour()
 {
-    if(mDrawing.mRecording && mDrawing.mColourKnown) glColor3f(mDrawing.mColour[0], mDrawing.mColour[1], mDrawing.mColour[2]);
+    if(mDrawing.mRecording && mDrawing.mColourKnown)
+        glColor3f(mDrawing.mColour[0], mDrawing.mColour[1], mDrawing.mColour[2]);
 }
 
 void WADFile::GetViewPlanes(float planes[6][4])
@@ -371,8 +369,8 @@ void WADFile::CallVisibleItems()
     visible.clear();
     mDrawing.mInFrustum = 0;
     const size_t total = mDrawing.mItemLists.size();
-    const bool sight = !xDrawEveryItem && xDrawWhatTheEyeSees && !mWorld.mWorldPolygonList && mDrawing.mItemFlags.size() == total &&
-                       SeeFromEye();
+    const bool sight = !xDrawEveryItem && xDrawWhatTheEyeSees && !mWorld.mWorldPolygonList &&
+                       mDrawing.mItemFlags.size() == total && SeeFromEye();
     if(xDrawEveryItem)
     {
         visible = mDrawing.mItemLists;
@@ -406,7 +404,8 @@ void WADFile::CallVisibleItems()
                 const int sector = mDrawing.mItemSectors[k];
                 if(seen.IsSeen(sector)) rank = std::min(rank, seen.mRank[sector]);
             }
-            if(rank == INT32_MAX && !(mDrawing.mItemFlags[i] & WadDrawing::cxItemAnywhere) && !IsSeenInLeak(box)) continue;
+            if(rank == INT32_MAX && !(mDrawing.mItemFlags[i] & WadDrawing::cxItemAnywhere) && !IsSeenInLeak(box))
+                continue;
             seeThrough |= (mDrawing.mItemFlags[i] & WadDrawing::cxItemSeeThrough) != 0;
             order.push_back({rank, mDrawing.mItemLists[i]});
         }
@@ -415,7 +414,9 @@ void WADFile::CallVisibleItems()
         // change with the order, so then the drawing's own order stays.
         if(!seeThrough || !glIsEnabled(GL_BLEND))
             std::stable_sort(order.begin(), order.end(),
-                             [](const std::pair<int32_t, uint32_t>& a, const std::pair<int32_t, uint32_t>& b) { return a.first < b.first; });
+                             [](const std::pair<int32_t, uint32_t>& a, const std::pair<int32_t, uint32_t>& b) {
+                                 return a.first < b.first;
+                             });
         for(const auto& [rank, list] : order) visible.push_back(list);
     }
     if(mDrawing.mPrologueList) glCallList(mDrawing.mPrologueList);
@@ -439,7 +440,8 @@ void PolygonBox(const WorldPolygon* polygon, bool withMarker, float* box)
         box[0] = fminf(box[0], x), box[1] = fminf(box[1], y), box[2] = fminf(box[2], z);
         box[3] = fmaxf(box[3], x), box[4] = fmaxf(box[4], y), box[5] = fmaxf(box[5], z);
     };
-    for(int k = 0; k < polygon->pointsTotal; k++) grow(polygon->points[k].mX, polygon->points[k].mY, polygon->points[k].mZ);
+    for(int k = 0; k < polygon->pointsTotal; k++)
+        grow(polygon->points[k].mX, polygon->points[k].mY, polygon->points[k].mZ);
     if(withMarker)
     {
         grow(polygon->center.mX, polygon->center.mY, polygon->center.mZ);
@@ -458,7 +460,8 @@ void WADFile::UploadShaderData(bool setSamplers)
     int program = static_cast<int>(display->mActiveProgram);
     int total = mCache.mCompressedTextureList->GetListSize();
     ShaderUniform1i(program, total, "uTotalTextures");
-    float W = static_cast<float>(mCache.mTextureAtlas->GetWidthSafe()), H = static_cast<float>(mCache.mTextureAtlas->GetHeightSafe());
+    float W = static_cast<float>(mCache.mTextureAtlas->GetWidthSafe()),
+          H = static_cast<float>(mCache.mTextureAtlas->GetHeightSafe());
     int i = 0;
     for(AmberBitmap* image = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->PushIterator()); image;
         image = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->AutoIterate()), i++)
@@ -722,7 +725,8 @@ void WADFile::RenderPrimitive()
                 c[0] = v.r, c[1] = v.g, c[2] = v.b;
             }
             else
-                c[0] = c[1] = c[2] = mMap.mSectors[last->sector].lightlevel / 255.0f * (mMap.mSectors[last->sector].lightlevel / 255.0f);
+                c[0] = c[1] = c[2] =
+                    mMap.mSectors[last->sector].lightlevel / 255.0f * (mMap.mSectors[last->sector].lightlevel / 255.0f);
             if(mDrawing.mColour[0] != c[0] || mDrawing.mColour[1] != c[1] || mDrawing.mColour[2] != c[2])
                 SetDrawColour(c[0], c[1], c[2]);
             break;
@@ -878,4 +882,3 @@ void WADFile::Render3DFloor(WAD_FloorPoly* polygon)
 void WADFile::SetupSkyboxStencil() {}
 void WADFile::SetSkyboxStencilState(bool) {}
 void WADFile::DeactivateSkyboxStencil() {}
-

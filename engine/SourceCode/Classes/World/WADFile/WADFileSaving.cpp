@@ -209,7 +209,8 @@ bool ReadCacheTextures(CacheCursor& file, CacheContents& contents)
         file.at += cxImageSizeBytes;
         if(width < 0 || height < 0 || !file.Remains(bytes))
         {
-            DebugManager::Print("WADFile:LoadFromFile - Error, texture %i (%i x %i) does not fit the file.\n", i, width, height);
+            DebugManager::Print("WADFile:LoadFromFile - Error, texture %i (%i x %i) does not fit the file.\n", i, width,
+                                height);
             return false;
         }
         contents.textures[i].width = width;
@@ -339,7 +340,8 @@ void WadCache::TextureSlots::Build(AmberLinkedList* list)
 
 bool WadCache::TextureSlots::Indexes(AmberLinkedList* list) const
 {
-    return list && list == rList && list->GetListSize() == mSize && list->GetHead() == rHead && list->GetTail() == rTail;
+    return list && list == rList && list->GetListSize() == mSize && list->GetHead() == rHead &&
+           list->GetTail() == rTail;
 }
 
 void WADFile::BuildCompressedTextureTable()
@@ -594,8 +596,7 @@ void WADFile::BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels)
             x = w;
             atlasWidth = limit;
         }
-        else if(h > shelf)
-            shelf = h;
+        else if(h > shelf) shelf = h;
         mCache.mAtlasPositions[i].Set(static_cast<float>(px), static_cast<float>(py), 0.0f);
     }
     int64_t atlasHeight = top + shelf;
@@ -604,8 +605,9 @@ void WADFile::BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels)
     if(atlasWidth < 1 || atlasHeight < 1) return;
     if(atlasHeight > limit || atlasWidth * atlasHeight * 4 > cxMaxAtlasBytes)
     {
-        DebugManager::ForcePrint("WADFile:BuildTextureAtlas - Error, the textures need a %lli x %lli atlas; drawing without one.\n",
-                                 static_cast<long long>(atlasWidth), static_cast<long long>(atlasHeight));
+        DebugManager::ForcePrint(
+            "WADFile:BuildTextureAtlas - Error, the textures need a %lli x %lli atlas; drawing without one.\n",
+            static_cast<long long>(atlasWidth), static_cast<long long>(atlasHeight));
         free(mCache.mAtlasPositions);
         mCache.mAtlasPositions = nullptr;
         return;

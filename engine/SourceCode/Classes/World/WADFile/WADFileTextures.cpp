@@ -129,7 +129,8 @@ void WADFile::LoadPatchNames()
     if(count <= 0) return;
     if(static_cast<int64_t>(count) * 8 > entry->size - 4)
     {
-        fprintf(stderr, "WADFile:LoadPatchNames - Error, PNAMES claims %i names but holds %i.\n", count, (entry->size - 4) / 8);
+        fprintf(stderr, "WADFile:LoadPatchNames - Error, PNAMES claims %i names but holds %i.\n", count,
+                (entry->size - 4) / 8);
         return;
     }
     mTextures.mPatchNames = static_cast<char**>(calloc(static_cast<size_t>(count), sizeof(char*)));
@@ -155,7 +156,8 @@ char** WADFile::GetFlatTexturesNeeded(int& count)
     {
         UDMFSector& sector = mMap.mSectors[i];
         AddNeeded(list, count, sector.texturefloor, listed);
-        if(!CompareEight(sector.textureceiling, sector.texturefloor)) AddNeeded(list, count, sector.textureceiling, listed);
+        if(!CompareEight(sector.textureceiling, sector.texturefloor))
+            AddNeeded(list, count, sector.textureceiling, listed);
     }
     return list;
 }
@@ -276,13 +278,16 @@ void WADFile::LoadWalls(bool secondLump)
     DebugManager::Print("Walls: Textures in lump %i\n", count);
     if(count < 0 || static_cast<int64_t>(count) * 4 > lump->size - 4)
     {
-        fprintf(stderr, "[Load Walls] Error, %s claims %i textures but holds %i bytes.\n", lump->name, count, lump->size);
+        fprintf(stderr, "[Load Walls] Error, %s claims %i textures but holds %i bytes.\n", lump->name, count,
+                lump->size);
         free(names);
         DebugManager::Pop();
         return;
     }
     WAD_Texture_Definition* definitions = nullptr;
-    if(count > 0) definitions = static_cast<WAD_Texture_Definition*>(calloc(static_cast<size_t>(count), sizeof(WAD_Texture_Definition)));
+    if(count > 0)
+        definitions =
+            static_cast<WAD_Texture_Definition*>(calloc(static_cast<size_t>(count), sizeof(WAD_Texture_Definition)));
     int defined = 0;
     for(int i = 0; i < count && definitions; i++)
     {
@@ -304,12 +309,14 @@ void WADFile::LoadWalls(bool secondLump)
         if(definition.patchesTotal < 0 ||
            offset + cxTextureEntryHeader + static_cast<int64_t>(definition.patchesTotal) * cxPlacementSize > lump->size)
         {
-            fprintf(stderr, "[Load Walls] Error, the patches of texture %s lie outside %s.\n", definition.name, lump->name);
+            fprintf(stderr, "[Load Walls] Error, the patches of texture %s lie outside %s.\n", definition.name,
+                    lump->name);
             continue;
         }
         if(definition.patchesTotal > 0)
         {
-            definition.patches = static_cast<WAD_Patch_Placement*>(calloc(static_cast<size_t>(definition.patchesTotal), sizeof(WAD_Patch_Placement)));
+            definition.patches = static_cast<WAD_Patch_Placement*>(
+                calloc(static_cast<size_t>(definition.patchesTotal), sizeof(WAD_Patch_Placement)));
             if(!definition.patches) continue;
         }
         for(int k = 0; k < definition.patchesTotal; k++)
@@ -343,7 +350,8 @@ void WADFile::LoadWalls(bool secondLump)
     if(madeTotal > 0)
     {
         WAD_Texture* grown = static_cast<WAD_Texture*>(
-            realloc(mTextures.mWallTextures, sizeof(WAD_Texture) * static_cast<size_t>(mTextures.mWallTexturesTotal + madeTotal)));
+            realloc(mTextures.mWallTextures,
+                    sizeof(WAD_Texture) * static_cast<size_t>(mTextures.mWallTexturesTotal + madeTotal)));
         if(grown)
         {
             DebugManager::Print(secondLump ? " Beginning append crossload.\n" : " Beginning crossload.\n");
@@ -351,8 +359,8 @@ void WADFile::LoadWalls(bool secondLump)
             for(int i = 0; i < madeTotal; i++)
             {
                 mTextures.mWallTextures[mTextures.mWallTexturesTotal] = made[i];
-                DebugManager::Print(secondLump ? "  Texture %s stored in %i.\n" : " Texture %s stored in %i.\n", made[i].name,
-                                    mTextures.mWallTexturesTotal);
+                DebugManager::Print(secondLump ? "  Texture %s stored in %i.\n" : " Texture %s stored in %i.\n",
+                                    made[i].name, mTextures.mWallTexturesTotal);
                 mTextures.mWallTexturesTotal++;
             }
         }
@@ -380,7 +388,8 @@ uint8_t* WADFile::ComposeWallTexture(const WAD_Texture_Definition* definition, i
         return nullptr;
     }
     SetMemoryData(__FILE__, __LINE__);
-    uint8_t* pixels = reinterpret_cast<uint8_t*>(quilmemoryallocarray(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
+    uint8_t* pixels =
+        reinterpret_cast<uint8_t*>(quilmemoryallocarray(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
     if(!pixels) return nullptr;
     FillTransparentWhite(pixels, static_cast<int64_t>(width) * height);
     // The palette's colours as bytes, made once for the texture's pixels.
@@ -397,10 +406,12 @@ uint8_t* WADFile::ComposeWallTexture(const WAD_Texture_Definition* definition, i
     for(int p = 0; p < definition->patchesTotal && definition->patches; p++)
     {
         const WAD_Patch_Placement& place = definition->patches[p];
-        DebugManager::Print("  Patch %i: %i %i - %i/%i\n", p, place.originX, place.originY, place.patchNumber, mTextures.mPatchNamesTotal);
+        DebugManager::Print("  Patch %i: %i %i - %i/%i\n", p, place.originX, place.originY, place.patchNumber,
+                            mTextures.mPatchNamesTotal);
         if(place.patchNumber < 0 || place.patchNumber >= mTextures.mPatchNamesTotal)
         {
-            DebugManager::Print("  Error - Patch is out of range: %i vs %i\n", place.patchNumber, mTextures.mPatchNamesTotal);
+            DebugManager::Print("  Error - Patch is out of range: %i vs %i\n", place.patchNumber,
+                                mTextures.mPatchNamesTotal);
             continue;
         }
         char name[9];
@@ -415,17 +426,18 @@ uint8_t* WADFile::ComposeWallTexture(const WAD_Texture_Definition* definition, i
         }
         int patchWidth = 0;
         int patchHeight = 0;
-        bool whole = WalkPicture(patch->data, patch->size, patchWidth, patchHeight, [&](int column, int row, uint8_t index) {
-            int x = place.originX + column;
-            int y = height - row - place.originY - 1;
-            if(x < 0 || x >= width || y < 0 || y >= height)
-            {
-                illegal++;
-                return;
-            }
-            memcpy(pixels + (static_cast<int64_t>(y) * width + x) * 4, bytes[index], 4);
-            legal++;
-        });
+        bool whole =
+            WalkPicture(patch->data, patch->size, patchWidth, patchHeight, [&](int column, int row, uint8_t index) {
+                int x = place.originX + column;
+                int y = height - row - place.originY - 1;
+                if(x < 0 || x >= width || y < 0 || y >= height)
+                {
+                    illegal++;
+                    return;
+                }
+                memcpy(pixels + (static_cast<int64_t>(y) * width + x) * 4, bytes[index], 4);
+                legal++;
+            });
         if(!whole) fprintf(stderr, "  Error, patch %s is malformed; only its readable posts were drawn.\n", name);
     }
     return pixels;
@@ -482,7 +494,8 @@ int WadTextures::NameIndex::Find(const WAD_Texture* array, int total, const char
 uint64_t NameKey(const char* eight)
 {
     uint64_t key = 0;
-    for(int i = 0; i < 8; i++) key |= static_cast<uint64_t>(static_cast<uint8_t>(toupper(static_cast<unsigned char>(eight[i])))) << (8 * i);
+    for(int i = 0; i < 8; i++)
+        key |= static_cast<uint64_t>(static_cast<uint8_t>(toupper(static_cast<unsigned char>(eight[i])))) << (8 * i);
     return key;
 }
 
@@ -542,6 +555,6 @@ void WADFile::FloorsReResolveTextures()
 void WADFile::WallsReResolveTextures()
 {
     for(int i = 0; i < mWalls.mWallPolysTotal && mWalls.mWallPolys; i++)
-        if(mWalls.mWallPolys[i].textureName[0]) mWalls.mWallPolys[i].rImage = GetWallTexture(mWalls.mWallPolys[i].textureName);
+        if(mWalls.mWallPolys[i].textureName[0])
+            mWalls.mWallPolys[i].rImage = GetWallTexture(mWalls.mWallPolys[i].textureName);
 }
-

@@ -27,9 +27,9 @@ struct LookupRow
     const char* sprite;
 };
 const LookupRow cxLookupRows[WADFile::cxThingLookupsTotal] = {
-    {24, "POL5"},  {48, "ELEC"}, {79, "POB1"}, {80, "POB2"}, {81, "BRS1"}, {2028, "COLU"}, {85, "TLMP"},
-    {86, "TLP2"},  {34, "CAND"}, {35, "CBRA"}, {43, "TRE1"}, {47, "SMIT"}, {44, "TBLU"},  {45, "TGRE"},
-    {46, "TRED"},  {55, "SMBT"}, {56, "SMGT"}, {57, "SMRT"}, {70, "FCAN"}, {2014, "BON1"},
+    {24, "POL5"}, {48, "ELEC"}, {79, "POB1"}, {80, "POB2"}, {81, "BRS1"}, {2028, "COLU"}, {85, "TLMP"},
+    {86, "TLP2"}, {34, "CAND"}, {35, "CBRA"}, {43, "TRE1"}, {47, "SMIT"}, {44, "TBLU"},   {45, "TGRE"},
+    {46, "TRED"}, {55, "SMBT"}, {56, "SMGT"}, {57, "SMRT"}, {70, "FCAN"}, {2014, "BON1"},
 };
 
 const char* const cxSpriteCatalogue = "Root/Images/WorldSprites/";
@@ -79,7 +79,8 @@ void WADFile::BuildThingLookups()
     free(mThings.mThingLookups);
     mThings.mThingLookups = static_cast<WAD_ThingLookup*>(calloc(cxThingLookupsTotal, sizeof(WAD_ThingLookup)));
     mThings.mThingLookupsTotal = mThings.mThingLookups ? cxThingLookupsTotal : 0;
-    for(int i = 0; i < mThings.mThingLookupsTotal; i++) mThings.mThingLookups[i].Set(cxLookupRows[i].type, cxLookupRows[i].sprite, 0);
+    for(int i = 0; i < mThings.mThingLookupsTotal; i++)
+        mThings.mThingLookups[i].Set(cxLookupRows[i].type, cxLookupRows[i].sprite, 0);
 }
 
 void WADFile::AppendLight(WorldLight* light)
@@ -137,9 +138,10 @@ void WADFile::ProcessThingsLump(WAD_Directory_Entry* entry)
     int total = mThings.mThingList->GetListSize();
     if(total > 0)
     {
-        mThings.mWorldSprites = static_cast<WAD_WorldSprite*>(malloc(sizeof(WAD_WorldSprite) * static_cast<size_t>(total)));
-        for(WAD_WorldSprite* sprite = static_cast<WAD_WorldSprite*>(mThings.mThingList->PushIterator()); sprite && mThings.mWorldSprites;
-            sprite = static_cast<WAD_WorldSprite*>(mThings.mThingList->AutoIterate()))
+        mThings.mWorldSprites =
+            static_cast<WAD_WorldSprite*>(malloc(sizeof(WAD_WorldSprite) * static_cast<size_t>(total)));
+        for(WAD_WorldSprite* sprite = static_cast<WAD_WorldSprite*>(mThings.mThingList->PushIterator());
+            sprite && mThings.mWorldSprites; sprite = static_cast<WAD_WorldSprite*>(mThings.mThingList->AutoIterate()))
             mThings.mWorldSprites[mThings.mWorldSpritesTotal++] = *sprite;
     }
     delete mThings.mThingList;
@@ -191,7 +193,8 @@ uint8_t* WADFile::DecodePicture(const uint8_t* data, int size, int& width, int& 
     // Sizes first, so the buffer exists before the posts are walked.
     if(!WalkPicture(data, size, w, h, [](int, int, uint8_t) {}) && (w <= 0 || h <= 0)) return nullptr;
     SetMemoryData(__FILE__, __LINE__);
-    uint8_t* pixels = reinterpret_cast<uint8_t*>(quilmemoryallocarray(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
+    uint8_t* pixels =
+        reinterpret_cast<uint8_t*>(quilmemoryallocarray(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
     if(!pixels) return nullptr;
     for(int i = 0; i < w * h; i++)
     {
@@ -266,8 +269,7 @@ void WADFile::LoadThingSprites()
                 library->AddPath(path);
                 library->RegisterPointer(path, image, AmberBitmap::DeleteThis);
             }
-            else
-                fprintf(stderr, "WADFile:LoadThingSprites - Error, could not find lump %s.\n", lump);
+            else fprintf(stderr, "WADFile:LoadThingSprites - Error, could not find lump %s.\n", lump);
         }
         sprite.image = library->GetBitmap(path);
         if(!sprite.image && library->GetEntry(path))
@@ -333,8 +335,7 @@ void WADFile::BuildEnvironmentGeometry()
     for(int i = 0; i < mThings.mWorldSpritesTotal; i++)
     {
         WAD_WorldSprite& sprite = mThings.mWorldSprites[i];
-        if(sprite.type == 43)
-            CreateEnvironmentPolyAt(sprite.x, sprite.y, GetHeightAtPoint(sprite.x, sprite.y), tree);
+        if(sprite.type == 43) CreateEnvironmentPolyAt(sprite.x, sprite.y, GetHeightAtPoint(sprite.x, sprite.y), tree);
         else if(sprite.type == 47)
             CreateEnvironmentPolyAt(sprite.x, sprite.y, GetHeightAtPoint(sprite.x, sprite.y) - 12.0f, bush);
         else if(sprite.type == 2014)

@@ -77,8 +77,7 @@ void WADFile::RemoveComments(char* line, bool& inBlockComment)
                 i++;
                 inBlockComment = false;
             }
-            else
-                line[i] = '\0';
+            else line[i] = '\0';
             continue;
         }
         if(line[i] == '/' && i + 1 < length && line[i + 1] == '/')
@@ -171,10 +170,8 @@ void WADFile::ParseUDMF(int size, const char* text)
         int length = 0;
         while(cursor < size && text[cursor] != '\n' && text[cursor] != '\r')
         {
-            if(length < cxLineBuffer - 1)
-                line[length++] = text[cursor];
-            else
-                truncatedLine = true;
+            if(length < cxLineBuffer - 1) line[length++] = text[cursor];
+            else truncatedLine = true;
             cursor++;
         }
         cursor++;
@@ -221,8 +218,7 @@ void WADFile::ParseUDMF(int size, const char* text)
                 if(sector) sector->Initialize(), sectors.AddElementAsTail("X", sector, FreeThis);
                 open = Block::Sector, record = sector;
             }
-            else
-                SplitToThree(line, key, equals, value);
+            else SplitToThree(line, key, equals, value);
             continue;
         }
 

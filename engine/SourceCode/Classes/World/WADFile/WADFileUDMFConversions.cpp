@@ -39,14 +39,10 @@ void WADFile::HandleVertex(const char* key, const char* equals, const char* valu
 {
     if(!vertex || !Usable(key, equals, value)) return;
     float real = static_cast<float>(atof(value));
-    if(Is(key, "x"))
-        vertex->x = real;
-    else if(Is(key, "y"))
-        vertex->y = -real;
-    else if(Is(key, "zfloor"))
-        vertex->zfloor = real, vertex->hasZFloor = 1;
-    else if(Is(key, "zceiling"))
-        vertex->zceiling = real, vertex->hasZCeiling = 1;
+    if(Is(key, "x")) vertex->x = real;
+    else if(Is(key, "y")) vertex->y = -real;
+    else if(Is(key, "zfloor")) vertex->zfloor = real, vertex->hasZFloor = 1;
+    else if(Is(key, "zceiling")) vertex->zceiling = real, vertex->hasZCeiling = 1;
 }
 
 void WADFile::HandleSidedef(const char* key, const char* equals, const char* value, UDMFSidedef* sidedef)
@@ -69,12 +65,9 @@ void WADFile::HandleSidedef(const char* key, const char* equals, const char* val
             sidedef->*row.field = atoi(value);
             return;
         }
-    if(Is(key, "texturetop"))
-        wadbytes::CopyName(sidedef->texturetop, value);
-    else if(Is(key, "texturemiddle"))
-        wadbytes::CopyName(sidedef->texturemiddle, value);
-    else if(Is(key, "texturebottom"))
-        wadbytes::CopyName(sidedef->texturebottom, value);
+    if(Is(key, "texturetop")) wadbytes::CopyName(sidedef->texturetop, value);
+    else if(Is(key, "texturemiddle")) wadbytes::CopyName(sidedef->texturemiddle, value);
+    else if(Is(key, "texturebottom")) wadbytes::CopyName(sidedef->texturebottom, value);
 }
 
 void WADFile::HandleSector(const char* key, const char* equals, const char* value, UDMFSector* sector)
@@ -97,10 +90,8 @@ void WADFile::HandleSector(const char* key, const char* equals, const char* valu
             sector->*row.field = atoi(value);
             return;
         }
-    if(Is(key, "texturefloor"))
-        wadbytes::CopyName(sector->texturefloor, value);
-    else if(Is(key, "textureceiling"))
-        wadbytes::CopyName(sector->textureceiling, value);
+    if(Is(key, "texturefloor")) wadbytes::CopyName(sector->texturefloor, value);
+    else if(Is(key, "textureceiling")) wadbytes::CopyName(sector->textureceiling, value);
 }
 
 void WADFile::HandleThing(const char* key, const char* equals, const char* value, WAD_WorldSprite* thing)
@@ -113,12 +104,9 @@ void WADFile::HandleThing(const char* key, const char* equals, const char* value
         return;
     }
     if(arg == -1) return;
-    if(Is(key, "x"))
-        thing->x = static_cast<float>(atof(value));
-    else if(Is(key, "y"))
-        thing->y = -static_cast<float>(atof(value));
-    else if(Is(key, "height"))
-        thing->z = static_cast<float>(atof(value));
+    if(Is(key, "x")) thing->x = static_cast<float>(atof(value));
+    else if(Is(key, "y")) thing->y = -static_cast<float>(atof(value));
+    else if(Is(key, "height")) thing->z = static_cast<float>(atof(value));
     else if(Is(key, "type"))
     {
         thing->type = atoi(value);
@@ -163,12 +151,9 @@ void UDMFLinedef::HandleProperty(const char* key, const char* equals, const char
             return;
         }
     if(Is(key, "twosided") || Is(key, "blocking")) return;
-    if(Is(key, "dontpegtop"))
-        dontpegtop = 1;
-    else if(Is(key, "dontpegbottom"))
-        dontpegbottom = 1;
-    else
-        fprintf(stderr, "UDMFLinedef:HandleProperty - Warning, unknown property %s.\n", key);
+    if(Is(key, "dontpegtop")) dontpegtop = 1;
+    else if(Is(key, "dontpegbottom")) dontpegbottom = 1;
+    else fprintf(stderr, "UDMFLinedef:HandleProperty - Warning, unknown property %s.\n", key);
 }
 
 void UDMFLinedef::ResolveSpecials()
@@ -186,8 +171,7 @@ void UDMFLinedef::ResolveSpecials()
         if(args[0] == 1 || args[0] == 2) alignFloor = args[0];
         if(args[1] == 1 || args[1] == 2) alignCeiling = args[1];
     }
-    else
-        fprintf(stderr, "UDMFLinedef:ResolveSpecials - Warning, unknown special %i.\n", special);
+    else fprintf(stderr, "UDMFLinedef:ResolveSpecials - Warning, unknown special %i.\n", special);
 }
 
 bool UDMFLinedef::Verify(int verticesTotal, int sidedefsTotal, const UDMFSidedef* sidedefs, int sectorsTotal)

@@ -171,7 +171,7 @@ struct WAD_WorldSprite
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    char spriteName[9] = "-"; // "-" = none
+    char spriteName[9] = "-";     // "-" = none
     AmberBitmap* image = nullptr; // borrowed from the data library
     float brightness = 1.0f;
     int32_t type = 0;

@@ -71,7 +71,10 @@ ZoneEditor::~ZoneEditor()
 // ---- Nodes -------------------------------------------------------------------------------------
 int ZoneEditor::GetNodesTotal() const { return mNodeList->GetListSize(); }
 
-ZoneNode* ZoneEditor::GetNodeBySlot(int slot) const { return static_cast<ZoneNode*>(mNodeList->GetElementBySlot(slot)); }
+ZoneNode* ZoneEditor::GetNodeBySlot(int slot) const
+{
+    return static_cast<ZoneNode*>(mNodeList->GetElementBySlot(slot));
+}
 
 ZoneNode* ZoneEditor::GetNode(uint32_t id) const
 {
@@ -378,9 +381,7 @@ void ZoneEditor::ExecuteCommand(int id)
     if(camera) camera->Get3DRotation(rx, ry, rz);
     switch(id)
     {
-    case cxCmdNewNode:
-        AddNode("New Node");
-        break;
+    case cxCmdNewNode: AddNode("New Node"); break;
     case cxCmdResetPitch:
         if(NeedCamera("Reset Pitch")) camera->SetRotation(90.0f, ry, rz);
         break;
@@ -407,7 +408,8 @@ void ZoneEditor::ExecuteCommand(int id)
     case cxCmdSave:
     case cxCmdLoad:
         mIsConfirmOpen = true;
-        if(CommandPack* yes = FindCommandPack("Yes")) yes->mCommandID = id == cxCmdSave ? cxCmdConfirmSave : cxCmdConfirmLoad;
+        if(CommandPack* yes = FindCommandPack("Yes"))
+            yes->mCommandID = id == cxCmdSave ? cxCmdConfirmSave : cxCmdConfirmLoad;
         break;
     case cxCmdConfirmSave:
         mIsConfirmOpen = false;
@@ -417,9 +419,7 @@ void ZoneEditor::ExecuteCommand(int id)
         mIsConfirmOpen = false;
         LoadConfirmed();
         break;
-    case cxCmdNo:
-        mIsConfirmOpen = false;
-        break;
+    case cxCmdNo: mIsConfirmOpen = false; break;
     case cxCmdNewFacing:
     {
         if(!NeedActiveNode("New Facing") || !NeedCamera("New Facing")) break;
@@ -479,8 +479,7 @@ void ZoneEditor::ExecuteCommand(int id)
                                  std::trunc(rActiveNode->GetY() / step) * step, rActiveNode->GetZ());
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -537,8 +536,8 @@ bool ZoneEditor::SaveToFile(const char* path)
     if(!path) return false;
     if(!IsWritablePath(path))
     {
-        DebugManager::ForcePrint("ZoneEditor:SaveToFile - Error, %s is not a file inside the game's folder. Nothing was written.\n",
-                                 path);
+        DebugManager::ForcePrint(
+            "ZoneEditor:SaveToFile - Error, %s is not a file inside the game's folder. Nothing was written.\n", path);
         return false;
     }
     AmberAutoBuffer buffer;
@@ -609,9 +608,10 @@ bool ZoneEditor::LoadFromMemory(const uint8_t* data, size_t size, const char* na
     }
     if(version != cxFileVersion)
     {
-        DebugManager::ForcePrint("ZoneEditor:LoadFromFile - Error, %s is not a zone-node file (version %i, expected %i). "
-                                 "No nodes were read.\n",
-                                 name, version, cxFileVersion);
+        DebugManager::ForcePrint(
+            "ZoneEditor:LoadFromFile - Error, %s is not a zone-node file (version %i, expected %i). "
+            "No nodes were read.\n",
+            name, version, cxFileVersion);
         return false;
     }
 

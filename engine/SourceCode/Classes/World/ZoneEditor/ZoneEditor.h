@@ -30,12 +30,12 @@ class ZoneNode;
 // slot of the facing or transition they stand for.
 struct CommandPack
 {
-    char mText[32];       // label; also the key FindCommandPack looks up (any case)
-    float mX, mY;         // top left of the label, canvas units
-    int32_t mCommandID;   // what a click runs; -1 runs nothing
-    uint8_t mMode;        // ZoneEditor::cxModeMain, cxModePanel or cxModeConfirm
-    float mRaise;         // taken off y when made with raise
-    int32_t mItemSlot;    // facing or transition slot, -1 for the other buttons
+    char mText[32];     // label; also the key FindCommandPack looks up (any case)
+    float mX, mY;       // top left of the label, canvas units
+    int32_t mCommandID; // what a click runs; -1 runs nothing
+    uint8_t mMode;      // ZoneEditor::cxModeMain, cxModePanel or cxModeConfirm
+    float mRaise;       // taken off y when made with raise
+    int32_t mItemSlot;  // facing or transition slot, -1 for the other buttons
 };
 
 class ZoneEditor : public RootObject

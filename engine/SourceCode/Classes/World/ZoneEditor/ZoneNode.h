@@ -16,10 +16,10 @@ class AmberLinkedList;
 // it lies in memory (16 bytes, little-endian).
 struct NodeFacing
 {
-    float mRotationX;      // pitch
+    float mRotationX; // pitch
     float mRotationY;
-    float mRotationZ;      // heading, kept in [0, 360)
-    uint32_t mConnection;  // node this facing leads to, 0 for none
+    float mRotationZ;     // heading, kept in [0, 360)
+    uint32_t mConnection; // node this facing leads to, 0 for none
 };
 static_assert(sizeof(NodeFacing) == 16, "NodeFacing is stored byte for byte");
 
@@ -28,7 +28,7 @@ static_assert(sizeof(NodeFacing) == 16, "NodeFacing is stored byte for byte");
 // carried along unchanged.
 struct NodeAutoTransition
 {
-    uint8_t mIsTeleport;   // non-zero: the move is a jump, not a walk
+    uint8_t mIsTeleport; // non-zero: the move is a jump, not a walk
     uint8_t mReserved[3];
     uint32_t mFromID;
     uint32_t mToID;

@@ -285,7 +285,7 @@ PlayerUIObject* CombatEnemyField::PoorestShield()
 void CombatEnemyField::DropObject(PlayerUIObject* object)
 {
     if(!object) return;
-    AmberLinkedList* from = mShieldList->IsElementOnList(object) ? mShieldList
+    AmberLinkedList* from = mShieldList->IsElementOnList(object)  ? mShieldList
                             : mHeartList->IsElementOnList(object) ? mHeartList
                                                                   : nullptr;
     if(!from) return;
@@ -339,10 +339,8 @@ void CombatEnemyField::LayOut(AmberLinkedList* list, AmberBitmap* image, float s
         PlayerUIObject* object = static_cast<PlayerUIObject*>(list->GetElementBySlot(k));
         float x = k * spacing + (cxCanvasWidthF - count * spacing) / 2.0f + width / 2.0f;
         float y = height / 2.0f + top;
-        if(std::hypot(x - object->mX, y - object->mY) < 15.0f)
-            object->MoveToInstant(x, y);
-        else
-            object->MoveToSlide(x, y);
+        if(std::hypot(x - object->mX, y - object->mY) < 15.0f) object->MoveToInstant(x, y);
+        else object->MoveToSlide(x, y);
     }
 }
 
@@ -359,9 +357,7 @@ void CombatEnemyField::UpdateUIObjects()
         PlayerUIObject* object = static_cast<PlayerUIObject*>(mFallingList->GetElementBySlot(i));
         object->Update();
         bool gone = object->mIsFalling ? object->mY >= 968.0f : !object->IsSliding();
-        if(gone)
-            mFallingList->RemoveElementI(i);
-        else
-            i++;
+        if(gone) mFallingList->RemoveElementI(i);
+        else i++;
     }
 }

@@ -22,32 +22,32 @@ constexpr int CombatAtLeastOne(int value) { return value < 1 ? 1 : value; }
 // One attack an enemy of the word-card battle may choose.
 struct CombatEnemyAttackPack
 {
-    int32_t mWeight;  // at least 1
-    int32_t mDamage;  // at least 1
-    int32_t mDelay;   // ticks, at least 1
-    uint8_t mFlags;   // nonzero: goes past ordinary shields
+    int32_t mWeight; // at least 1
+    int32_t mDamage; // at least 1
+    int32_t mDelay;  // ticks, at least 1
+    uint8_t mFlags;  // nonzero: goes past ordinary shields
 };
 
 struct CombatEnemyPack
 {
     int32_t mHP = 1;
     int32_t mHPMax = 1;
-    int32_t mHitTimer = 0;   // 30 when hit, counts down; the enemy blinks meanwhile
-    int32_t mStunTimer = 0;  // while 1 or more the enemy does nothing
+    int32_t mHitTimer = 0;  // 30 when hit, counts down; the enemy blinks meanwhile
+    int32_t mStunTimer = 0; // while 1 or more the enemy does nothing
     AmberBitmap* rImage = nullptr;
-    int32_t mBarTimer = 30;   // health bar animation, idle at 30
+    int32_t mBarTimer = 30; // health bar animation, idle at 30
     float mShownFraction = 1.0f;
     float mStartFraction = 1.0f;
     float mTargetFraction = 1.0f;
-    int32_t mAttack = 2;     // typing battle only
-    int32_t mDefence = 1;    // typing battle only
+    int32_t mAttack = 2;  // typing battle only
+    int32_t mDefence = 1; // typing battle only
     int32_t mTotalWeight = 0;
     int32_t mChosenAttack = -1; // position in the attack list, -1 none
     int32_t mCountdown = 0;
     int32_t mCountdownLength = 1;
     int32_t mWindUpTimer = 0;
     int32_t mWindUpLength = 0;
-    float mProgress = 0.0f;     // how full the attack bar is, 0 to 1
+    float mProgress = 0.0f;                 // how full the attack bar is, 0 to 1
     AmberLinkedList* mAttackList = nullptr; // owning, null until BootSentenceMode
     int32_t mWeaknesses[cxCombatElementGroups] = {};
 
@@ -74,8 +74,8 @@ struct CombatEnemyPack
 // place and falls off the screen when lost.
 struct PlayerUIObject
 {
-    int32_t mAge = 0;        // ticks since creation, turns the shield's orbit
-    uint8_t mElements = 0;   // ElementalFlag bits, shields only
+    int32_t mAge = 0;      // ticks since creation, turns the shield's orbit
+    uint8_t mElements = 0; // ElementalFlag bits, shields only
     AmberBitmap* rImage = nullptr;
     float mX = 0.0f;
     float mY = 0.0f;

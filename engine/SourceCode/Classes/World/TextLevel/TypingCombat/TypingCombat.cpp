@@ -114,10 +114,7 @@ void TypingCombat::Initialize()
     mTextEntry->SetString(nullptr);
 }
 
-void TypingCombat::SetDifficulty(int difficulty)
-{
-    mDifficulty = difficulty < 0 ? 0 : difficulty > 2 ? 2 : difficulty;
-}
+void TypingCombat::SetDifficulty(int difficulty) { mDifficulty = difficulty < 0 ? 0 : difficulty > 2 ? 2 : difficulty; }
 
 // An empty word could never be typed; it is not added.
 void TypingCombat::RegisterAttackWord(const char* word)
@@ -276,10 +273,8 @@ void TypingCombat::Update()
     {
         FlyingLetterPack* letter = static_cast<FlyingLetterPack*>(mFlyingLetters->GetElementBySlot(i));
         letter->mTimer++;
-        if(letter->mTimer >= letter->mDuration)
-            mFlyingLetters->RemoveElementI(i);
-        else
-            i++;
+        if(letter->mTimer >= letter->mDuration) mFlyingLetters->RemoveElementI(i);
+        else i++;
     }
 
     if(mPlayerHurtTimer > 0) mPlayerHurtTimer--;
@@ -324,10 +319,8 @@ void TypingCombat::Update()
         }
         if(t >= mBattle.mResultsLength)
         {
-            if(mIsAttackTurn)
-                BeginPlayerDefendTurn();
-            else
-                BeginPlayerAttackTurn();
+            if(mIsAttackTurn) BeginPlayerDefendTurn();
+            else BeginPlayerAttackTurn();
         }
         return;
     }
@@ -683,10 +676,8 @@ void TypingCombat::RenderWords()
                 x += advance;
                 continue;
             }
-            if(i == mBattle.mLettersTyped)
-                QuillmossColor::SetMixer(0.3f, 0.5f, 1.0f, 1.0f);
-            else
-                QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+            if(i == mBattle.mLettersTyped) QuillmossColor::SetMixer(0.3f, 0.5f, 1.0f, 1.0f);
+            else QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
             font->DrawLetter(x, y, AMFONT_CENTER_Y, scale, static_cast<unsigned char>(word[i]));
             x += advance * scale;
         }
@@ -701,8 +692,8 @@ void TypingCombat::RenderFlyingLetters()
     for(int i = 0; i < mFlyingLetters->GetListSize(); i++)
     {
         FlyingLetterPack* letter = static_cast<FlyingLetterPack*>(mFlyingLetters->GetElementBySlot(i));
-        float e = EasingFunction::QuadraticInOut(static_cast<float>(letter->mTimer),
-                                                 static_cast<float>(letter->mDuration));
+        float e =
+            EasingFunction::QuadraticInOut(static_cast<float>(letter->mTimer), static_cast<float>(letter->mDuration));
         float x = letter->mStartX + (letter->mEndX - letter->mStartX) * e;
         float y = letter->mStartY + (letter->mEndY - letter->mStartY) * e;
         font->DrawLetter(x, y, AMFONT_CENTER_X | AMFONT_CENTER_Y, 1.0f, static_cast<unsigned char>(letter->mLetter));
@@ -713,21 +704,16 @@ void TypingCombat::RenderPhaseBanner()
 {
     float lead = static_cast<float>(mBattle.mTurnLeadIn);
     float alpha = 0.65f;
-    if(lead < 22.5f)
-        alpha = 0.65f * lead / 22.5f;
-    else if(lead > 67.5f)
-        alpha = 0.65f - (lead - 67.5f) / 22.5f * 0.65f;
+    if(lead < 22.5f) alpha = 0.65f * lead / 22.5f;
+    else if(lead > 67.5f) alpha = 0.65f - (lead - 67.5f) / 22.5f * 0.65f;
     if(alpha < 0.0f) alpha = 0.0f;
     AmberBitmap::DrawFullBlack(alpha);
     gfx::SetTexturing(true);
     if(lead < 13.5f || lead > 76.5f || !mRes.rHeaderFont) return;
     float x = 0.0f;
-    if(lead < 22.5f)
-        x = 1775.8f + (710.32f - 1775.8f) * EasingFunction::QuadraticIn(lead - 13.5f, 9.0f);
-    else if(lead <= 67.5f)
-        x = 710.32f + (655.68f - 710.32f) * EasingFunction::Linear(lead - 22.5f, 45.0f);
-    else
-        x = 655.68f + (-1775.8f - 655.68f) * EasingFunction::QuadraticOut(lead - 67.5f, 9.0f);
+    if(lead < 22.5f) x = 1775.8f + (710.32f - 1775.8f) * EasingFunction::QuadraticIn(lead - 13.5f, 9.0f);
+    else if(lead <= 67.5f) x = 710.32f + (655.68f - 710.32f) * EasingFunction::Linear(lead - 22.5f, 45.0f);
+    else x = 655.68f + (-1775.8f - 655.68f) * EasingFunction::QuadraticOut(lead - 67.5f, 9.0f);
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
     mRes.rHeaderFont->DrawText(x, 384.0f, AMFONT_CENTER_X | AMFONT_CENTER_Y, 3.0f,
                                mIsAttackTurn ? "Attack Phase" : "Defend Phase");
@@ -756,10 +742,8 @@ void TypingCombat::RenderResults()
     {
         const char* word = mCompletedWords->GetNameOfElementBySlot(i);
         int letters = static_cast<int>(strlen(word));
-        if(mIsAttackTurn)
-            command->DrawTextArgs(left, y, 0, 1.0f, "%s: +30%% + %i%%", word, letters * 10);
-        else
-            command->DrawTextArgs(left, y, 0, 1.0f, "%s: +15%% + %i%%", word, letters * 5);
+        if(mIsAttackTurn) command->DrawTextArgs(left, y, 0, 1.0f, "%s: +30%% + %i%%", word, letters * 10);
+        else command->DrawTextArgs(left, y, 0, 1.0f, "%s: +15%% + %i%%", word, letters * 5);
         y += commandH;
     }
     if(t < 25 * n + 50) return;

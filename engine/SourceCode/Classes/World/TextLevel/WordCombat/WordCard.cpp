@@ -91,7 +91,8 @@ void WordCard::ComputeDimensions() { mDimensions.SetWH(mDimensions.mLft, mDimens
 void WordCard::Update()
 {
     if(mMoveTimer >= mMoveTimerMax) return;
-    const float eased = EasingFunction::QuadraticInOut(static_cast<float>(mMoveTimer), static_cast<float>(mMoveTimerMax));
+    const float eased =
+        EasingFunction::QuadraticInOut(static_cast<float>(mMoveTimer), static_cast<float>(mMoveTimerMax));
     const float angle = std::atan2(mMoveTargetY - mMoveStartY, mMoveTargetX - mMoveStartX);
     const float distance = std::hypot(mMoveTargetX - mMoveStartX, mMoveTargetY - mMoveStartY);
     mDimensions.SetCenter(mMoveStartX + std::cos(angle) * distance * eased,

@@ -13,19 +13,50 @@
 #include <cstring>
 
 const char* const WordCombat::cxImageNames[WordCombat::cxResourceCount - 3] = {
-    "AttackBarFrame", "AttackBarFill", "Bar_Heart", "Bar_Shield", "Bar_ShieldOrbit", "Btn_Ace", "Btn_Act",
-    "Btn_Draw", "Btn_Shuffle", "Btn_Shuffle_Highlight", "Btn_Surrender", "Btn_Potion", "Card_And", "Card_Of",
-    "Card_AndOfHighlight", "Card_Attack", "Card_Death", "Card_Defend", "Card_Earth", "Card_Fire", "Card_Joker",
-    "Card_Highlight", "Card_Life", "Card_Water", "Card_Wind", "ExpandableFrameL", "ExpandableFrameM",
-    "ExpandableFrameR", "HealthBarFrame", "HealthBarFill", "Icon_Attack", "Icon_Death", "Icon_Defend", "Icon_Earth",
-    "Icon_Fire", "Icon_Life", "Icon_Water", "Icon_Wind", "Static_WordDivider",
+    "AttackBarFrame",
+    "AttackBarFill",
+    "Bar_Heart",
+    "Bar_Shield",
+    "Bar_ShieldOrbit",
+    "Btn_Ace",
+    "Btn_Act",
+    "Btn_Draw",
+    "Btn_Shuffle",
+    "Btn_Shuffle_Highlight",
+    "Btn_Surrender",
+    "Btn_Potion",
+    "Card_And",
+    "Card_Of",
+    "Card_AndOfHighlight",
+    "Card_Attack",
+    "Card_Death",
+    "Card_Defend",
+    "Card_Earth",
+    "Card_Fire",
+    "Card_Joker",
+    "Card_Highlight",
+    "Card_Life",
+    "Card_Water",
+    "Card_Wind",
+    "ExpandableFrameL",
+    "ExpandableFrameM",
+    "ExpandableFrameR",
+    "HealthBarFrame",
+    "HealthBarFill",
+    "Icon_Attack",
+    "Icon_Death",
+    "Icon_Defend",
+    "Icon_Earth",
+    "Icon_Fire",
+    "Icon_Life",
+    "Icon_Water",
+    "Icon_Wind",
+    "Static_WordDivider",
 };
 
 const float WordCombat::cxEnemyPositions[5][5] = {
-    {683.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-    {478.1f, 887.9f, 0.0f, 0.0f, 0.0f},
-    {683.0f, 409.8f, 956.2f, 0.0f, 0.0f},
-    {546.4f, 819.6f, 273.2f, 1092.8f, 0.0f},
+    {683.0f, 0.0f, 0.0f, 0.0f, 0.0f},          {478.1f, 887.9f, 0.0f, 0.0f, 0.0f},
+    {683.0f, 409.8f, 956.2f, 0.0f, 0.0f},      {546.4f, 819.6f, 273.2f, 1092.8f, 0.0f},
     {683.0f, 409.8f, 956.2f, 136.6f, 1229.4f},
 };
 
@@ -35,7 +66,7 @@ namespace
 {
 // Hand slot positions: the middle first, then alternately right and left,
 // spreading by 85 x a with a growing by 1.1 after each pair.
-const float kHandSlotX[WordCombat::cxHandSlots] = {683.0f, 768.0f, 598.0f, 861.5f, 504.5f, 955.0f,
+const float kHandSlotX[WordCombat::cxHandSlots] = {683.0f, 768.0f,  598.0f, 861.5f,  504.5f, 955.0f,
                                                    411.0f, 1048.5f, 317.5f, 1142.0f, 224.0f};
 const float kSlotLeft[WordCombat::cxSentenceSlots] = {300, 386, 474, 560, 648, 764, 850, 938};
 const float kSlotWidth[WordCombat::cxSentenceSlots] = {86, 88, 86, 88, 86, 86, 88, 86};
@@ -154,7 +185,10 @@ void WordCombat::RegisterAttackToLastEnemy(int weight, int damage, int delay, ui
     mField->RegisterAttackToLastEnemy(weight, damage, delay, flags);
 }
 
-void WordCombat::RegisterWeaknessToLastEnemy(int group, int value) { mField->RegisterWeaknessToLastEnemy(group, value); }
+void WordCombat::RegisterWeaknessToLastEnemy(int group, int value)
+{
+    mField->RegisterWeaknessToLastEnemy(group, value);
+}
 
 void WordCombat::GainShield(uint8_t elements) { mField->GainShield(elements); }
 

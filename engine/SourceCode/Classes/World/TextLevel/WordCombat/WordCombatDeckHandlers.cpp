@@ -36,29 +36,29 @@ void WordCombat::RegisterNewCard(int cardType, int effectType, int severity, con
 
     switch(card->GetCardType())
     {
-        case WORDCARD_ACTION: card->SetBackingImage(effectType != 0 ? mRes.rCardDefend : mRes.rCardAttack); break;
-        case WORDCARD_ELEMENT:
+    case WORDCARD_ACTION: card->SetBackingImage(effectType != 0 ? mRes.rCardDefend : mRes.rCardAttack); break;
+    case WORDCARD_ELEMENT:
+    {
+        AmberBitmap* const byBit[6] = {mRes.rCardFire,  mRes.rCardWater, mRes.rCardWind,
+                                       mRes.rCardEarth, mRes.rCardLife,  mRes.rCardDeath};
+        for(int bit = 0; bit < 6; bit++)
         {
-            AmberBitmap* const byBit[6] = {mRes.rCardFire, mRes.rCardWater, mRes.rCardWind,
-                                           mRes.rCardEarth, mRes.rCardLife, mRes.rCardDeath};
-            for(int bit = 0; bit < 6; bit++)
+            if(elements & (1u << bit))
             {
-                if(elements & (1u << bit))
-                {
-                    card->SetBackingImage(byBit[bit]);
-                    break;
-                }
+                card->SetBackingImage(byBit[bit]);
+                break;
             }
-            break;
         }
-        case WORDCARD_OF:
-            card->SetBackingImage(mRes.rCardOf);
-            card->SetAndOfFlag();
-            break;
-        default:
-            card->SetBackingImage(mRes.rCardAnd);
-            card->SetAndOfFlag();
-            break;
+        break;
+    }
+    case WORDCARD_OF:
+        card->SetBackingImage(mRes.rCardOf);
+        card->SetAndOfFlag();
+        break;
+    default:
+        card->SetBackingImage(mRes.rCardAnd);
+        card->SetAndOfFlag();
+        break;
     }
     card->ComputeDimensions();
     if(isAce) card->MoveToInstantly(cxAceX, cxAceY);
@@ -71,18 +71,18 @@ void WordCombat::BuildDestinationMarkers(WordCard* card)
     if(!card) return;
     switch(card->GetCardType())
     {
-        case WORDCARD_ACTION: mBattle.mDestinationMarkers[cxActionSlot] = true; break;
-        case WORDCARD_OF: mBattle.mDestinationMarkers[cxOfSlot] = true; break;
-        case WORDCARD_ELEMENT:
-            mBattle.mDestinationMarkers[7] = mBattle.rSentence[6] != nullptr;
-            mBattle.mDestinationMarkers[4] = true;
-            mBattle.mDestinationMarkers[2] = mBattle.rSentence[3] != nullptr;
-            mBattle.mDestinationMarkers[0] = mBattle.rSentence[3] != nullptr && mBattle.rSentence[1] != nullptr;
-            break;
-        default:
-            mBattle.mDestinationMarkers[3] = mBattle.rSentence[4] != nullptr;
-            mBattle.mDestinationMarkers[1] = mBattle.rSentence[4] != nullptr && mBattle.rSentence[2] != nullptr;
-            break;
+    case WORDCARD_ACTION: mBattle.mDestinationMarkers[cxActionSlot] = true; break;
+    case WORDCARD_OF: mBattle.mDestinationMarkers[cxOfSlot] = true; break;
+    case WORDCARD_ELEMENT:
+        mBattle.mDestinationMarkers[7] = mBattle.rSentence[6] != nullptr;
+        mBattle.mDestinationMarkers[4] = true;
+        mBattle.mDestinationMarkers[2] = mBattle.rSentence[3] != nullptr;
+        mBattle.mDestinationMarkers[0] = mBattle.rSentence[3] != nullptr && mBattle.rSentence[1] != nullptr;
+        break;
+    default:
+        mBattle.mDestinationMarkers[3] = mBattle.rSentence[4] != nullptr;
+        mBattle.mDestinationMarkers[1] = mBattle.rSentence[4] != nullptr && mBattle.rSentence[2] != nullptr;
+        break;
     }
 }
 
@@ -204,10 +204,7 @@ void WordCombat::MoveSentenceCardToHand(int slot)
 namespace
 {
 // Takes the card at a position out of a borrowing list.
-WordCard* TakeAt(AmberLinkedList* list, int slot)
-{
-    return static_cast<WordCard*>(list->RemoveElementI(slot));
-}
+WordCard* TakeAt(AmberLinkedList* list, int slot) { return static_cast<WordCard*>(list->RemoveElementI(slot)); }
 
 bool IsAttackCard(const WordCard* card)
 {
@@ -282,10 +279,8 @@ void WordCombat::DrawCard()
     PlaySound("World|FlipSwitch");
     if(mIsTurnMode)
     {
-        if(mBattle.mFreeDraws < 1)
-            AddPendingTime(mCostDraw);
-        else
-            mBattle.mFreeDraws--;
+        if(mBattle.mFreeDraws < 1) AddPendingTime(mCostDraw);
+        else mBattle.mFreeDraws--;
     }
 
     // A full hand gives up a random card to the discard pile first.

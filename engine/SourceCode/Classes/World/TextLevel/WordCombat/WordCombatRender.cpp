@@ -92,8 +92,7 @@ void WordCombat::Render()
 
     // Ace: ready, or the clock of its recharge.
     white();
-    if(mBattle.mAceCard && mBattle.mAceTimer >= cxAceReady)
-        DrawImage(mRes.rBtnAce);
+    if(mBattle.mAceCard && mBattle.mAceTimer >= cxAceReady) DrawImage(mRes.rBtnAce);
     else
         wordcombatdraw::DrawPie(95.0f, 718.0f, 32.0f,
                                 mBattle.mAceCard ? mBattle.mAceTimer / static_cast<float>(cxAceReady) : 1.0f);
@@ -233,8 +232,7 @@ void WordCombat::RenderEnemies(float alpha)
         if(enemy->mHitTimer > 0 && enemy->mHitTimer % 10 <= 4) continue;
 
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
-        if(enemy->mChosenAttack >= 0 && enemy->mCountdown <= 0 &&
-           enemy->mWindUpTimer >= enemy->mWindUpLength - 20)
+        if(enemy->mChosenAttack >= 0 && enemy->mCountdown <= 0 && enemy->mWindUpTimer >= enemy->mWindUpLength - 20)
         {
             const float f = (enemy->mWindUpTimer - enemy->mWindUpLength + 20) / 20.0f;
             if((f >= 0.2f && f <= 0.4f) || (f >= 0.6f && f <= 0.8f)) QuillmossColor::cxBlack.SetAsMixerAlpha(alpha);
@@ -293,7 +291,8 @@ void WordCombat::RenderUIObjects(float alpha)
         {
             if(!(shield->mElements & (1u << bit))) continue;
             mElementColors[bit].SetAsMixerAlpha(alpha);
-            DrawCentred(mRes.rBarShieldOrbit, shield->mX + std::cos(angle) * 20.0f, shield->mY + std::sin(angle) * 20.0f);
+            DrawCentred(mRes.rBarShieldOrbit, shield->mX + std::cos(angle) * 20.0f,
+                        shield->mY + std::sin(angle) * 20.0f);
             angle += 0.261795f;
         }
     }

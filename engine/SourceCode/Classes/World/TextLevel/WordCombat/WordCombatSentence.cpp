@@ -68,10 +68,7 @@ struct Tally
 
 // The group of a card's element bits: one bit gives its element, none the
 // plain group, several none at all (-1).
-int Narrow(long long value)
-{
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int Narrow(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
 // Shields one action may raise: past the fifteen held, each new one only
 // makes the poorest fall, so more than this changes nothing a player sees.
@@ -81,14 +78,14 @@ int GroupOf(uint8_t bits)
 {
     switch(bits)
     {
-        case 0: return GROUP_NONE;
-        case ELEMENT_FIRE: return GROUP_FIRE;
-        case ELEMENT_WATER: return GROUP_WATER;
-        case ELEMENT_WIND: return GROUP_WIND;
-        case ELEMENT_EARTH: return GROUP_EARTH;
-        case ELEMENT_LIFE: return GROUP_LIFE;
-        case ELEMENT_DEATH: return GROUP_DEATH;
-        default: return -1;
+    case 0: return GROUP_NONE;
+    case ELEMENT_FIRE: return GROUP_FIRE;
+    case ELEMENT_WATER: return GROUP_WATER;
+    case ELEMENT_WIND: return GROUP_WIND;
+    case ELEMENT_EARTH: return GROUP_EARTH;
+    case ELEMENT_LIFE: return GROUP_LIFE;
+    case ELEMENT_DEATH: return GROUP_DEATH;
+    default: return -1;
     }
 }
 }
@@ -119,16 +116,16 @@ int WordCombat::ComputeActionPower(bool apply)
         const bool again = t.mCount[group] >= 2;
         switch(group)
         {
-            case GROUP_FIRE:
-                if(again) t.mFireBonus++;
-                break;
-            case GROUP_WATER: t.mWaterSlowdown += again ? 25 : 15; break;
-            case GROUP_WIND: t.mFreeDraws += again ? 4 : 3; break;
-            case GROUP_EARTH:
-                t.mEarthSlowdown += again ? 8 : 5;
-                if(again) t.mEarthShields++;
-                break;
-            default: break;
+        case GROUP_FIRE:
+            if(again) t.mFireBonus++;
+            break;
+        case GROUP_WATER: t.mWaterSlowdown += again ? 25 : 15; break;
+        case GROUP_WIND: t.mFreeDraws += again ? 4 : 3; break;
+        case GROUP_EARTH:
+            t.mEarthSlowdown += again ? 8 : 5;
+            if(again) t.mEarthShields++;
+            break;
+        default: break;
         }
     }
 

@@ -68,8 +68,8 @@ float IndicatorPack::ComputeAlpha() const
 float IndicatorPack::ComputeY() const
 {
     if(mMotion != 2 && mMotion != 3) return mY;
-    return mY - EasingFunction::QuadraticOut(static_cast<float>(mTimer), static_cast<float>(mTimerMax)) *
-                    mFloatDistance;
+    return mY -
+           EasingFunction::QuadraticOut(static_cast<float>(mTimer), static_cast<float>(mTimerMax)) * mFloatDistance;
 }
 
 void IndicatorPack::Render()

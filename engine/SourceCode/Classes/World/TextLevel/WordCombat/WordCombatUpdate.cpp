@@ -177,27 +177,27 @@ bool WordCombat::HandleUnselectedClick(float x, float y)
         if(!placed || !placed->IsPointWithin(x, y)) continue;
         switch(placed->GetCardType())
         {
-            case WORDCARD_ELEMENT:
-                mBattle.mSelectionMode = 2;
-                mBattle.mSelectedSlot = slot;
-                mBattle.mSlotBlink = 0;
-                PlaySound("Menu|ChangeHighlight");
-                return true;
-            case WORDCARD_OF:
-            case WORDCARD_AND:
-                MoveSentenceCardToHand(slot);
-                if(placed->GetCardType() == WORDCARD_OF)
-                {
-                    if(slot == cxOfSlot) MoveSentenceCardToHand(7);
-                }
-                else
-                {
-                    for(int lower = 0; lower < slot; lower++) MoveSentenceCardToHand(lower);
-                }
-                RecomputeHighlights();
-                PlaySound("Menu|Select");
-                return true;
-            default: return true;
+        case WORDCARD_ELEMENT:
+            mBattle.mSelectionMode = 2;
+            mBattle.mSelectedSlot = slot;
+            mBattle.mSlotBlink = 0;
+            PlaySound("Menu|ChangeHighlight");
+            return true;
+        case WORDCARD_OF:
+        case WORDCARD_AND:
+            MoveSentenceCardToHand(slot);
+            if(placed->GetCardType() == WORDCARD_OF)
+            {
+                if(slot == cxOfSlot) MoveSentenceCardToHand(7);
+            }
+            else
+            {
+                for(int lower = 0; lower < slot; lower++) MoveSentenceCardToHand(lower);
+            }
+            RecomputeHighlights();
+            PlaySound("Menu|Select");
+            return true;
+        default: return true;
         }
     }
     return false;
@@ -310,10 +310,8 @@ bool WordCombat::HandleClick(float x, float y)
         return true;
     }
     if(mBattle.mIsShuffling) return true;
-    if(mBattle.mSelectionMode == 2)
-        HandleSelectedClick(x, y);
-    else
-        HandleUnselectedClick(x, y);
+    if(mBattle.mSelectionMode == 2) HandleSelectedClick(x, y);
+    else HandleUnselectedClick(x, y);
     return false;
 }
 
@@ -341,10 +339,8 @@ void WordCombat::Update()
     mField->SetShake(shake, shakeX, shakeY);
 
     // Counters.
-    if(mDrawPile->GetListSize() < 3)
-        mDeckLowCounter = std::min(mDeckLowCounter + 1, 30);
-    else
-        mDeckLowCounter = std::max(mDeckLowCounter - 1, 0);
+    if(mDrawPile->GetListSize() < 3) mDeckLowCounter = std::min(mDeckLowCounter + 1, 30);
+    else mDeckLowCounter = std::max(mDeckLowCounter - 1, 0);
     mCycleTimer = (mCycleTimer + 1) % 60;
     if(mBattle.mSelectionMode == 2) mBattle.mSlotBlink = (mBattle.mSlotBlink + 1) % 16;
 

@@ -51,10 +51,9 @@ void RotateAroundAxis(Point3DPack& point, const Point3DPack& axis, float angle)
     double rootL = sqrt(L);
     double c = cos(angle), s = sin(angle);
     double x = point.mX, y = point.mY, z = point.mZ;
-    double m[3][3] = {
-        {u * u + (v * v + w * w) * c, u * v * (1 - c) - w * rootL * s, u * w * (1 - c) + v * rootL * s},
-        {u * v * (1 - c) + w * rootL * s, v * v + (u * u + w * w) * c, v * w * (1 - c) - u * rootL * s},
-        {u * w * (1 - c) - v * rootL * s, v * w * (1 - c) + u * rootL * s, w * w + (u * u + v * v) * c}};
+    double m[3][3] = {{u * u + (v * v + w * w) * c, u * v * (1 - c) - w * rootL * s, u * w * (1 - c) + v * rootL * s},
+                      {u * v * (1 - c) + w * rootL * s, v * v + (u * u + w * w) * c, v * w * (1 - c) - u * rootL * s},
+                      {u * w * (1 - c) - v * rootL * s, v * w * (1 - c) + u * rootL * s, w * w + (u * u + v * v) * c}};
     point.mX = static_cast<float>((m[0][0] * x + m[0][1] * y + m[0][2] * z) / L);
     point.mY = static_cast<float>((m[1][0] * x + m[1][1] * y + m[1][2] * z) / L);
     point.mZ = static_cast<float>((m[2][0] * x + m[2][1] * y + m[2][2] * z) / L);
@@ -160,11 +159,22 @@ bool WorldPolygon::IsPointInPolygon(float x, float y, float z) const
     int plane = 2; // 0: (y, z), 1: (x, z), 2: (x, y)
     if(ax > ay && ax > az) plane = 0;
     else if(ay > ax && ay > az) plane = 1;
-    auto pick = [plane](const Point3DPack& p, float& a, float& b)
-    {
-        if(plane == 0) { a = p.mY; b = p.mZ; }
-        else if(plane == 1) { a = p.mX; b = p.mZ; }
-        else { a = p.mX; b = p.mY; }
+    auto pick = [plane](const Point3DPack& p, float& a, float& b) {
+        if(plane == 0)
+        {
+            a = p.mY;
+            b = p.mZ;
+        }
+        else if(plane == 1)
+        {
+            a = p.mX;
+            b = p.mZ;
+        }
+        else
+        {
+            a = p.mX;
+            b = p.mY;
+        }
     };
     Point3DPack q;
     q.Set(x, y, z);
@@ -292,8 +302,7 @@ void WorldPolygon::Compress()
 void WorldPolygon::PopulateTriangleData(int& cursor, float* output) const
 {
     if(!output || pointsTotal < 3 || !points) return;
-    auto put = [&](int k)
-    {
+    auto put = [&](int k) {
         float* o = output + cursor;
         o[0] = points[k].mX;
         o[1] = points[k].mY;
@@ -398,7 +407,8 @@ Point3DPack WorldPolygon::GetLuxelPosition(int i, int j) const
 {
     Point3DPack p;
     float fi = i + 0.5f, fj = j + 0.5f;
-    p.Set(boundsMin.mX + fi * luxelStepU.mX + fj * luxelStepV.mX, boundsMin.mY + fi * luxelStepU.mY + fj * luxelStepV.mY,
+    p.Set(boundsMin.mX + fi * luxelStepU.mX + fj * luxelStepV.mX,
+          boundsMin.mY + fi * luxelStepU.mY + fj * luxelStepV.mY,
           boundsMin.mZ + fi * luxelStepU.mZ + fj * luxelStepV.mZ);
     return p;
 }
@@ -441,8 +451,8 @@ void WorldPolygon::WriteToBuffer(WADFile* file, AmberAutoBuffer* buffer, bool du
     uint8_t* out = record + 1;
     for(int i = 0; i < count; i++)
     {
-        for(float value : {points[i].mX, points[i].mY, points[i].mZ, texCoords[i].mX, texCoords[i].mY, lightmapCoords[i].mX,
-                           lightmapCoords[i].mY})
+        for(float value : {points[i].mX, points[i].mY, points[i].mZ, texCoords[i].mX, texCoords[i].mY,
+                           lightmapCoords[i].mX, lightmapCoords[i].mY})
         {
             uint32_t bits;
             memcpy(&bits, &value, 4);
@@ -477,8 +487,7 @@ bool WorldPolygon::ReadFromFile(const uint8_t* data, int64_t size, int64_t& curs
     cursor++;
     Allocate(count);
     if(count > 2 && pointsTotal != count) return false;
-    auto readFloat = [&]()
-    {
+    auto readFloat = [&]() {
         uint32_t bits = wadbytes::U32(data + cursor);
         cursor += 4;
         float value;
@@ -628,8 +637,10 @@ void WorldLight::CastersNear(const Point3DPack& lo, const Point3DPack& hi, std::
             double b0 = index.entries[grid.entries[0]].b0, b1 = index.entries[grid.entries[0]].b1;
             for(int e : grid.entries)
             {
-                a0 = std::min(a0, static_cast<double>(index.entries[e].a0)), a1 = std::max(a1, static_cast<double>(index.entries[e].a1));
-                b0 = std::min(b0, static_cast<double>(index.entries[e].b0)), b1 = std::max(b1, static_cast<double>(index.entries[e].b1));
+                a0 = std::min(a0, static_cast<double>(index.entries[e].a0)),
+                a1 = std::max(a1, static_cast<double>(index.entries[e].a1));
+                b0 = std::min(b0, static_cast<double>(index.entries[e].b0)),
+                b1 = std::max(b1, static_cast<double>(index.entries[e].b1));
             }
             double width = std::max(a1 - a0, 1.0), height = std::max(b1 - b0, 1.0);
             double side = std::sqrt(width * height / static_cast<double>(grid.entries.size()));
@@ -661,7 +672,8 @@ void WorldLight::CastersNear(const Point3DPack& lo, const Point3DPack& hi, std::
     bool finite = true;
     float size = 0.0f;
     for(int s = 0; s < 2; s++)
-        for(int k = 0; k < 3; k++) finite = finite && std::isfinite(box[s][k]), size = std::max(size, std::fabs(box[s][k]));
+        for(int k = 0; k < 3; k++)
+            finite = finite && std::isfinite(box[s][k]), size = std::max(size, std::fabs(box[s][k]));
     float m = 1.0f + 1.0e-5f * size;
     margin = finite ? m : std::numeric_limits<float>::quiet_NaN();
     for(const CasterIndex::Grid& grid : index.grids)

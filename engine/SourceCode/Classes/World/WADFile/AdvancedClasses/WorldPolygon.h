@@ -124,7 +124,8 @@ public:
         // be found crossing it.
         bool MayMeet(const float lo[3], const float hi[3], float margin) const
         {
-            return !(a1 < lo[axisA] - margin || a0 > hi[axisA] + margin || b1 < lo[axisB] - margin || b0 > hi[axisB] + margin);
+            return !(a1 < lo[axisA] - margin || a0 > hi[axisA] + margin || b1 < lo[axisB] - margin ||
+                     b0 > hi[axisB] + margin);
         }
     };
 
