@@ -45,9 +45,14 @@ int Hook_LM_GetRandomNumber(lua_State* L)
         lua_pushinteger(L, static_cast<lua_Integer>(a));
         return 1;
     }
-    long long low = a < b ? a : b;
-    long long span = (a < b ? b - a : a - b) + 1;
-    lua_pushinteger(L, static_cast<lua_Integer>(low + static_cast<long long>(rand()) % span));
+    // The span is worked out unsigned: the ends may lie as far apart as the
+    // whole integer range (a script's 1e300 arrives as the lowest integer).
+    const long long low = a < b ? a : b;
+    const long long high = a < b ? b : a;
+    const unsigned long long span = static_cast<unsigned long long>(high) - static_cast<unsigned long long>(low) + 1u;
+    unsigned long long offset = static_cast<unsigned long long>(rand());
+    if(span != 0) offset %= span;
+    lua_pushinteger(L, static_cast<lua_Integer>(static_cast<unsigned long long>(low) + offset));
     return 1;
 }
 
