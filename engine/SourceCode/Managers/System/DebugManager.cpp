@@ -63,6 +63,8 @@ void DebugManager::Pop()
     xSuppressList->DeleteHead();
 }
 
+bool DebugManager::IsPrinting() { return !xFullDisable && TopFlag(); }
+
 void DebugManager::Print(const char* format, ...)
 {
     if(xFullDisable || !format || !TopFlag()) return;

@@ -15,6 +15,8 @@ public:
     static void Push(bool flag);
     static void Pop();
     static void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Whether Print would write now (a hot loop can skip formatting its lines).
+    static bool IsPrinting();
     static void PushPrint(bool flag, const char* format, ...) __attribute__((format(printf, 2, 3)));
     static void PushPrint(const char* optionName, const char* format, ...) __attribute__((format(printf, 2, 3)));
     static void PopPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));

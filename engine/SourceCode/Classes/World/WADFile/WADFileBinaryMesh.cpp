@@ -68,7 +68,8 @@ struct Mesher
 {
     Mesher(const WadMap& map, AmberLinkedList* mesh, std::function<WAD_FloorPoly*(float, float)> sourceAt,
            bool onlyFlatted)
-        : map(map), mesh(mesh), sourceAt(std::move(sourceAt)), onlyFlatted(onlyFlatted)
+        : map(map), mesh(mesh), sourceAt(std::move(sourceAt)), onlyFlatted(onlyFlatted),
+          trace(DebugManager::IsPrinting())
     {
         lines.resize(map.mLinedefsTotal > 0 ? static_cast<size_t>(map.mLinedefsTotal) : 0);
         for(int i = 0; i < map.mLinedefsTotal; i++)
@@ -93,6 +94,9 @@ struct Mesher
     // Pieces that would take no floor or no ceiling image are not made (the
     // mesh drops them).
     bool onlyFlatted;
+    // Whether the step by step trace is shown (read once: the mesh's loops
+    // are too hot to format lines nobody sees).
+    bool trace;
     // Each linedef's ends and box, read once; only lines that split have them.
     struct MeshLine
     {
@@ -160,9 +164,8 @@ struct Mesher
     void Cell(float x0, float y0, float x1, float y1, const std::vector<int>& candidates, int depth);
 
     // Cell's steps. GatherLines keeps the candidates whose boxes meet the
-    // cell (near) and, until a line lying inside the cell or two that cross
-    // it are found, those that cross it (counted: at most two); true when a
-    // line lies inside.
+    // cell (near) and, when no line lies inside the cell, the first two (in
+    // index order) that cross it (counted); true when a line lies inside.
     bool GatherLines(const CellBox& box, const std::vector<int>& candidates, std::vector<int>& near,
                      std::vector<int>& counted) const;
     static bool Crosses(const CellBox& box, const MeshPoint& a, const MeshPoint& b);
@@ -308,7 +311,7 @@ void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>
         return;
     }
     SplitAlong(box, counted[0]);
-    DebugManager::Print("Done.\n");
+    if(trace) DebugManager::Print("Done.\n");
 }
 
 bool Mesher::GatherLines(const CellBox& box, const std::vector<int>& candidates, std::vector<int>& near,
@@ -317,30 +320,32 @@ bool Mesher::GatherLines(const CellBox& box, const std::vector<int>& candidates,
     bool containsLine = false;
     counted.clear();
     near.clear();
+    // A line inside the cell quarters it whatever the rest do, and that test
+    // is cheap: the near lines and it come first, the crossings (the costly
+    // part) only when no line lies inside.
     for(int i : candidates)
     {
         if(i < 0 || static_cast<size_t>(i) >= lines.size() || !lines[static_cast<size_t>(i)].splits) continue;
         const MeshLine& line = lines[static_cast<size_t>(i)];
-        const MeshPoint& a = line.a;
-        const MeshPoint& b = line.b;
         if(line.x1 < box.x0 || line.x0 > box.x1 || line.y1 < box.y0 || line.y0 > box.y1) continue;
         near.push_back(i);
-        // A line inside the cell or a second line across it quarters the
-        // cell whatever the rest do: only their nearness counts then.
-        if(containsLine || counted.size() >= 2) continue;
-        DebugManager::Print("Subdividing checks linedef %i.\n", i);
-        if(box.Holds(a) && box.Holds(b))
+        if(!containsLine && box.Holds(line.a) && box.Holds(line.b)) containsLine = true;
+    }
+    if(containsLine) return true;
+    // A second line across the cell quarters it too: the first two found
+    // are all that count.
+    for(int i : near)
+    {
+        const MeshLine& line = lines[static_cast<size_t>(i)];
+        if(trace) DebugManager::Print("Subdividing checks linedef %i.\n", i);
+        if(Crosses(box, line.a, line.b))
         {
-            containsLine = true;
-            continue;
-        }
-        if(Crosses(box, a, b))
-        {
-            DebugManager::Print("Linedef %i intercepts.\n", i);
+            if(trace) DebugManager::Print("Linedef %i intercepts.\n", i);
             counted.push_back(i);
+            if(counted.size() >= 2) break;
         }
     }
-    return containsLine;
+    return false;
 }
 
 bool Mesher::Crosses(const CellBox& box, const MeshPoint& a, const MeshPoint& b)
@@ -398,22 +403,22 @@ void Mesher::SplitAlong(const CellBox& box, int lineIndex)
     size_t n = slots.size();
     if(n == 4)
     {
-        DebugManager::Print("Got 4 slot case:\n");
+        if(trace) DebugManager::Print("Got 4 slot case:\n");
         AddFourSlotPieces(box, slots);
     }
     else if(n == 3)
     {
-        DebugManager::Print("Got 3 slot case:\n");
+        if(trace) DebugManager::Print("Got 3 slot case:\n");
         AddThreeSlotPieces(box, slots);
     }
     else if(n == 2)
     {
-        DebugManager::Print("Got 2 slot case:\n");
+        if(trace) DebugManager::Print("Got 2 slot case:\n");
         AddTwoSlotPieces(box, slots);
     }
     else if(n == 1)
     {
-        DebugManager::Print("Got 1 slot case:\n");
+        if(trace) DebugManager::Print("Got 1 slot case:\n");
         Add(box.x0 + cxSampleInset, box.y0 + cxSampleInset,
             {box.Corner00(), box.Corner10(), box.Corner11(), box.Corner01()});
     }
