@@ -282,3 +282,52 @@ TEST(LinkedList, RemovalByNameOrPointerTakesTheFirstMatchFromTheHead)
     EXPECT_TRUE(owning.RemoveElementP(shared));
     EXPECT_EQ(xDeleted, 1);
 }
+
+TEST(LinkedList, RenamedEntriesKeepTheirNameAndGoCleanly)
+{
+    // An entry's name lives in the entry's own block until it is renamed; a
+    // renamed entry (renamed once or twice, its old name longer or shorter)
+    // is found by its new name only and is freed cleanly by removal, by
+    // clearing and by the list's end.
+    AmberLinkedList list(true);
+    list.AddElementAsTail("first", NewInt(1));
+    list.AddElementAsTail("a rather longer second name", NewInt(2));
+    list.AddElementAsTail("", NewInt(3));
+    list.AddElementAsTail("fourth", NewInt(4));
+    auto names = [&list] {
+        std::string out;
+        for(int i = 0; i < list.GetListSize(); i++) out += std::string(list.GetNameOfElementBySlot(i)) + "|";
+        return out;
+    };
+    EXPECT_FALSE(list.RenameRandomPointerEntry("nothing chosen"));
+
+    struct Rename
+    {
+        int slot;
+        const char* name;
+    };
+    const Rename renames[] = {{1, "b"}, {2, "third, now named"}, {0, "first again"}, {0, "1st"}};
+    for(const Rename& r : renames)
+    {
+        list.SetRandomPointerToHead();
+        for(int i = 0; i < r.slot; i++) list.IncrementRandomPointer();
+        ASSERT_TRUE(list.RenameRandomPointerEntry(r.name)) << r.name;
+        EXPECT_STREQ(list.GetRandomPointerName(), r.name);
+    }
+    EXPECT_FALSE(list.RenameRandomPointerEntry(nullptr));
+    EXPECT_EQ(names(), "1st|b|third, now named|fourth|");
+    EXPECT_EQ(list.GetElementByName("first"), nullptr);
+    EXPECT_EQ(list.GetElementByName("a rather longer second name"), nullptr);
+    ASSERT_NE(list.GetElementByName("b"), nullptr);
+    EXPECT_EQ(*static_cast<int*>(list.GetElementByName("b")), 2);
+
+    list.RemoveElementS("b");
+    list.RemoveElementS("fourth");
+    EXPECT_EQ(names(), "1st|third, now named|");
+    list.ClearList();
+    EXPECT_EQ(list.GetListSize(), 0);
+    list.AddElementAsTail("again", NewInt(5));
+    list.SetRandomPointerToHead();
+    EXPECT_TRUE(list.RenameRandomPointerEntry("and renamed"));
+    // The list's end frees the renamed entry that is left.
+}

@@ -32,17 +32,13 @@ void* AmberLinkedList::GetTail() { return mTail ? mTail->rData : nullptr; }
 // ---- Adding -------------------------------------------------------------------
 AmberLinkedListEntry* AmberLinkedList::NewEntry(const char* name, void* data, DeletionFunctionPtr deleter)
 {
-    SetMemoryData(__FILE__, __LINE__);
-    auto* entry = reinterpret_cast<AmberLinkedListEntry*>(quilmemoryalloc(sizeof(AmberLinkedListEntry)));
-    if(!entry) return nullptr;
+    // The entry and its name are one block (freed as one): lists of many
+    // entries, like a level's polygons, make half the allocations.
     size_t len = strlen(name);
     SetMemoryData(__FILE__, __LINE__);
-    entry->mName = quilmemoryalloc(static_cast<size_t>(len + 1));
-    if(!entry->mName)
-    {
-        free(entry);
-        return nullptr;
-    }
+    auto* entry = reinterpret_cast<AmberLinkedListEntry*>(quilmemoryalloc(sizeof(AmberLinkedListEntry) + len + 1));
+    if(!entry) return nullptr;
+    entry->mName = reinterpret_cast<char*>(entry + 1);
     memcpy(entry->mName, name, len + 1);
     entry->rNext = nullptr;
     entry->rPrev = nullptr;
@@ -208,7 +204,9 @@ void* AmberLinkedList::Unlink(AmberLinkedListEntry* entry)
 
     void* data = entry->rData;
     DeletionFunctionPtr deleter = entry->rDeletionFunc;
-    free(entry->mName);
+    // A name of its own only when the entry was renamed; else its name is
+    // part of the entry's block.
+    if(entry->mName != reinterpret_cast<char*>(entry + 1)) free(entry->mName);
     free(entry);
     if(mOwnsData)
     {
@@ -360,6 +358,19 @@ void AmberLinkedList::DecrementRandomPointer() { rRandomPointer = rRandomPointer
 void* AmberLinkedList::GetRandomPointerEntry() { return rRandomPointer ? rRandomPointer->rData : nullptr; }
 const char* AmberLinkedList::GetRandomPointerName() { return rRandomPointer ? rRandomPointer->mName : nullptr; }
 AmberLinkedListEntry* AmberLinkedList::GetRandomPointerWholeEntry() { return rRandomPointer; }
+
+bool AmberLinkedList::RenameRandomPointerEntry(const char* name)
+{
+    if(!rRandomPointer || !name) return false;
+    size_t len = strlen(name);
+    SetMemoryData(__FILE__, __LINE__);
+    char* copy = quilmemoryalloc(len + 1);
+    if(!copy) return false;
+    memcpy(copy, name, len + 1);
+    if(rRandomPointer->mName != reinterpret_cast<char*>(rRandomPointer + 1)) free(rRandomPointer->mName);
+    rRandomPointer->mName = copy;
+    return true;
+}
 
 void* AmberLinkedList::SetToHeadAndReturn()
 {

@@ -103,6 +103,10 @@ public:
     bool SetRandomPointerToThis(void* data);
     void* RemoveRandomPointerEntry();
     void* LiberateRandomPointerEntry();
+    // Gives the random pointer's entry a copy of the name (an entry's name
+    // is not to be freed or replaced any other way); false when there is no
+    // entry or no name, or the copy could not be made.
+    bool RenameRandomPointerEntry(const char* name);
 
 private:
     struct IteratorRecord

@@ -101,8 +101,7 @@ RootEntity* EntityManager::GetEntityPartialS(const char* text)
 void EntityManager::RenamePointer(const char* name, RootEntity* object)
 {
     if(!name || !mEntityList->SetRandomPointerToThis(object)) return;
-    AmberLinkedListEntry* entry = mEntityList->GetRandomPointerWholeEntry();
-    ResetString(entry->mName, name);
+    mEntityList->RenameRandomPointerEntry(name);
 }
 
 void EntityManager::RemovePointer(const char* name) { mEntityList->RemoveElementS(name); }
