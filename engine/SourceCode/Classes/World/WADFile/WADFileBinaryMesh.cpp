@@ -89,6 +89,10 @@ struct Mesher
     // Pieces go to the list, or (when it is null) as records to the vector.
     AmberLinkedList* mesh;
     std::vector<WAD_FloorPoly>* records = nullptr;
+    // When set, the boxes (giving to givingEnd) outside which no piece is
+    // kept: a cell that meets none of them is not meshed.
+    const CellBox* giving = nullptr;
+    const CellBox* givingEnd = nullptr;
     // The reference floor under a point.
     std::function<WAD_FloorPoly*(float, float)> sourceAt;
     // Pieces that would take no floor or no ceiling image are not made (the
@@ -259,6 +263,54 @@ bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output, std::vect
     for(int i : splitting) forCells(i, [&](size_t k) { filed[fill[k]++] = i; });
     std::vector<int> cellLines;
 
+    // A piece is kept only when the reference floor under its sample point
+    // has both flats, and the search finds a floor only where the point lies
+    // within its corners' box (but for the rounding of the crossing rule).
+    // Each sample point lies within its cell grown by the inset, so a cell
+    // (at any depth) that meets no such floor's box, grown by that and more,
+    // gives no piece and is not meshed. With a corner that is not a finite
+    // number every cell is. Cell k's boxes are boxes[boxStarts[k]] to
+    // boxes[boxStarts[k + 1]], with a cell to spare on every side.
+    std::vector<CellBox> flatted;
+    bool givesEverywhere = false;
+    for(void* p = mFloors.mReferenceFloorList ? mFloors.mReferenceFloorList->PushIterator() : nullptr; p;
+        p = mFloors.mReferenceFloorList->AutoIterate())
+    {
+        const WAD_FloorPoly* floor = static_cast<const WAD_FloorPoly*>(p);
+        if(!floor->rFloorImage || !floor->rCeilingImage || !floor->vertices || floor->verticesTotal < 1) continue;
+        float fx0 = floor->vertices[0].x, fx1 = fx0, fy0 = floor->vertices[0].y, fy1 = fy0;
+        bool finite = true;
+        for(int i = 0; i < floor->verticesTotal; i++)
+        {
+            const UDMFVertex& v = floor->vertices[i];
+            finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
+            fx0 = std::min(fx0, v.x), fx1 = std::max(fx1, v.x);
+            fy0 = std::min(fy0, v.y), fy1 = std::max(fy1, v.y);
+        }
+        if(!finite)
+        {
+            givesEverywhere = true;
+            continue;
+        }
+        float size = std::max(std::max(std::fabs(fx0), std::fabs(fx1)), std::max(std::fabs(fy0), std::fabs(fy1)));
+        float m = 2.0f + size * 2.0e-5f + cxSampleInset;
+        flatted.push_back({fx0 - m, fy0 - m, fx1 + m, fy1 + m});
+    }
+    auto forBoxCells = [&](const CellBox& b, auto fn) {
+        int c0 = std::max(0, cellOf(b.x0 - static_cast<double>(minX), columns) - 1);
+        int c1 = std::min(columns - 1, cellOf(b.x1 - static_cast<double>(minX), columns) + 1);
+        int r0 = std::max(0, cellOf(b.y0 - static_cast<double>(minY), rows) - 1);
+        int r1 = std::min(rows - 1, cellOf(b.y1 - static_cast<double>(minY), rows) + 1);
+        for(int c = c0; c <= c1; c++)
+            for(int r = r0; r <= r1; r++) fn(static_cast<size_t>(c) * rows + r);
+    };
+    std::vector<size_t> boxStarts(static_cast<size_t>(columns) * rows + 1, 0);
+    for(const CellBox& b : flatted) forBoxCells(b, [&](size_t k) { boxStarts[k + 1]++; });
+    for(size_t k = 1; k < boxStarts.size(); k++) boxStarts[k] += boxStarts[k - 1];
+    std::vector<CellBox> boxes(boxStarts.back());
+    std::vector<size_t> boxFill(boxStarts.begin(), boxStarts.end() - 1);
+    for(const CellBox& b : flatted) forBoxCells(b, [&](size_t k) { boxes[boxFill[k]++] = b; });
+
     for(int cx = 0; cx < columns; cx++)
     {
         float x = minX + 256.0f * static_cast<float>(cx);
@@ -268,6 +320,9 @@ bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output, std::vect
             float y = minY + 256.0f * static_cast<float>(cy);
             if(!(y < maxY) && !(cy == 0)) break;
             size_t k = static_cast<size_t>(cx) * rows + cy;
+            if(!givesEverywhere && boxStarts[k] == boxStarts[k + 1]) continue;
+            mesher.giving = givesEverywhere ? nullptr : boxes.data() + boxStarts[k];
+            mesher.givingEnd = givesEverywhere ? nullptr : boxes.data() + boxStarts[k + 1];
             cellLines.assign(filed.begin() + static_cast<long>(starts[k]),
                              filed.begin() + static_cast<long>(starts[k + 1]));
             mesher.Cell(x, y, x + 256.0f, y + 256.0f, cellLines, 0);
@@ -293,6 +348,13 @@ void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>
     // depth bound holds it for degenerate float input too.
     if(depth > cxDeepestCell) return;
     const CellBox box{x0, y0, x1, y1};
+    if(giving)
+    {
+        bool gives = false;
+        for(const CellBox* b = giving; b != givingEnd && !gives; b++)
+            gives = !(b->x1 < x0 || b->x0 > x1 || b->y1 < y0 || b->y0 > y1);
+        if(!gives) return;
+    }
 
     std::vector<int> ownCounted, ownNear;
     bool shared = depth >= 0 && depth < cxDepths;
