@@ -155,6 +155,45 @@ TEST_F(GeoTest, RoomWithPillarIsMeshedAroundIt)
     EXPECT_EQ(found->sector, room);
 }
 
+TEST_F(GeoTest, MeshedRoomBesideCutFloorsIsCoveredWhereverItLiesOnTheMeshCells)
+{
+    // The mesh covers the whole map in 256-unit cells but keeps only pieces
+    // of the floors the cutter left to it, so it passes over the cells far
+    // from them. A wide floor the cutter takes fills the map's first 1,024
+    // units; the room with a pillar beside it (meshed) lies with its sides on
+    // the mesh cells' sides, a unit either side of them and between them: it
+    // is covered once everywhere, and the cut floor too.
+    struct Place
+    {
+        int x, y;
+    };
+    const Place places[] = {{1280, 0}, {1281, 1}, {1279, 255}, {1407, 511}, {1536, 767}};
+    for(const Place& at : places)
+    {
+        MapBuilder b;
+        int wide = b.AddSector(0, 128, 0, "FLOOR2");
+        int room = b.AddSector(0, 128);
+        int pillar = b.AddSector(48, 128, 0, "FLOOR2");
+        std::vector<Point> field = {{0, 0}, {1024, 0}, {1024, 1024}, {0, 1024}};
+        std::vector<Point> outer = {{at.x, at.y}, {at.x + 512, at.y}, {at.x + 512, at.y + 257}, {at.x, at.y + 257}};
+        std::vector<Point> inner = {
+            {at.x + 192, at.y + 64}, {at.x + 320, at.y + 64}, {at.x + 320, at.y + 192}, {at.x + 192, at.y + 192}};
+        b.Loop(field, wide);
+        b.Loop(outer, room);
+        b.Loop(Reversed(inner), room);
+        b.Loop(inner, pillar);
+        auto level = Build(b);
+        ASSERT_GT(level->GetFloorPolysTotal(), 2) << at.x << "," << at.y << mBuildOutput;
+        EXPECT_NEAR(SectorArea(*level, wide), OutlineArea(field), 0.01) << at.x << "," << at.y;
+        EXPECT_NEAR(SectorArea(*level, room), OutlineArea(outer) - OutlineArea(inner), 0.5) << at.x << "," << at.y;
+        EXPECT_NEAR(SectorArea(*level, pillar), OutlineArea(inner), 0.01) << at.x << "," << at.y;
+        ForGrid(at.x - 16, at.y - 16, at.x + 528, at.y + 273, 8, [&](double x, double y) {
+            bool inRoom = PointInOutline(outer, x, y) && !PointInOutline(inner, x, y);
+            EXPECT_EQ(PiecesContaining(*level, x, y, room), inRoom ? 1 : 0) << x << "," << y;
+        });
+    }
+}
+
 TEST_F(GeoTest, OutlineTheCutterCannotFinishIsMeshed)
 {
     // A self-crossing five-pointed outline: no ear keeps the area, so the mesh
