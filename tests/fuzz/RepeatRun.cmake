@@ -5,13 +5,17 @@
 # Nothing in a run may hang on the wall clock: the fuzzer re-reads its corpus
 # folder every second by default and runs again what it finds there, so that
 # is off (-reload=0), and a unit slower than usual on a loaded machine is not
-# reported (-report_slow_units).
+# reported (-report_slow_units). Leak checks are off in these runs
+# (-detect_leaks=0; the short run keeps them): libFuzzer runs an input a
+# second time whenever it ends with more blocks allocated than freed, so
+# with them on, how often an input runs (and prints) rests on allocation
+# counts, not on the seed alone.
 # -DTARGET=<program> -DSEEDS=<folder> -DWORK=<folder> -DRUNS=<count>
 foreach(run 1 2)
   set(out ${WORK}/run${run})
   file(REMOVE_RECURSE ${out})
   file(MAKE_DIRECTORY ${out})
-  execute_process(COMMAND ${TARGET} -seed=5 -runs=${RUNS} -max_len=4096 -reload=0 -report_slow_units=100000
+  execute_process(COMMAND ${TARGET} -seed=5 -runs=${RUNS} -max_len=4096 -reload=0 -detect_leaks=0 -report_slow_units=100000
     ${out} ${SEEDS}
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE log)
   if(NOT status EQUAL 0)
