@@ -201,8 +201,10 @@ TEST_F(ImageUpload, ImagesUploadTheirLumpsPixelsWhereverTheyWereRead)
         const char* name;
         int w, h;
     };
-    // 16x16 lies in one window; 200x100 (80,000 bytes) is read apart.
-    const std::vector<Case> cases = {{"A", 16, 16}, {"B", 200, 100}, {"C", 16, 16}, {"D", 200, 100}};
+    // 16x16 lies in one window; 200x100 (80,000 bytes) is read apart, and
+    // so are E, larger, and F, smaller, read where E's bytes were.
+    const std::vector<Case> cases = {{"A", 16, 16},   {"B", 200, 100}, {"C", 16, 16},
+                                     {"D", 200, 100}, {"E", 300, 120}, {"F", 180, 100}};
     std::vector<Lump> lumps;
     for(size_t i = 0; i < cases.size(); i++)
         lumps.push_back(
@@ -234,6 +236,58 @@ TEST_F(ImageUpload, ImagesUploadTheirLumpsPixelsWhereverTheyWereRead)
         GLuint name = texture;
         glDeleteTextures(1, &name);
         AmberBitmapPrecache::FreePrecache(later);
+    }
+    VirtualFile::xUseRAMLoading = memoryMode;
+}
+
+// A broken image lump too long for the read-ahead window, read from the
+// drive between loads of a large image, is refused with its own error line
+// by both readers, and the large image still loads whole after it.
+TEST_F(ImageUpload, BrokenLumpsAfterALargeImageGiveTheirOwnErrors)
+{
+    auto pattern = [](int w, int h) {
+        Bytes b;
+        for(int i = 0; i < w * h; i++)
+            for(int c = 0; c < 4; c++) b.push_back(static_cast<uint8_t>(i * 5 + c * 17));
+        return b;
+    };
+    Bytes large = ImagePayload(1, 200, 120, pattern(200, 120));
+    // Both broken lumps are longer than a read-ahead window, so they are read
+    // apart, as the large image is.
+    Bytes noHitboxes = large;
+    noHitboxes.resize(noHitboxes.size() - 9);
+    Bytes overclaim = large;
+    overclaim[28] = 0x7f; // the pixel data length's top byte
+    struct Case
+    {
+        const char* name;
+        const char* line;
+    };
+    const std::vector<Case> broken = {
+        {"NoHitboxes", "AmberLumpManager:  Error, image lump NoHitboxes has no hitbox count\n"},
+        {"Overclaim", "AmberLumpManager:  Error, image lump Overclaim claims more pixel data than it holds\n"}};
+    bool memoryMode = VirtualFile::xUseRAMLoading;
+    VirtualFile::xUseRAMLoading = false;
+    AmberBitmap::xPadSpriteForEdging = false;
+    AmberLumpManager* archive = OpenArchive(
+        {{"Large", "IMAGE", large}, {"NoHitboxes", "IMAGE", noHitboxes}, {"Overclaim", "IMAGE", overclaim}});
+    for(const Case& c : broken)
+    {
+        SCOPED_TRACE(c.name);
+        AmberBitmap* image = archive->GetImage("Large");
+        ASSERT_NE(image, nullptr);
+        delete image;
+        quilltest::StderrCapture capture;
+        EXPECT_EQ(archive->GetImage(c.name), nullptr);
+        EXPECT_EQ(archive->GetImageData(c.name), nullptr);
+        std::string printed = capture.Take();
+        size_t at = printed.find(c.line);
+        EXPECT_NE(at, std::string::npos) << printed;
+        EXPECT_NE(printed.find(c.line, at + 1), std::string::npos) << printed;
+        image = archive->GetImage("Large");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(TexturePixels(image->GetGLTextureHandle()), pattern(200, 120));
+        delete image;
     }
     VirtualFile::xUseRAMLoading = memoryMode;
 }
