@@ -10,6 +10,7 @@
 #include "Global/Canvas.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
+#include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/QuadBatch.h"
 #include "PatternImage.h"
 
@@ -80,6 +81,9 @@ const gfx::TexVertex kFan[] = {{600.0f, 300.0f, 0.0f, 0.0f}, {900.0f, 310.0f, 1.
 // to front in the middle one.
 const float kCells[3][4] = {{100.0f, 600.0f, 0.0f, 1.0f}, {164.0f, 600.0f, 1.0f, 0.0f}, {228.5f, 600.25f, 0.0f, 1.0f}};
 const float kCellDepth = 0.0f;
+// Two depths inside the canvas projection's range, the first nearer.
+const float kNearDepth = -0.25f;
+const float kFarDepth = -0.5f;
 // Two slanted bars of one tick mark.
 const float kTick[2][8] = {{1052, 680, 1067, 697, 1062, 701, 1045, 686}, {1080, 667, 1087, 673, 1067, 697, 1061, 692}};
 
@@ -328,6 +332,34 @@ std::vector<ShapeCase> ShapeCases()
              glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
          },
          true},
+        // Compiled while drawn, then drawn again from the list further right.
+        {"list compiled while drawn",
+         [] {
+             const unsigned list = gfx::NewList();
+             gfx::BeginList(list, true);
+             gfx::TexturedQuad(100.0f, 100.0f, 200.0f, 260.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+             gfx::EndList();
+             gfx::Translate(300.0f, 0.0f);
+             gfx::CallList(list);
+             gfx::Translate(-300.0f, 0.0f);
+             gfx::DeleteList(list);
+         },
+         [] {
+             for(float dx : {0.0f, 300.0f})
+             {
+                 glBegin(GL_QUADS);
+                 glTexCoord2f(0.0f, 0.0f);
+                 glVertex2f(100.0f + dx, 100.0f);
+                 glTexCoord2f(1.0f, 0.0f);
+                 glVertex2f(200.0f + dx, 100.0f);
+                 glTexCoord2f(1.0f, 1.0f);
+                 glVertex2f(200.0f + dx, 260.0f);
+                 glTexCoord2f(0.0f, 1.0f);
+                 glVertex2f(100.0f + dx, 260.0f);
+                 glEnd();
+             }
+         },
+         false},
     };
 }
 
@@ -581,6 +613,364 @@ TEST_F(Draw2D, CullingNestsAndDropsTheChosenFaces)
     const uint8_t* b = frame.AtCanvas(700.0f, 200.0f);
     EXPECT_NE(a[0] > 128, b[0] > 128) << "one of the two windings is culled";
     EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_FALSE);
+}
+
+// Quads at a depth keep it: the farther one, drawn second in red, stays
+// behind the nearer one where they overlap, as with the hand-written
+// three-coordinate corners.
+TEST_F(Draw2D, TexturedQuadsAtADepth)
+{
+    auto byLayer = [&] {
+        mImage->Bind();
+        gfx::TexturedQuad(100.0f, 100.0f, 400.0f, 400.0f, 0.0f, 0.0f, 1.0f, 1.0f, kNearDepth);
+        gfx::SetColour(1.0f, 0.0f, 0.0f);
+        gfx::TexturedQuad(250.0f, 250.0f, 550.0f, 550.0f, 0.0f, 0.0f, 1.0f, 1.0f, kFarDepth);
+        gfx::ResetColour();
+    };
+    auto byHand = [&] {
+        mImage->Bind();
+        const float quads[2][3] = {{100.0f, 400.0f, kNearDepth}, {250.0f, 550.0f, kFarDepth}};
+        for(const auto& q : quads)
+        {
+            if(q[2] == kFarDepth) glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+            glBegin(GL_QUADS);
+            glTexCoord2f(0.0f, 0.0f);
+            glVertex3f(q[0], q[0], q[2]);
+            glTexCoord2f(1.0f, 0.0f);
+            glVertex3f(q[1], q[0], q[2]);
+            glTexCoord2f(1.0f, 1.0f);
+            glVertex3f(q[1], q[1], q[2]);
+            glTexCoord2f(0.0f, 1.0f);
+            glVertex3f(q[0], q[1], q[2]);
+            glEnd();
+        }
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    };
+    auto scene = [](const std::function<void()>& draw) {
+        return quilltest::DrawOnCanvas([&] {
+            const bool wasOn = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+            GLint func = GL_LESS;
+            glGetIntegerv(GL_DEPTH_FUNC, &func);
+            gfx::SetDepthTest(true);
+            glDepthFunc(GL_LEQUAL);
+            gfx::SetDepthWrite(true);
+            gfx::ClearDepth();
+            draw();
+            glDepthFunc(static_cast<GLenum>(func));
+            gfx::SetDepthTest(wasOn);
+        });
+    };
+    const Frame layer = scene(byLayer);
+    const Frame hand = scene(byHand);
+    const Frame nearOnly = quilltest::DrawOnCanvas([&] {
+        mImage->Bind();
+        gfx::TexturedQuad(100.0f, 100.0f, 400.0f, 400.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    });
+    mLast = layer;
+    EXPECT_EQ(DifferentPixels(layer, hand), 0);
+    // In the overlap the nearer quad shows untouched by the red one.
+    for(float p : {260.0f, 330.0f, 390.0f})
+    {
+        const uint8_t* a = layer.AtCanvas(p, p);
+        const uint8_t* b = nearOnly.AtCanvas(p, p);
+        EXPECT_EQ(a[1], b[1]) << "the farther quad drew over the nearer one at " << p;
+    }
+    // Outside the overlap the farther quad shows, red.
+    EXPECT_LT(layer.AtCanvas(500.0f, 500.0f)[1], 10);
+}
+
+// An image uploaded through the layer samples exactly as one uploaded by
+// hand: rows of an odd number of RGB texels (no padding, so the row
+// alignment matters), nearest filtering, clamped. Its size and its pixels
+// read back as uploaded.
+TEST_F(Draw2D, TextureUploadMatchesTheHandWrittenUpload)
+{
+    const int w = 5, h = 3;
+    std::vector<uint8_t> rgb(w * h * 3);
+    for(size_t i = 0; i < rgb.size(); i++) rgb[i] = static_cast<uint8_t>(40 + i * 13);
+    auto drawWith = [&](unsigned texture) {
+        return quilltest::DrawOnCanvas([&] {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            gfx::TexturedQuad(100.0f, 100.0f, 600.0f, 400.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+        });
+    };
+
+    const unsigned layer = gfx::NewTexture();
+    ASSERT_NE(layer, 0u);
+    gfx::BindTexture(layer);
+    gfx::SetTextureParameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gfx::SetTextureParameter(GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gfx::SetTextureParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gfx::SetTextureParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gfx::SetUploadRowAlignment(1);
+    gfx::UploadTexture(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    int readW = 0, readH = 0;
+    gfx::BoundTextureSize(readW, readH);
+    EXPECT_EQ(readW, w);
+    EXPECT_EQ(readH, h);
+    std::vector<uint8_t> back(w * h * 4, 0);
+    gfx::ReadBoundTexture(back.data());
+    for(int i = 0; i < w * h; i++)
+        for(int c = 0; c < 3; c++) ASSERT_EQ(back[i * 4 + c], rgb[i * 3 + c]) << "texel " << i << " channel " << c;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+    GLuint hand = 0;
+    glGenTextures(1, &hand);
+    glBindTexture(GL_TEXTURE_2D, hand);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+
+    const Frame byLayer = drawWith(layer);
+    const Frame byHand = drawWith(hand);
+    mLast = byLayer;
+    EXPECT_EQ(DifferentPixels(byLayer, byHand), 0);
+    // The last texel of the first row lands at the quad's top right.
+    const uint8_t* corner = byLayer.AtCanvas(590.0f, 110.0f);
+    EXPECT_NEAR(corner[0], rgb[(w - 1) * 3], 2);
+    gfx::DeleteTexture(layer);
+    glDeleteTextures(1, &hand);
+}
+
+// Drawing into a render target and showing its colour texture gives the
+// frame the hand-written framebuffer sequence gave; afterwards drawing lands
+// in the window again.
+TEST_F(Draw2D, RenderTargetMatchesTheHandWrittenFramebuffer)
+{
+    if(!gfx::HasRenderTargets()) GTEST_SKIP() << "the context draws into no textures";
+    const int w = cxCanvasWidth, h = cxCanvasHeight;
+    auto scene = [&](const std::function<unsigned()>& drawIntoTarget) {
+        return quilltest::DrawOnCanvas([&] {
+            float modelview[16], projection[16];
+            int viewport[4];
+            gfx::GetTransform(modelview, projection, viewport);
+            const unsigned colour = drawIntoTarget();
+            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            gfx::TexturedQuad(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 1.0f, 1.0f, 0.0f);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            gfx::DeleteTexture(colour);
+        });
+    };
+    auto inside = [] {
+        glClearColor(0.0f, 0.0f, 0.3f, 1.0f);
+        gfx::FillRectIn(200.0f, 100.0f, 500.0f, 300.0f, 1.0f, 0.0f, 0.0f);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    };
+    bool complete = false;
+    GLint boundAfter = -1;
+    const Frame byLayer = scene([&] {
+        const unsigned colour = gfx::NewTargetTexture(w, h, false);
+        const unsigned depth = gfx::NewTargetTexture(w, h, true);
+        const unsigned target = gfx::NewRenderTarget(colour, depth);
+        gfx::BindRenderTarget(target);
+        glClearColor(0.0f, 0.0f, 0.3f, 1.0f);
+        gfx::ClearFrame();
+        complete = gfx::RenderTargetComplete();
+        gfx::SetViewport(0, 0, w, h);
+        inside();
+        gfx::BindRenderTarget(0);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundAfter);
+        gfx::DeleteTexture(depth);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        return colour;
+    });
+    const Frame byHand = scene([&] {
+        GLuint colour = 0, depth = 0, target = 0;
+        glGenTextures(1, &colour);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        aglGenFramebuffers(1, &target);
+        aglBindFramebuffer(GL_FRAMEBUFFER, target);
+        aglFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, colour, 0);
+        aglFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depth, 0);
+        glClearColor(0.0f, 0.0f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glViewport(0, 0, w, h);
+        inside();
+        aglBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        return static_cast<unsigned>(colour);
+    });
+    mLast = byLayer;
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(boundAfter, 0) << "drawing still lands in the target";
+    EXPECT_EQ(DifferentPixels(byLayer, byHand), 0);
+    // The target's contents reach the window: the red box on the blue clear.
+    EXPECT_GT(byLayer.AtCanvas(350.0f, 200.0f)[0], 200);
+    EXPECT_GT(byLayer.AtCanvas(800.0f, 600.0f)[2], 50);
+}
+
+// A texture bound on another unit leaves unit 0 active with its own texture;
+// on unit 0 it replaces the bound texture.
+TEST_F(Draw2D, TextureUnitsKeepUnitZeroActive)
+{
+    if(!aglActiveTexture) GTEST_SKIP() << "the context has one texture unit";
+    const unsigned a = gfx::NewTexture(), b = gfx::NewTexture();
+    auto bound = [] {
+        GLint t = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &t);
+        return static_cast<unsigned>(t);
+    };
+    auto active = [] {
+        GLint u = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &u);
+        return u;
+    };
+    gfx::BindTextureOn(0, a);
+    EXPECT_EQ(bound(), a);
+    gfx::BindTextureOn(1, b);
+    EXPECT_EQ(active(), GL_TEXTURE0);
+    EXPECT_EQ(bound(), a) << "unit 0 lost its texture";
+    aglActiveTexture(GL_TEXTURE1);
+    EXPECT_EQ(bound(), b);
+    aglActiveTexture(GL_TEXTURE0);
+    gfx::BindTextureOn(1, 0);
+    aglActiveTexture(GL_TEXTURE1);
+    EXPECT_EQ(bound(), 0u);
+    aglActiveTexture(GL_TEXTURE0);
+    gfx::BindTexture(0);
+    gfx::DeleteTexture(a);
+    gfx::DeleteTexture(b);
+}
+
+// Names reserved in a row are all the caller's: the next name is none of them.
+TEST_F(Draw2D, ListNamesInARowAreReserved)
+{
+    const unsigned first = gfx::NewList(4);
+    ASSERT_NE(first, 0u);
+    const unsigned next = gfx::NewList();
+    EXPECT_TRUE(next < first || next >= first + 4) << next << " inside " << first << "+4";
+    gfx::DeleteList(next);
+    for(unsigned i = 0; i < 4; i++) gfx::DeleteList(first + i);
+}
+
+// The clipped card square as the radar marks it: the mark drawn faintly,
+// the world drawn through it with marks locked, then everything put back.
+// Same frame and the same stencil state as the hand-written sequence; the
+// clear takes away marks left before even after writes were locked.
+TEST_F(Draw2D, LockedMaskMatchesTheHandWrittenStencil)
+{
+    GLint writeMask = 0;
+    bool stencilOn = true;
+    auto world = [] {
+        gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.9f, 0.6f, 0.1f);
+        // Raising draws over the mark; with marks locked it stays, so the
+        // second coat shows too.
+        gfx::UseMaskRaising(1);
+        gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 0.3f, 0.9f, 0.5f);
+        gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 0.3f, 0.9f, 0.5f);
+    };
+    auto stale = [] {
+        // A mark left over from earlier drawing, with writes locked.
+        gfx::BeginMask(1, false);
+        gfx::FillRect(700.0f, 500.0f, 900.0f, 700.0f);
+        gfx::SetMaskWrite(false);
+        gfx::EndMask();
+        glStencilMask(0);
+    };
+    const Frame byLayer = quilltest::DrawOnCanvas([&] {
+        stale();
+        gfx::ClearMask();
+        gfx::SetAlphaTest(false);
+        gfx::BeginMask(1, true);
+        gfx::FillRectIn(200.0f, 150.0f, 600.0f, 450.0f, 0.0f, 0.0f, 0.0f, 0.01f);
+        gfx::SetAlphaTest(true);
+        gfx::UseMask(1);
+        gfx::SetMaskWrite(false);
+        world();
+        gfx::SetMaskWrite(true);
+        gfx::EndMask();
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
+        stencilOn = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
+    });
+    const Frame byHand = quilltest::DrawOnCanvas([&] {
+        stale();
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glDisable(GL_ALPHA_TEST);
+        glStencilMask(0xFF);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gfx::FillRectIn(200.0f, 150.0f, 600.0f, 450.0f, 0.0f, 0.0f, 0.0f, 0.01f);
+        glEnable(GL_ALPHA_TEST);
+        glStencilFunc(GL_EQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glStencilMask(0);
+        world();
+        glStencilMask(0xFF);
+        glDisable(GL_STENCIL_TEST);
+    });
+    mLast = byLayer;
+    EXPECT_EQ(DifferentPixels(byLayer, byHand), 0);
+    EXPECT_EQ(writeMask & 0xFF, 0xFF) << "marks left locked";
+    EXPECT_FALSE(stencilOn);
+    // Inside the mark: two blue coats over the orange; outside: nothing, the
+    // stale mark included.
+    const uint8_t* in = byLayer.AtCanvas(400.0f, 300.0f);
+    EXPECT_GT(in[2], 100);
+    EXPECT_LT(in[0], 120) << "only one coat landed";
+    const uint8_t* staleSpot = byLayer.AtCanvas(800.0f, 600.0f);
+    EXPECT_LT(staleSpot[0] + staleSpot[1] + staleSpot[2], 10) << "a mark from before the clear let drawing through";
+}
+
+// Which alpha tests drop every fully transparent pixel.
+TEST_F(Draw2D, AlphaTestDropsClearPixels)
+{
+    struct Case
+    {
+        bool mOn;
+        GLenum mFunc;
+        float mRef;
+        bool mDrops;
+    };
+    const Case cases[] = {
+        {false, GL_GREATER, 0.0f, false}, {true, GL_GREATER, 0.0f, true}, {true, GL_GREATER, 0.6f, true},
+        {true, GL_GEQUAL, 0.0f, false},   {true, GL_GEQUAL, 0.1f, true},  {true, GL_LESS, 0.5f, false},
+        {true, GL_ALWAYS, 0.5f, false},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "on " << c.mOn << " func " << c.mFunc << " ref " << c.mRef);
+        if(c.mOn) glEnable(GL_ALPHA_TEST);
+        else glDisable(GL_ALPHA_TEST);
+        glAlphaFunc(c.mFunc, c.mRef);
+        EXPECT_EQ(gfx::AlphaTestDropsClear(), c.mDrops);
+    }
+    glDisable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_ALWAYS, 0.0f);
+}
+
+// The box in force reads back while it is on, and none once it is popped.
+TEST_F(Draw2D, ScissorReadsBack)
+{
+    glDisable(GL_SCISSOR_TEST);
+    int box[4] = {-1, -1, -1, -1};
+    EXPECT_FALSE(gfx::GetScissor(box));
+    gfx::PushScissor(12, 34, 56, 78);
+    ASSERT_TRUE(gfx::GetScissor(box));
+    EXPECT_EQ(box[0], 12);
+    EXPECT_EQ(box[1], 34);
+    EXPECT_EQ(box[2], 56);
+    EXPECT_EQ(box[3], 78);
+    gfx::PopScissor();
+    EXPECT_FALSE(gfx::GetScissor(box));
 }
 }
 }

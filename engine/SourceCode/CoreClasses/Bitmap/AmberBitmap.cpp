@@ -7,9 +7,12 @@
 #include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Managers/System/DebugManager.h"
-#include "Managers/System/GLEntryPoints.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 #include "Managers/System/QuadBatch.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,8 +47,7 @@ const GLenum kFlagParameters[ALB_FLAGS_TOTAL] = {GL_TEXTURE_MIN_FILTER, GL_TEXTU
 
 void SetTextureParameters()
 {
-    for(int i = 0; i < ALB_FLAGS_TOTAL; i++)
-        glTexParameteri(GL_TEXTURE_2D, kFlagParameters[i], AmberBitmap::xStaticFlags[i]);
+    for(int i = 0; i < ALB_FLAGS_TOTAL; i++) gfx::SetTextureParameter(kFlagParameters[i], AmberBitmap::xStaticFlags[i]);
 }
 
 bool MipmapsDisallowed()
@@ -92,11 +94,7 @@ AmberBitmap::AmberBitmap(const char* path) : AmberBitmap()
 AmberBitmap::~AmberBitmap()
 {
     LeaveLiveObject(this, ObjectKind::Bitmap);
-    if(mOwnsTexture && mTextureHandle)
-    {
-        GLuint texture = mTextureHandle;
-        glDeleteTextures(1, &texture);
-    }
+    if(mOwnsTexture && mTextureHandle) gfx::DeleteTexture(mTextureHandle);
     // Leave the unfinished atlas: a member is taken off the owner's list, and
     // an owner takes its pending block with it.
     if(xrActiveAtlas == this)
@@ -123,7 +121,7 @@ void AmberBitmap::DropLists()
 {
     for(uint32_t& list : mLists)
     {
-        if(list) glDeleteLists(list, 1);
+        gfx::DeleteList(list);
         list = 0;
     }
     for(CachedQuad& quad : mQuads) quad.mSet = false;
@@ -131,22 +129,17 @@ void AmberBitmap::DropLists()
 
 void AmberBitmap::ReadSizesFromTexture()
 {
-    GLint width = 0;
-    GLint height = 0;
-    glBindTexture(GL_TEXTURE_2D, mTextureHandle);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    int width = 0;
+    int height = 0;
+    gfx::BindTexture(mTextureHandle);
+    gfx::BoundTextureSize(width, height);
     mWidth = mTrueWidth = width;
     mHeight = mTrueHeight = height;
 }
 
 void AmberBitmap::AssignHandle(uint32_t texture, bool owns, bool keepSizes)
 {
-    if(mOwnsTexture && mTextureHandle && mTextureHandle != texture)
-    {
-        GLuint old = mTextureHandle;
-        glDeleteTextures(1, &old);
-    }
+    if(mOwnsTexture && mTextureHandle && mTextureHandle != texture) gfx::DeleteTexture(mTextureHandle);
     mTextureHandle = 0;
     if(texture == 0) return;
     mTextureHandle = texture;
@@ -155,22 +148,20 @@ void AmberBitmap::AssignHandle(uint32_t texture, bool owns, bool keepSizes)
     DropLists();
 }
 
-void AmberBitmap::Bind() { glBindTexture(GL_TEXTURE_2D, mTextureHandle); }
+void AmberBitmap::Bind() { gfx::BindTexture(mTextureHandle); }
 
 uint8_t* AmberBitmap::ReadBackPixels(int& width, int& height) const
 {
     width = 0;
     height = 0;
     if(!mTextureHandle) return nullptr;
-    glBindTexture(GL_TEXTURE_2D, mTextureHandle);
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    gfx::BindTexture(mTextureHandle);
+    int w = 0, h = 0;
+    gfx::BoundTextureSize(w, h);
     if(w <= 0 || h <= 0 || w > 32767 || h > 32767) return nullptr;
     uint8_t* pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
     if(!pixels) return nullptr;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gfx::ReadBoundTexture(pixels);
     width = w;
     height = h;
     return pixels;
@@ -301,19 +292,19 @@ void AmberBitmap::Draw(float x, float y, int flags)
         return;
     }
 
-    glTranslatef(plan.mX, plan.mY, 0.0f);
+    gfx::Translate(plan.mX, plan.mY, 0.0f);
     if(mLists[index])
     {
-        glCallList(mLists[index]);
+        gfx::CallList(mLists[index]);
     }
     else
     {
-        mLists[index] = glGenLists(1);
-        if(mLists[index]) glNewList(mLists[index], GL_COMPILE_AND_EXECUTE);
+        mLists[index] = gfx::NewList();
+        if(mLists[index]) gfx::BeginList(mLists[index], true);
         DrawTexturedQuad(mTextureHandle, 0.0f, 0.0f, quad.mW, quad.mH, quad.mLft, quad.mTop, quad.mRgt, quad.mBot);
-        if(mLists[index]) glEndList();
+        if(mLists[index]) gfx::EndList();
     }
-    glTranslatef(-plan.mX, -plan.mY, 0.0f);
+    gfx::Translate(-plan.mX, -plan.mY, 0.0f);
 }
 
 void AmberBitmap::DrawScaled(float x, float y, float scaleX, float scaleY) { DrawScaled(x, y, scaleX, scaleY, 0); }
@@ -321,11 +312,11 @@ void AmberBitmap::DrawScaled(float x, float y, float scaleX, float scaleY) { Dra
 void AmberBitmap::DrawScaled(float x, float y, float scaleX, float scaleY, int flags)
 {
     if(scaleX == 0.0f || scaleY == 0.0f || !mTextureHandle) return;
-    glTranslatef(x, y, 0.0f);
-    glScalef(scaleX, scaleY, 1.0f);
+    gfx::Translate(x, y, 0.0f);
+    gfx::Scale(scaleX, scaleY, 1.0f);
     Draw(0.0f, 0.0f, flags);
-    glScalef(1.0f / scaleX, 1.0f / scaleY, 1.0f);
-    glTranslatef(-x, -y, 0.0f);
+    gfx::Scale(1.0f / scaleX, 1.0f / scaleY, 1.0f);
+    gfx::Translate(-x, -y, 0.0f);
 }
 
 void AmberBitmap::RenderAt()
@@ -334,28 +325,31 @@ void AmberBitmap::RenderAt()
                      mAtlasBot, mAtlasRgt, mAtlasTop);
 }
 
-void AmberBitmap::TranslateOffsets() { glTranslatef(static_cast<float>(mXOffset), static_cast<float>(mYOffset), 0.0f); }
+void AmberBitmap::TranslateOffsets()
+{
+    gfx::Translate(static_cast<float>(mXOffset), static_cast<float>(mYOffset), 0.0f);
+}
 void AmberBitmap::UntranslateOffsets()
 {
-    glTranslatef(-static_cast<float>(mXOffset), -static_cast<float>(mYOffset), 0.0f);
+    gfx::Translate(-static_cast<float>(mXOffset), -static_cast<float>(mYOffset), 0.0f);
 }
 
 void AmberBitmap::Rotate(float degrees)
 {
     float cx = mWidth / 2.0f;
     float cy = mHeight / 2.0f;
-    glTranslatef(cx, cy, 0.0f);
-    glRotatef(degrees, 0.0f, 0.0f, 1.0f);
-    glTranslatef(-cx, -cy, 0.0f);
+    gfx::Translate(cx, cy, 0.0f);
+    gfx::Rotate(degrees, 0.0f, 0.0f, 1.0f);
+    gfx::Translate(-cx, -cy, 0.0f);
 }
 
 void AmberBitmap::Unrotate(float degrees)
 {
     float cx = mWidth / 2.0f;
     float cy = mHeight / 2.0f;
-    glTranslatef(cx, cy, 0.0f);
-    glRotatef(-degrees, 0.0f, 0.0f, 1.0f);
-    glTranslatef(-cx, -cy, 0.0f);
+    gfx::Translate(cx, cy, 0.0f);
+    gfx::Rotate(-degrees, 0.0f, 0.0f, 1.0f);
+    gfx::Translate(-cx, -cy, 0.0f);
 }
 
 void AmberBitmap::DrawHorizontalPercent(AmberBitmap* bitmap, float fraction)
@@ -380,75 +374,51 @@ void AmberBitmap::DrawTexturedQuad(uint32_t texture, float left, float top, floa
         quadbatch::Quad(texture, quadbatch::SpotAt(0.0f, 0.0f), left, top, right, bottom, sl, st, sr, sb, z);
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(sl, st);
-    glVertex3f(left, top, z);
-    glTexCoord2f(sr, st);
-    glVertex3f(right, top, z);
-    glTexCoord2f(sr, sb);
-    glVertex3f(right, bottom, z);
-    glTexCoord2f(sl, sb);
-    glVertex3f(left, bottom, z);
-    glEnd();
+    gfx::BindTexture(texture);
+    gfx::TexturedQuad(left, top, right, bottom, sl, st, sr, sb, z);
 }
 
 // ---- Primitives -------------------------------------------------------------------------------
 namespace
 {
-void FilledQuad(float left, float top, float right, float bottom)
-{
-    glBegin(GL_QUADS);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
-    glVertex2f(left, bottom);
-    glEnd();
-}
-
 void EndPrimitive()
 {
-    glEnable(GL_TEXTURE_2D);
+    gfx::SetTexturing(true);
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
 }
 }
 
 void AmberBitmap::DrawFullBlack(float alpha)
 {
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetTexturing(false);
     QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
-    FilledQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight);
+    gfx::FillRect(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight);
     EndPrimitive();
 }
 
 void AmberBitmap::DrawFullColor(const QuillmossColor& colour)
 {
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetTexturing(false);
     colour.SetAsMixer();
-    FilledQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight);
+    gfx::FillRect(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight);
     EndPrimitive();
 }
 
 void AmberBitmap::DrawRectFill(float left, float top, float right, float bottom, const QuillmossColor& colour)
 {
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetTexturing(false);
     colour.SetAsMixer();
-    FilledQuad(left, top, right, bottom);
+    gfx::FillRect(left, top, right, bottom);
     EndPrimitive();
 }
 
 void AmberBitmap::DrawRect(float left, float top, float right, float bottom, const QuillmossColor& colour,
                            float lineWidth)
 {
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetTexturing(false);
     colour.SetAsMixer();
-    glLineWidth(lineWidth);
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
-    glVertex2f(left, bottom);
-    glEnd();
+    gfx::SetLineWidth(lineWidth);
+    gfx::OutlineRect(left, top, right, bottom);
     EndPrimitive();
 }
 
@@ -456,11 +426,11 @@ void AmberBitmap::DrawPolyLines(const float* points, const QuillmossColor& colou
 {
     if(!points) return;
     int count = static_cast<int>(points[0]);
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetTexturing(false);
     colour.SetAsMixer();
-    glBegin(GL_POLYGON);
-    for(int i = 0; i < count; i++) glVertex2f(points[1 + i * 2] * scale, points[2 + i * 2] * scale);
-    glEnd();
+    gfx::Begin(gfx::Primitive::Polygon);
+    for(int i = 0; i < count; i++) gfx::Vertex(points[1 + i * 2] * scale, points[2 + i * 2] * scale);
+    gfx::End();
     EndPrimitive();
 }
 
@@ -468,7 +438,7 @@ void AmberBitmap::DrawPolyLines(const float* points, const QuillmossColor& colou
 void AmberBitmap::SetSwapColorsTotal(unsigned program, int count)
 {
     if(count > 32) count = 32;
-    aglUniform1i(aglGetUniformLocation(program, "uTotalColors"), count);
+    gfx::SetUniform(program, "uTotalColors", count);
 }
 
 void AmberBitmap::SetSwapColor(unsigned program, int slot, const QuillmossColor& source,
@@ -477,9 +447,9 @@ void AmberBitmap::SetSwapColor(unsigned program, int slot, const QuillmossColor&
     if(slot < 0 || slot >= 32) return;
     char name[32];
     snprintf(name, sizeof(name), "uSrcColor[%i]", slot);
-    aglUniform4f(aglGetUniformLocation(program, name), source.r, source.g, source.b, source.a);
+    gfx::SetUniform(program, name, source.r, source.g, source.b, source.a);
     snprintf(name, sizeof(name), "uDstColor[%i]", slot);
-    aglUniform4f(aglGetUniformLocation(program, name), destination.r, destination.g, destination.b, destination.a);
+    gfx::SetUniform(program, name, destination.r, destination.g, destination.b, destination.a);
 }
 
 // ---- Upload ----------------------------------------------------------------------------------------
@@ -503,37 +473,29 @@ void AmberBitmap::ApplyMipmapOption()
 uint32_t AmberBitmap::UploadBitmap(const uint8_t* data, int width, int height, uint32_t texture, int kind, int dataLen)
 {
     if(!data || width <= 0 || height <= 0 || dataLen <= 0) return 0;
-    glBindTexture(GL_TEXTURE_2D, 0);
+    gfx::BindTexture(0);
 
     int w = width;
     int h = height;
     int len = dataLen;
     uint8_t* upload = GetDataFrom(data, w, h, kind, len);
     if(!upload) return 0;
-    if(texture == 0)
-    {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        texture = name;
-    }
+    if(texture == 0) texture = gfx::NewTexture();
 
     ApplyMipmapOption();
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelZoom(1.0f, -1.0f);
+    gfx::SetTexturing(true);
+    gfx::BindTexture(texture);
+    gfx::SetUploadRowAlignment(1);
+    gfx::SetPixelZoom(1.0f, -1.0f);
     SetTextureParameters();
 
     if(kind >= ALB_KIND_DXT1_RGB && kind <= ALB_KIND_DXT5)
-    {
-        if(aglCompressedTexImage2D)
-            aglCompressedTexImage2D(GL_TEXTURE_2D, 0, cGLLookups[kind - 3], w, h, 0, len, upload);
-    }
+        gfx::UploadCompressedTexture(cGLLookups[kind - 3], w, h, len, upload);
     else InterceptGlTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
 
-    if(aglGenerateMipmap && !MipmapsDisallowed() &&
+    if(!MipmapsDisallowed() &&
        (IsMipmapFilter(xStaticFlags[ALB_MIN_FILTER]) || IsMipmapFilter(xStaticFlags[ALB_MAG_FILTER])))
-        aglGenerateMipmap(GL_TEXTURE_2D);
+        gfx::MakeMipmaps();
 
     CallInterrupt();
     if(upload != data) free(upload);
@@ -588,7 +550,7 @@ void AmberBitmap::InterceptGlTexImage2D(unsigned target, int level, int internal
 {
     if(width <= xMaxTextureSize && height <= xMaxTextureSize)
     {
-        glTexImage2D(target, level, internalFormat, width, height, border, format, type, data);
+        gfx::UploadTexture(target, level, internalFormat, width, height, border, format, type, data);
         return;
     }
     if(!xHasWarnedTrim)
@@ -609,14 +571,14 @@ void AmberBitmap::InterceptGlTexImage2D(unsigned target, int level, int internal
     for(int y = 0; y < newH; y++)
         memcpy(trimmed + static_cast<size_t>(y) * newW * 4, data + static_cast<size_t>(y) * width * 4,
                static_cast<size_t>(newW) * 4);
-    glTexImage2D(target, level, internalFormat, newW, newH, border, format, type, trimmed);
+    gfx::UploadTexture(target, level, internalFormat, newW, newH, border, format, type, trimmed);
     free(trimmed);
 }
 
 void AmberBitmap::RestoreDefaultTextureFlags()
 {
     memcpy(xStaticFlags, xDefaultFlags, sizeof(xStaticFlags));
-    glBindTexture(GL_TEXTURE_2D, 0);
+    gfx::BindTexture(0);
     SetTextureParameters();
 }
 
@@ -730,13 +692,12 @@ void AmberBitmap::FinishAtlas()
 {
     if(!xAtlasData || !mAtlasList) return;
     int size = static_cast<int>(xAtlasMaxSize);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const unsigned texture = gfx::NewTexture();
+    gfx::SetTexturing(true);
+    gfx::BindTexture(texture);
+    gfx::SetUploadRowAlignment(1);
     SetTextureParameters();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, xAtlasData);
+    gfx::UploadTexture(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, xAtlasData);
     int keepW = mWidth, keepH = mHeight, keepTW = mTrueWidth, keepTH = mTrueHeight;
     AssignHandle(texture, true, true);
     mWidth = keepW;

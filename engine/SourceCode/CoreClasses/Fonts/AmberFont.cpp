@@ -7,6 +7,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/QuadBatch.h"
 
 #include <ft2build.h>
@@ -77,14 +78,14 @@ bool HasAnyGlyph(const GlyphRecord* glyphs)
 
 void Quad(float l, float t, float r, float b, float tl, float tt, float tr, float tb)
 {
-    glTexCoord2f(tl, tt);
-    glVertex2f(l, t);
-    glTexCoord2f(tr, tt);
-    glVertex2f(r, t);
-    glTexCoord2f(tr, tb);
-    glVertex2f(r, b);
-    glTexCoord2f(tl, tb);
-    glVertex2f(l, b);
+    gfx::TexCoord(tl, tt);
+    gfx::Vertex(l, t);
+    gfx::TexCoord(tr, tt);
+    gfx::Vertex(r, t);
+    gfx::TexCoord(tr, tb);
+    gfx::Vertex(r, b);
+    gfx::TexCoord(tl, tb);
+    gfx::Vertex(l, b);
 }
 }
 
@@ -359,16 +360,16 @@ void AmberFont::PrecacheData(uint8_t flags)
     }
     if(edge) ApplyBlackOutline(texWidth, texHeight, pixels.data());
 
-    glGenTextures(1, &mPrecacheTexture);
-    glBindTexture(GL_TEXTURE_2D, mPrecacheTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, (flags & AMFONT_NEAREST) ? GL_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    mPrecacheTexture = gfx::NewTexture();
+    gfx::BindTexture(mPrecacheTexture);
+    gfx::SetTextureParameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gfx::SetTextureParameter(GL_TEXTURE_MAG_FILTER, (flags & AMFONT_NEAREST) ? GL_NEAREST : GL_LINEAR);
+    gfx::SetTextureParameter(GL_TEXTURE_BASE_LEVEL, 0);
+    gfx::SetTextureParameter(GL_TEXTURE_MAX_LEVEL, 0);
+    gfx::SetTextureParameter(GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gfx::SetTextureParameter(GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gfx::SetUploadRowAlignment(1);
+    gfx::UploadTexture(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
     for(const Coverage& c : coverage) BuildGlyphLists(c.mCode, mGlyphs[c.mCode], d, flags, rowTallest, widest);
     if(mBoxes && !mListsPending)
@@ -403,7 +404,7 @@ void AmberFont::BuildGlyphLists(int code, GlyphRecord& glyph, int d, uint8_t fla
 
     // The names are reserved now; the lists are compiled when something first
     // draws through them (the batch draws without them).
-    glyph.mListPlain = glGenLists(4);
+    glyph.mListPlain = gfx::NewList(4);
     if(!glyph.mListPlain) return;
     glyph.mListSlanted = glyph.mListPlain + 1;
     glyph.mListLeftMirror = glyph.mListPlain + 2;
@@ -416,42 +417,42 @@ void AmberFont::CompileGlyphList(const GlyphRecord& glyph, const GlyphBox& box)
 {
     const float l = box.mLft, r = box.mRgt, top = box.mTop, bottom = box.mBot;
     const float tl = box.mTexLft, tr = box.mTexRgt, tt = box.mTexTop, tb = box.mTexBot;
-    glNewList(glyph.mListPlain, GL_COMPILE);
-    glBegin(GL_QUADS);
+    gfx::BeginList(glyph.mListPlain);
+    gfx::Begin(gfx::Primitive::Quads);
     Quad(l, top, r, bottom, tl, tt, tr, tb);
-    glEnd();
-    glEndList();
+    gfx::End();
+    gfx::EndList();
 
-    glNewList(glyph.mListSlanted, GL_COMPILE);
-    glBegin(GL_QUADS);
-    glTexCoord2f(tl, tt);
-    glVertex2f(box.mSlantLft, top);
-    glTexCoord2f(tr, tt);
-    glVertex2f(box.mSlantRgt, top);
-    glTexCoord2f(tr, tb);
-    glVertex2f(r, bottom);
-    glTexCoord2f(tl, tb);
-    glVertex2f(l, bottom);
-    glEnd();
-    glEndList();
+    gfx::BeginList(glyph.mListSlanted);
+    gfx::Begin(gfx::Primitive::Quads);
+    gfx::TexCoord(tl, tt);
+    gfx::Vertex(box.mSlantLft, top);
+    gfx::TexCoord(tr, tt);
+    gfx::Vertex(box.mSlantRgt, top);
+    gfx::TexCoord(tr, tb);
+    gfx::Vertex(r, bottom);
+    gfx::TexCoord(tl, tb);
+    gfx::Vertex(l, bottom);
+    gfx::End();
+    gfx::EndList();
 
     const float midX = (l + r) / 2.0f;
     const float midTX = (tl + tr) / 2.0f;
-    glNewList(glyph.mListLeftMirror, GL_COMPILE);
-    glBegin(GL_QUADS);
+    gfx::BeginList(glyph.mListLeftMirror);
+    gfx::Begin(gfx::Primitive::Quads);
     Quad(l, top, midX, bottom, tl, tt, midTX, tb);
     Quad(midX, top, r, bottom, midTX, tt, tl, tb);
-    glEnd();
-    glEndList();
+    gfx::End();
+    gfx::EndList();
 
     const float midY = (top + bottom) / 2.0f;
     const float midTY = (tt + tb) / 2.0f;
-    glNewList(glyph.mListTopMirror, GL_COMPILE);
-    glBegin(GL_QUADS);
+    gfx::BeginList(glyph.mListTopMirror);
+    gfx::Begin(gfx::Primitive::Quads);
     Quad(l, top, r, midY, tl, tt, tr, midTY);
     Quad(l, midY, r, bottom, tl, midTY, tr, tt);
-    glEnd();
-    glEndList();
+    gfx::End();
+    gfx::EndList();
 }
 
 void AmberFont::CompileGlyphLists()
@@ -471,7 +472,7 @@ void AmberFont::ClearPrecache()
         mListsPending = false;
         ForgetPendingLists(this);
     }
-    if(mPrecacheTexture) glDeleteTextures(1, &mPrecacheTexture);
+    gfx::DeleteTexture(mPrecacheTexture);
     mPrecacheTexture = 0;
     if(mGlyphs)
     {
@@ -479,8 +480,7 @@ void AmberFont::ClearPrecache()
         {
             uint32_t lists[4] = {mGlyphs[i].mListPlain, mGlyphs[i].mListSlanted, mGlyphs[i].mListLeftMirror,
                                  mGlyphs[i].mListTopMirror};
-            for(uint32_t list : lists)
-                if(list) glDeleteLists(list, 1);
+            for(uint32_t list : lists) gfx::DeleteList(list);
         }
     }
     free(mGlyphs);
@@ -499,7 +499,7 @@ int AmberFont::GetCachedLayoutCount() const { return mLayouts ? static_cast<int>
 
 void AmberFont::Bind()
 {
-    if(mIsReady && mPrecacheTexture) glBindTexture(GL_TEXTURE_2D, mPrecacheTexture);
+    if(mIsReady && mPrecacheTexture) gfx::BindTexture(mPrecacheTexture);
 }
 
 AmberFont* AmberFont::FetchSystemFont()
@@ -609,26 +609,26 @@ void AmberFont::DrawText(float x, float y, int flags, const char* text) { DrawTe
 
 void AmberFont::CallGlyphList(const GlyphRecord& glyph, int flags)
 {
-    if(flags & AMFONT_SLANT) glCallList(glyph.mListSlanted);
-    else if(flags & AMFONT_MIRROR_LEFT_HALF) glCallList(glyph.mListLeftMirror);
-    else if(flags & AMFONT_MIRROR_TOP_HALF) glCallList(glyph.mListTopMirror);
-    else glCallList(glyph.mListPlain);
+    if(flags & AMFONT_SLANT) gfx::CallList(glyph.mListSlanted);
+    else if(flags & AMFONT_MIRROR_LEFT_HALF) gfx::CallList(glyph.mListLeftMirror);
+    else if(flags & AMFONT_MIRROR_TOP_HALF) gfx::CallList(glyph.mListTopMirror);
+    else gfx::CallList(glyph.mListPlain);
 
     if(flags & AMFONT_MIRROR_COPY_X)
     {
-        glTranslatef(glyph.mAdvance, 0.0f, 0.0f);
-        glScalef(-1.0f, 1.0f, 1.0f);
-        glCallList(glyph.mListPlain);
-        glScalef(-1.0f, 1.0f, 1.0f);
-        glTranslatef(-glyph.mAdvance, 0.0f, 0.0f);
+        gfx::Translate(glyph.mAdvance, 0.0f, 0.0f);
+        gfx::Scale(-1.0f, 1.0f, 1.0f);
+        gfx::CallList(glyph.mListPlain);
+        gfx::Scale(-1.0f, 1.0f, 1.0f);
+        gfx::Translate(-glyph.mAdvance, 0.0f, 0.0f);
     }
     else if(flags & AMFONT_MIRROR_COPY_Y)
     {
-        glTranslatef(0.0f, glyph.mVerticalMirrorOffset, 0.0f);
-        glScalef(1.0f, -1.0f, 1.0f);
-        glCallList(glyph.mListPlain);
-        glScalef(1.0f, -1.0f, 1.0f);
-        glTranslatef(0.0f, -glyph.mVerticalMirrorOffset, 0.0f);
+        gfx::Translate(0.0f, glyph.mVerticalMirrorOffset, 0.0f);
+        gfx::Scale(1.0f, -1.0f, 1.0f);
+        gfx::CallList(glyph.mListPlain);
+        gfx::Scale(1.0f, -1.0f, 1.0f);
+        gfx::Translate(0.0f, -glyph.mVerticalMirrorOffset, 0.0f);
     }
 }
 
@@ -643,13 +643,13 @@ void AmberFont::PushTextPlacement(float x, float y, int flags, float scale, cons
     else if(flags & AMFONT_RIGHT) x -= scale * width;
     if(flags & AMFONT_CENTER_Y) y -= scale * height / 2.0f;
 
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
+    gfx::PushTransform();
+    gfx::Translate(x, y, 0.0f);
     if(scale != 1.0f)
     {
-        glTranslatef(0.0f, height / 2.0f, 0.0f);
-        glScalef(scale, scale, 1.0f);
-        glTranslatef(0.0f, -height / 2.0f, 0.0f);
+        gfx::Translate(0.0f, height / 2.0f, 0.0f);
+        gfx::Scale(scale, scale, 1.0f);
+        gfx::Translate(0.0f, -height / 2.0f, 0.0f);
     }
 }
 
@@ -673,12 +673,12 @@ void AmberFont::DrawText(float x, float y, int flags, float scale, const char* t
         if(previous >= 0 && mGlyphs[previous].mListPlain)
         {
             CallGlyphList(mGlyphs[previous], flags);
-            if(code >= 0) glTranslatef(mGlyphs[previous].mKerning[code], 0.0f, 0.0f);
+            if(code >= 0) gfx::Translate(mGlyphs[previous].mKerning[code], 0.0f, 0.0f);
         }
         if(!*p) break;
         previous = code;
     }
-    glPopMatrix();
+    gfx::PopTransform();
 }
 
 // The same glyphs, moves and placement as the glyph lists give, as quads of
@@ -725,11 +725,11 @@ bool AmberFont::DrawTextBatched(float x, float y, int flags, float scale, const 
     const bool scaled = scale != 1.0f;
     if(scaled)
     {
-        glPushMatrix();
-        glTranslatef(x, y, 0.0f);
-        glTranslatef(0.0f, height / 2.0f, 0.0f);
-        glScalef(scale, scale, 1.0f);
-        glTranslatef(0.0f, -height / 2.0f, 0.0f);
+        gfx::PushTransform();
+        gfx::Translate(x, y, 0.0f);
+        gfx::Translate(0.0f, height / 2.0f, 0.0f);
+        gfx::Scale(scale, scale, 1.0f);
+        gfx::Translate(0.0f, -height / 2.0f, 0.0f);
     }
     // A text with nothing to draw still leaves its texture bound.
     if(layout.mSteps.empty()) Bind();
@@ -746,7 +746,7 @@ bool AmberFont::DrawTextBatched(float x, float y, int flags, float scale, const 
                             box.mTexRgt, box.mTexBot);
         if(step.mMoves) quadbatch::MoveSpot(spot, step.mAdvance, 0.0f);
     }
-    if(scaled) glPopMatrix();
+    if(scaled) gfx::PopTransform();
     return true;
 }
 
@@ -804,8 +804,8 @@ float AmberFont::DrawLetter(float x, float y, int flags, float scale, int charac
         char one[2] = {static_cast<char>(character), '\0'};
         PushTextPlacement(x, y, flags, scale, one);
         Bind();
-        glCallList(mGlyphs[character].mListPlain);
-        glPopMatrix();
+        gfx::CallList(mGlyphs[character].mListPlain);
+        gfx::PopTransform();
     }
     if(next == 0 || !IsGlyphCode(next)) return 0.0f;
     return mGlyphs[character].mKerning[next];
@@ -840,7 +840,7 @@ void AmberFont::DrawTextImg(float x, float y, int flags, float scale, const char
                 if(image)
                 {
                     image->Draw(0.0f, 2.0f);
-                    glTranslatef(static_cast<float>(image->GetTrueWidth()), 0.0f, 0.0f);
+                    gfx::Translate(static_cast<float>(image->GetTrueWidth()), 0.0f, 0.0f);
                     Bind();
                 }
                 break;
@@ -852,17 +852,17 @@ void AmberFont::DrawTextImg(float x, float y, int flags, float scale, const char
         }
         int code = CodeOf(text[i]);
         if(!IsGlyphCode(code) || !mGlyphs[code].mListPlain) continue;
-        glCallList(mGlyphs[code].mListPlain);
+        gfx::CallList(mGlyphs[code].mListPlain);
         int next = CodeOf(text[i + 1]);
-        if(IsGlyphCode(next)) glTranslatef(mGlyphs[code].mKerning[next], 0.0f, 0.0f);
+        if(IsGlyphCode(next)) gfx::Translate(mGlyphs[code].mKerning[next], 0.0f, 0.0f);
     }
     // The last character; a final token's closing bracket is not drawn.
     if(length > 0 && !endsWithToken)
     {
         int code = CodeOf(text[length - 1]);
-        if(IsGlyphCode(code) && mGlyphs[code].mListPlain) glCallList(mGlyphs[code].mListPlain);
+        if(IsGlyphCode(code) && mGlyphs[code].mListPlain) gfx::CallList(mGlyphs[code].mListPlain);
     }
-    glPopMatrix();
+    gfx::PopTransform();
 }
 
 // ---- Bitmap mode ------------------------------------------------------------------------
@@ -962,12 +962,12 @@ void AmberFont::DrawTextBitmap(float x, float y, int flags, float scale, const c
     const float scaleX = xScaleAffectsX ? scale : 1.0f;
     const float scaleY = xScaleAffectsY ? scale : 1.0f;
 
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
-    if(scale != 1.0f) glScalef(scaleX, scaleY, 1.0f);
+    gfx::PushTransform();
+    gfx::Translate(x, y, 0.0f);
+    if(scale != 1.0f) gfx::Scale(scaleX, scaleY, 1.0f);
     if(mIsFixedWidth)
     {
-        glEnable(GL_TEXTURE_2D);
+        gfx::SetTexturing(true);
         rSheet->Bind();
         const float sheetW = static_cast<float>(rSheet->GetWidthSafe());
         const float sheetH = static_cast<float>(rSheet->GetHeight());
@@ -976,7 +976,7 @@ void AmberFont::DrawTextBitmap(float x, float y, int flags, float scale, const c
         {
             int code = CodeOf(*p);
             if(!IsGlyphCode(code)) continue;
-            glTranslatef(c + 1.0f, 0.0f, 0.0f);
+            gfx::Translate(c + 1.0f, 0.0f, 0.0f);
             const float tl = c * code / sheetW;
             const float tr = tl + c / sheetW;
             AmberBitmap::DrawTexturedQuad(rSheet->GetGLTextureHandle(), 0.0f, 0.0f, c, sheetH, tl, 0.0f, tr, 1.0f);
@@ -986,23 +986,23 @@ void AmberFont::DrawTextBitmap(float x, float y, int flags, float scale, const c
     {
         rSheet->Bind();
         float pen = 0.0f;
-        glBegin(GL_QUADS);
+        gfx::Begin(gfx::Primitive::Quads);
         for(const char* p = text; *p; p++)
         {
             int code = CodeOf(*p);
             if(!IsGlyphCode(code)) continue;
             const BitmapCharacterCell& cell = mCells[code];
-            glTexCoord2f(cell.mLft, cell.mBot);
-            glVertex2f(pen, static_cast<float>(cell.mHeight));
-            glTexCoord2f(cell.mLft, cell.mTop);
-            glVertex2f(pen, 0.0f);
-            glTexCoord2f(cell.mRgt, cell.mTop);
-            glVertex2f(pen + cell.mWidth, 0.0f);
-            glTexCoord2f(cell.mRgt, cell.mBot);
-            glVertex2f(pen + cell.mWidth, static_cast<float>(cell.mHeight));
+            gfx::TexCoord(cell.mLft, cell.mBot);
+            gfx::Vertex(pen, static_cast<float>(cell.mHeight));
+            gfx::TexCoord(cell.mLft, cell.mTop);
+            gfx::Vertex(pen, 0.0f);
+            gfx::TexCoord(cell.mRgt, cell.mTop);
+            gfx::Vertex(pen + cell.mWidth, 0.0f);
+            gfx::TexCoord(cell.mRgt, cell.mBot);
+            gfx::Vertex(pen + cell.mWidth, static_cast<float>(cell.mHeight));
             pen += static_cast<float>(cell.mAdvance);
         }
-        glEnd();
+        gfx::End();
     }
-    glPopMatrix();
+    gfx::PopTransform();
 }

@@ -3,7 +3,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 #include "Managers/System/DisplayManager.h"
-#include "Managers/System/GLEntryPoints.h"
+#include "Managers/System/Draw2D.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,16 +80,15 @@ void AmberPalette::ActivatePaletteShader(const char* name)
     if(!display) return;
     display->ActivateProgram("XPaletteSwap");
     unsigned program = display->mActiveProgram;
-    aglUniform1i(aglGetUniformLocation(program, "uTotalColors"), mColors.mTotal);
+    gfx::SetUniform(program, "uTotalColors", mColors.mTotal);
     int sent = mColors.mTotal < cxMaxShaderColors ? mColors.mTotal : cxMaxShaderColors;
     char uniform[32];
     for(int i = 0; i < sent; i++)
     {
         snprintf(uniform, sizeof(uniform), "uSrcColor[%i]", i);
-        aglUniform4f(aglGetUniformLocation(program, uniform), mColors.mSource[i].r, mColors.mSource[i].g,
-                     mColors.mSource[i].b, 1.0f);
+        gfx::SetUniform(program, uniform, mColors.mSource[i].r, mColors.mSource[i].g, mColors.mSource[i].b, 1.0f);
         snprintf(uniform, sizeof(uniform), "uDstColor[%i]", i);
-        aglUniform4f(aglGetUniformLocation(program, uniform), colours[i].r, colours[i].g, colours[i].b, 1.0f);
+        gfx::SetUniform(program, uniform, colours[i].r, colours[i].g, colours[i].b, 1.0f);
     }
 }
 

@@ -145,6 +145,20 @@ void TexturedQuad(float left, float top, float right, float bottom, float sl, fl
     glEnd();
 }
 
+void TexturedQuad(float left, float top, float right, float bottom, float sl, float st, float sr, float sb, float z)
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(sl, st);
+    glVertex3f(left, top, z);
+    glTexCoord2f(sr, st);
+    glVertex3f(right, top, z);
+    glTexCoord2f(sr, sb);
+    glVertex3f(right, bottom, z);
+    glTexCoord2f(sl, sb);
+    glVertex3f(left, bottom, z);
+    glEnd();
+}
+
 void TexturedTriangles(const TexVertex* vertices, size_t count)
 {
     if(!vertices || !count) return;
@@ -214,6 +228,15 @@ void SetAlphaTest(bool on)
     else glDisable(GL_ALPHA_TEST);
 }
 void SetAlphaCut(float above) { glAlphaFunc(GL_GREATER, above); }
+bool AlphaTestDropsClear()
+{
+    if(!glIsEnabled(GL_ALPHA_TEST)) return false;
+    GLint func = 0;
+    GLfloat reference = 0.0f;
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &func);
+    glGetFloatv(GL_ALPHA_TEST_REF, &reference);
+    return (func == GL_GREATER && reference >= 0.0f) || (func == GL_GEQUAL && reference > 0.0f);
+}
 
 void PushCulling(CullFaces faces)
 {
@@ -270,11 +293,19 @@ void UseMaskFrom(int reference)
 
 void EndMask()
 {
+    glStencilMask(0xFF);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
 }
 
-void ClearMask() { glClear(GL_STENCIL_BUFFER_BIT); }
+void ClearMask()
+{
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+}
+
+void SetMaskWrite(bool on) { glStencilMask(on ? 0xFF : 0); }
 
 void PushScissor(int x, int y, int width, int height)
 {
@@ -293,6 +324,21 @@ void PopScissor()
     xScissors.pop_back();
     glScissor(previous.mBox[0], previous.mBox[1], previous.mBox[2], previous.mBox[3]);
     if(!previous.mWasOn) glDisable(GL_SCISSOR_TEST);
+}
+
+bool GetScissor(int box[4])
+{
+    if(!glIsEnabled(GL_SCISSOR_TEST)) return false;
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    return true;
+}
+
+// ---- Where a point lands -----------------------------------------------------------------------------
+void GetTransform(float modelview[16], float projection[16], int viewport[4])
+{
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
 }
 
 // ---- Textures and the frame --------------------------------------------------------------------------
@@ -319,6 +365,110 @@ void DeleteTexture(unsigned texture)
 }
 
 void SetViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
+void ClearFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
+unsigned NewTexture()
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return name;
+}
+
+void BindTexture(unsigned texture) { glBindTexture(GL_TEXTURE_2D, texture); }
+
+void BindTextureOn(int unit, unsigned texture)
+{
+    if(unit > 0)
+    {
+        if(!aglActiveTexture) return;
+        aglActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        aglActiveTexture(GL_TEXTURE0);
+        return;
+    }
+    if(aglActiveTexture) aglActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void SetTextureParameter(unsigned parameter, int value) { glTexParameteri(GL_TEXTURE_2D, parameter, value); }
+void SetUploadRowAlignment(int bytes) { glPixelStorei(GL_UNPACK_ALIGNMENT, bytes); }
+void SetPixelZoom(float x, float y) { glPixelZoom(x, y); }
+
+void UploadTexture(unsigned target, int level, int internalFormat, int width, int height, int border, unsigned format,
+                   unsigned type, const void* pixels)
+{
+    glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
+void UploadCompressedTexture(unsigned format, int width, int height, int bytes, const void* blocks)
+{
+    if(aglCompressedTexImage2D) aglCompressedTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, bytes, blocks);
+}
+
+void MakeMipmaps()
+{
+    if(aglGenerateMipmap) aglGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void BoundTextureSize(int& width, int& height)
+{
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    width = w;
+    height = h;
+}
+
+void ReadBoundTexture(unsigned char* rgba)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+// ---- Render targets -----------------------------------------------------------------------------------
+bool HasRenderTargets() { return aglGenFramebuffers && aglBindFramebuffer && aglFramebufferTexture; }
+
+unsigned NewTargetTexture(int width, int height, bool depth)
+{
+    const GLuint texture = NewTexture();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if(depth)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if(depth)
+    {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_ALWAYS);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+unsigned NewRenderTarget(unsigned colour, unsigned depth)
+{
+    if(!HasRenderTargets()) return 0;
+    GLuint target = 0;
+    aglGenFramebuffers(1, &target);
+    aglBindFramebuffer(GL_FRAMEBUFFER, target);
+    aglFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, colour, 0);
+    aglFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depth, 0);
+    aglBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return target;
+}
+
+void BindRenderTarget(unsigned target)
+{
+    if(aglBindFramebuffer) aglBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
+bool RenderTargetComplete()
+{
+    return aglCheckFramebufferStatus && aglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
 
 // ---- Programs --------------------------------------------------------------------------------------
 void UseProgram(unsigned program)
@@ -326,9 +476,19 @@ void UseProgram(unsigned program)
     if(aglUseProgram) aglUseProgram(program);
 }
 
+void SetUniform(unsigned program, const char* name, int value)
+{
+    if(aglGetUniformLocation && aglUniform1i) aglUniform1i(aglGetUniformLocation(program, name), value);
+}
+
+void SetUniform(unsigned program, const char* name, float x, float y, float z, float w)
+{
+    if(aglGetUniformLocation && aglUniform4f) aglUniform4f(aglGetUniformLocation(program, name), x, y, z, w);
+}
+
 // ---- Display lists ---------------------------------------------------------------------------------
-unsigned NewList() { return glGenLists(1); }
-void BeginList(unsigned list) { glNewList(list, GL_COMPILE); }
+unsigned NewList(int count) { return glGenLists(count); }
+void BeginList(unsigned list, bool alsoDraw) { glNewList(list, alsoDraw ? GL_COMPILE_AND_EXECUTE : GL_COMPILE); }
 void EndList() { glEndList(); }
 void CallList(unsigned list) { glCallList(list); }
 void DeleteList(unsigned list)

@@ -44,6 +44,8 @@ void DimScreen(float alpha);
 // ---- Textured shapes (the bound texture, the current colour) ----------------------------------------
 // Texture coordinates (sl, st) at the top left corner to (sr, sb) at the bottom right.
 void TexturedQuad(float left, float top, float right, float bottom, float sl, float st, float sr, float sb);
+// The same at a depth (the tile layers' and the 3D overlays' quads).
+void TexturedQuad(float left, float top, float right, float bottom, float sl, float st, float sr, float sb, float z);
 struct TexVertex
 {
     float x, y, u, v;
@@ -106,6 +108,9 @@ void SetColourWrite(bool on);
 // drawn at all (no colour, no depth, no stencil mark).
 void SetAlphaTest(bool on);
 void SetAlphaCut(float above);
+// Whether the alpha test is on and drops every fully transparent pixel (the
+// cut above 0 or at it, or at least some alpha above 0).
+bool AlphaTestDropsClear();
 // Face culling for the 3D overlays drawn into a world: PushCulling turns it on
 // for the given faces until PopCulling puts back the faces and the on/off
 // state from before. Nests.
@@ -131,11 +136,21 @@ void UseMaskRaising(int reference);
 void UseMaskFrom(int reference);
 // Clears every mark (the stencil to 0).
 void ClearMask();
+// Marks writes off: drawing and clears leave the stencil as it is, until
+// they are turned on again (EndMask turns them on too).
+void SetMaskWrite(bool on);
 // A scissor box in window pixels (x, y from the bottom left) that replaces
 // the current one until PopScissor puts the previous box, or none, back.
 // Nests.
 void PushScissor(int x, int y, int width, int height);
 void PopScissor();
+// The scissor box in force, in window pixels; false when there is none.
+bool GetScissor(int box[4]);
+
+// ---- Where a point lands -----------------------------------------------------------------------------
+// The current transform and projection (column-major 4x4) and the viewport,
+// for a caller that works out which window pixels its drawing lands on.
+void GetTransform(float modelview[16], float projection[16], int viewport[4]);
 
 // ---- Textures and the frame --------------------------------------------------------------------------
 // A new texture holding the bottom-left width x height pixels of the frame
@@ -145,16 +160,66 @@ unsigned GrabShownFrame(int width, int height);
 void DeleteTexture(unsigned texture);
 // The window area drawing lands in, in window pixels from the bottom left.
 void SetViewport(int x, int y, int width, int height);
+// Clears the colour and the depth of what drawing lands in.
+void ClearFrame();
+
+// A new texture name; nothing is bound.
+unsigned NewTexture();
+// Binds texture (0: none) for the drawing that follows and the texture calls below.
+void BindTexture(unsigned texture);
+// Binds texture on a texture unit (0: the one 2D drawing samples) and leaves
+// unit 0 the active one; a unit above 0 only where the context has units.
+void BindTextureOn(int unit, unsigned texture);
+// One parameter of the bound texture (a filter, the levels, the wrap) and its value.
+void SetTextureParameter(unsigned parameter, int value);
+// The byte alignment of each row of the pixels uploaded next.
+void SetUploadRowAlignment(int bytes);
+// The zoom the frame's pixel copies use (y -1: rows top to bottom).
+void SetPixelZoom(float x, float y);
+// Pixels into a level of the bound texture (target, format and type as the
+// context names them); pixels may be null to reserve the storage only.
+void UploadTexture(unsigned target, int level, int internalFormat, int width, int height, int border, unsigned format,
+                   unsigned type, const void* pixels);
+// Compressed blocks of bytes length into level 0 of the bound texture, where
+// the context takes compressed images.
+void UploadCompressedTexture(unsigned format, int width, int height, int bytes, const void* blocks);
+// The smaller levels of the bound texture made from level 0, where the
+// context makes them.
+void MakeMipmaps();
+// The size of level 0 of the bound texture.
+void BoundTextureSize(int& width, int& height);
+// Level 0 of the bound texture as rows of RGBA bytes with no padding;
+// rgba holds width x height x 4 bytes.
+void ReadBoundTexture(unsigned char* rgba);
+
+// ---- Render targets -----------------------------------------------------------------------------------
+// Whether the context can draw into textures.
+bool HasRenderTargets();
+// A width x height texture to draw into: colour (RGB) or depth, sampled
+// nearest, clamped at its edges; nothing is left bound.
+unsigned NewTargetTexture(int width, int height, bool depth);
+// A render target drawing into the colour and depth textures (0 when the
+// context has none); drawing still lands in the window after.
+unsigned NewRenderTarget(unsigned colour, unsigned depth);
+// Drawing lands in target from here (0: the window).
+void BindRenderTarget(unsigned target);
+// Whether the bound render target can be drawn into.
+bool RenderTargetComplete();
 
 // ---- Programs --------------------------------------------------------------------------------------
 // Binds a shader program (0: none) when the context offers programs.
 void UseProgram(unsigned program);
+// A named uniform of a program (bound), where the context offers programs.
+void SetUniform(unsigned program, const char* name, int value);
+void SetUniform(unsigned program, const char* name, float x, float y, float z, float w);
 
 // ---- Display lists ---------------------------------------------------------------------------------
-// A new list name, 0 when the context has none to give.
-unsigned NewList();
-// What is drawn from BeginList to EndList goes into the list, not the frame.
-void BeginList(unsigned list);
+// A new list name (or count names in a row, from the one returned), 0 when
+// the context has none to give.
+unsigned NewList(int count = 1);
+// What is drawn from BeginList to EndList goes into the list, not the frame
+// (into both when alsoDraw is set).
+void BeginList(unsigned list, bool alsoDraw = false);
 void EndList();
 void CallList(unsigned list);
 void DeleteList(unsigned list);

@@ -19,7 +19,7 @@
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
-#include "Managers/System/GLEntryPoints.h"
+#include "Managers/System/Draw2D.h"
 #include "ZBoot/Platform.h"
 
 #include <GL/gl.h>
@@ -115,8 +115,8 @@ void AdventureLevel::FreeRecords()
     free(mImageLayers.mForegroundPacks);
     RootObject::DeleteThis(reinterpret_cast<RootObject*>(mLights.mPlayerLight));
     // The framebuffer object itself is kept: no delete entry point is fetched.
-    if(mUnderwater.mColorTexture) glDeleteTextures(1, &mUnderwater.mColorTexture);
-    if(mUnderwater.mDepthTexture) glDeleteTextures(1, &mUnderwater.mDepthTexture);
+    gfx::DeleteTexture(mUnderwater.mColorTexture);
+    gfx::DeleteTexture(mUnderwater.mDepthTexture);
 }
 
 void AdventureLevel::ResolveInterfaceImages()
@@ -187,33 +187,10 @@ void AdventureLevel::BuildBlendListing()
 void AdventureLevel::CreateUnderwaterTarget()
 {
     // Needs a current OpenGL context and the framebuffer entry points.
-    if(!Platform().HasCurrentGLContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture)
-        return;
-    glGenTextures(1, &mUnderwater.mColorTexture);
-    glBindTexture(GL_TEXTURE_2D, mUnderwater.mColorTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, cxCanvasWidth, cxCanvasHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-    glGenTextures(1, &mUnderwater.mDepthTexture);
-    glBindTexture(GL_TEXTURE_2D, mUnderwater.mDepthTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, cxCanvasWidth, cxCanvasHeight, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_ALWAYS);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
-    aglGenFramebuffers(1, &mUnderwater.mFramebuffer);
-    aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwater.mFramebuffer);
-    aglFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, mUnderwater.mColorTexture, 0);
-    aglFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, mUnderwater.mDepthTexture, 0);
-    aglBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if(!Platform().HasCurrentGLContext() || !gfx::HasRenderTargets()) return;
+    mUnderwater.mColorTexture = gfx::NewTargetTexture(cxCanvasWidth, cxCanvasHeight, false);
+    mUnderwater.mDepthTexture = gfx::NewTargetTexture(cxCanvasWidth, cxCanvasHeight, true);
+    mUnderwater.mFramebuffer = gfx::NewRenderTarget(mUnderwater.mColorTexture, mUnderwater.mDepthTexture);
 }
 
 AdventureLevel* AdventureLevel::Fetch()

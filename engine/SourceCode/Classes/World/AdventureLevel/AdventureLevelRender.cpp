@@ -22,7 +22,6 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 #include <GL/gl.h>
 
@@ -121,16 +120,16 @@ void AdventureLevel::RollShakeOffset(AdventureLevelFrame& frame)
 
 bool AdventureLevel::BindUnderwaterTarget()
 {
-    if(!mUnderwater.mIsActive || !mUnderwater.mFramebuffer || !aglBindFramebuffer) return false;
-    aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwater.mFramebuffer);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if(aglCheckFramebufferStatus && aglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+    if(!mUnderwater.mIsActive || !mUnderwater.mFramebuffer || !gfx::HasRenderTargets()) return false;
+    gfx::BindRenderTarget(mUnderwater.mFramebuffer);
+    gfx::ClearFrame();
+    if(gfx::RenderTargetComplete())
     {
-        glViewport(0, 0, cxCanvasWidth, cxCanvasHeight);
+        gfx::SetViewport(0, 0, cxCanvasWidth, cxCanvasHeight);
         return true;
     }
     fprintf(stderr, "Error! Could not set up the framebuffers.\n");
-    aglBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gfx::BindRenderTarget(0);
     return false;
 }
 
@@ -199,14 +198,14 @@ void AdventureLevel::RenderWorldPass(const AdventureLevelFrame& frame)
 void AdventureLevel::LeaveUnderwaterTarget(const AdventureLevelFrame& frame)
 {
     if(!frame.mUnderwater) return;
-    aglBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(static_cast<int>(DisplayManager::xScaledOffsetX), static_cast<int>(DisplayManager::xScaledOffsetY),
-               DisplayManager::xViewportW, DisplayManager::xViewportH);
+    gfx::BindRenderTarget(0);
+    gfx::SetViewport(static_cast<int>(DisplayManager::xScaledOffsetX), static_cast<int>(DisplayManager::xScaledOffsetY),
+                     DisplayManager::xViewportW, DisplayManager::xViewportH);
 }
 
 void AdventureLevel::EnterScaledCanvas(const AdventureLevelFrame& frame)
 {
-    if(aglUseProgram) aglUseProgram(0);
+    gfx::UseProgram(0);
     TilemapActor::xAllowRender = false;
     gfx::Translate(frame.mLeft, frame.mTop, 0.0f);
 }
@@ -224,24 +223,18 @@ void AdventureLevel::RenderUnderwaterPass(const AdventureLevelFrame& frame)
 {
     if(!frame.mUnderwater) return;
     const float s = frame.mScale;
-    if(aglActiveTexture) aglActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, mUnderwater.mColorTexture);
+    gfx::BindTextureOn(0, mUnderwater.mColorTexture);
     DisplayManager* display = DisplayManager::Fetch();
     if(display) display->ActivateProgram("Underwater");
-    if(display && aglGetUniformLocation && aglUniform1i && display->mActiveProgram)
-        aglUniform1i(aglGetUniformLocation(display->mActiveProgram, "uTimer"),
-                     Global::Shared() ? static_cast<int>(Global::Shared()->mTickCounter) : 0);
+    if(display && display->mActiveProgram)
+        gfx::SetUniform(display->mActiveProgram, "uTimer",
+                        Global::Shared() ? static_cast<int>(Global::Shared()->mTickCounter) : 0);
     gfx::Scale(1.0f / s, 1.0f / s, 1.0f);
     AmberBitmap::DrawTexturedQuad(mUnderwater.mColorTexture, 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 1.0f,
                                   1.0f, 0.0f);
     gfx::Scale(s, s, 1.0f);
-    if(aglUseProgram) aglUseProgram(0);
-    if(aglActiveTexture)
-    {
-        aglActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        aglActiveTexture(GL_TEXTURE0);
-    }
+    gfx::UseProgram(0);
+    gfx::BindTextureOn(1, 0);
 }
 
 void AdventureLevel::RenderForegroundLayers(const AdventureLevelFrame& frame)

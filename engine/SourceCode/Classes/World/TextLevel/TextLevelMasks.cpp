@@ -58,9 +58,7 @@ struct PixelMapping
 
     PixelMapping()
     {
-        glGetFloatv(GL_MODELVIEW_MATRIX, mModelview);
-        glGetFloatv(GL_PROJECTION_MATRIX, mProjection);
-        glGetIntegerv(GL_VIEWPORT, mViewport);
+        gfx::GetTransform(mModelview, mProjection, mViewport);
         float ox, oy, ax, ay, bx, by, rounded;
         ToWindow(0.0f, 0.0f, ox, oy);
         ToWindow(1.0f, 0.0f, ax, ay);
@@ -147,16 +145,7 @@ const TextLevelMasks::Shape& TextLevelMasks::ShapeOf(AmberBitmap* image)
 void TextLevelMasks::DrawMask(AmberBitmap* mask)
 {
     if(!mask) return;
-    bool cut = Cuts() && glIsEnabled(GL_ALPHA_TEST);
-    if(cut)
-    {
-        GLint func = 0;
-        GLfloat reference = 0.0f;
-        glGetIntegerv(GL_ALPHA_TEST_FUNC, &func);
-        glGetFloatv(GL_ALPHA_TEST_REF, &reference);
-        cut = (func == GL_GREATER && reference >= 0.0f) || (func == GL_GEQUAL && reference > 0.0f);
-    }
-    if(!cut)
+    if(!Cuts() || !gfx::AlphaTestDropsClear())
     {
         mask->Draw();
         return;
@@ -222,44 +211,35 @@ bool TextLevelMasks::ScissorBox(AmberBitmap* mask, const Shape& shape, int box[4
 
 void TextLevelMasks::BeginClip(AmberBitmap* mask, int reference)
 {
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
-    gfx::SetColourWrite(false);
+    gfx::BeginMask(reference, false);
     gfx::SetDepthWrite(false);
-    glStencilFunc(GL_ALWAYS, reference, 0xFF);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     // Only the mask's pixels with alpha mark the window.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
+    gfx::SetAlphaTest(true);
+    gfx::SetAlphaCut(0.0f);
     int box[4];
     mScissoring = Cuts() && mask && ScissorBox(mask, ShapeOf(mask), box);
     if(!mScissoring) DrawMask(mask);
-    glDisable(GL_ALPHA_TEST);
-    gfx::SetColourWrite(true);
+    gfx::SetAlphaTest(false);
+    gfx::UseMask(reference);
     gfx::SetDepthWrite(true);
-    glStencilFunc(GL_EQUAL, reference, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     if(!mScissoring) return;
-    glDisable(GL_STENCIL_TEST);
-    mHadScissor = glIsEnabled(GL_SCISSOR_TEST);
-    if(mHadScissor)
+    gfx::EndMask();
+    int old[4];
+    if(gfx::GetScissor(old))
     {
-        glGetIntegerv(GL_SCISSOR_BOX, mOldBox);
         // Inside the box already in force.
-        const int l = std::max(box[0], mOldBox[0]), b = std::max(box[1], mOldBox[1]);
-        const int r = std::min(box[0] + box[2], mOldBox[0] + mOldBox[2]);
-        const int t = std::min(box[1] + box[3], mOldBox[1] + mOldBox[3]);
+        const int l = std::max(box[0], old[0]), b = std::max(box[1], old[1]);
+        const int r = std::min(box[0] + box[2], old[0] + old[2]);
+        const int t = std::min(box[1] + box[3], old[1] + old[3]);
         box[0] = l, box[1] = b, box[2] = std::max(0, r - l), box[3] = std::max(0, t - b);
     }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(box[0], box[1], box[2], box[3]);
+    gfx::PushScissor(box[0], box[1], box[2], box[3]);
 }
 
 void TextLevelMasks::EndClip()
 {
-    glDisable(GL_STENCIL_TEST);
+    gfx::EndMask();
     if(!mScissoring) return;
     mScissoring = false;
-    if(mHadScissor) glScissor(mOldBox[0], mOldBox[1], mOldBox[2], mOldBox[3]);
-    else glDisable(GL_SCISSOR_TEST);
+    gfx::PopScissor();
 }

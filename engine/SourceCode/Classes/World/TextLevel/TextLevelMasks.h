@@ -72,6 +72,4 @@ private:
     bool mCuts = true;
     std::unordered_map<const AmberBitmap*, Shape> mShapes;
     bool mScissoring = false;
-    bool mHadScissor = false;
-    int mOldBox[4] = {0, 0, 0, 0};
 };

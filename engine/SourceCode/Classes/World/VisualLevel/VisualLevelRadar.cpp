@@ -105,16 +105,10 @@ void VisualLevel::RenderWorld()
 
     // Everything below is clipped to the square inside the card's frame
     // (marks the world's drawing may have left go first).
-    glStencilMask(0xFF);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_STENCIL_TEST);
-    glDisable(GL_ALPHA_TEST);
+    gfx::ClearMask();
+    gfx::SetAlphaTest(false);
     gfx::SetDepthTest(false);
-    glStencilMask(0xFF);
-    glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    gfx::SetColourWrite(true);
+    gfx::BeginMask(1, true);
     gfx::SetDepthWrite(false);
     gfx::SetTexturing(false);
     gfx::SetColour(0.0f, 0.0f, 0.0f, 0.01f);
@@ -126,11 +120,10 @@ void VisualLevel::RenderWorld()
     gfx::End();
     gfx::SetTexturing(true);
     gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_ALPHA_TEST);
-    glStencilFunc(GL_EQUAL, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    gfx::SetAlphaTest(true);
+    gfx::UseMask(1);
     gfx::SetDepthWrite(true);
-    glStencilMask(0);
+    gfx::SetMaskWrite(false);
 
     const float cx = (rect.mLft + rect.mRgt) / 2.0f, cy = (rect.mTop + rect.mBot) / 2.0f;
     const float z = BrackenholdLevel::xMapZoom;
@@ -156,10 +149,9 @@ void VisualLevel::RenderWorld()
 
     gfx::PopTransform();
     gfx::SetLineWidth(1.0f);
-    glStencilMask(0xFF);
-    glDisable(GL_STENCIL_TEST);
+    gfx::EndMask();
     gfx::SetDepthTest(true);
-    glEnable(GL_ALPHA_TEST);
+    gfx::SetAlphaTest(true);
 }
 
 VisualRoom* VisualLevel::RadarRoomAt(float mx, float my, bool setHighlights)

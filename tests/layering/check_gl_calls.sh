@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Fails with one line per OpenGL call (gl... or a fetched agl... entry point
+# called by name) in an engine file outside the places that may call OpenGL:
+# the drawing layer and the rest of Managers/System, and the WAD renderer.
+# Only those files see GLGuard.h, which draws the quad batch's pending quads
+# before each call; a call anywhere else would reach the context ahead of
+# quads queued before it.
+#
+#   check_gl_calls.sh <root>     (<root> holds engine/SourceCode)
+set -euo pipefail
+root=${1:?usage: check_gl_calls.sh <root>}
+cd "$root"
+[ -d engine/SourceCode ] || { echo "check_gl_calls: no engine/SourceCode under $root" >&2; exit 2; }
+
+# Comments name the calls they stand for; only code before a // counts.
+found=$(find engine/SourceCode -type f \( -name '*.cpp' -o -name '*.h' \) \
+          -not -path 'engine/SourceCode/Managers/System/*' \
+          -not -path 'engine/SourceCode/Classes/World/WADFile/*' -print0 |
+        sort -z | xargs -0 -r awk '{
+          code = $0
+          sub(/\/\/.*/, "", code)
+          if (code ~ /(^|[^A-Za-z0-9_])a?gl[A-Z][A-Za-z0-9]*[[:space:]]*\(/)
+            print FILENAME ":" FNR ": OpenGL called outside the drawing layer (Managers/System/Draw2D.h)"
+        }')
+if [ -n "$found" ]; then
+  printf '%s\n' "$found"
+  exit 1
+fi
+echo "gl calls: none outside Managers/System and Classes/World/WADFile"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The OpenGL call check over a small tree of its own: each call outside the
+# layer's places is reported with its file and line; calls inside them,
+# the layer's own calls, names that only end in gl... and comments are not.
+set -euo pipefail
+check="$(cd "$(dirname "$0")" && pwd)/check_gl_calls.sh"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+# put <file> <line>: a file holding one line of code.
+put() {
+  mkdir -p "$(dirname "$tree/engine/SourceCode/$1")"
+  printf '%s\n' "$2" >"$tree/engine/SourceCode/$1"
+}
+run() { "$check" "$tree" 2>&1 | grep 'outside the drawing layer' | sed "s|^engine/SourceCode/||" | sort || true; }
+
+put Managers/System/Draw2D.cpp 'void FillRect() { glBegin(GL_QUADS); }'
+put Managers/System/DisplayManager.h 'inline void Flip() { aglUseProgram(0); }'
+put Classes/World/WADFile/WADFileRender.cpp '    glVertex3f(x, y, z);'
+put Classes/World/TextLevel/TextLevelRender.cpp '    gfx::Begin(gfx::Primitive::Quads); // not glBegin(GL_QUADS)'
+put CoreClasses/Colors/Colour.h '// glColor4f(r, g, b, a) in the layer'
+put Classes/GUI/Menu/Menu.cpp '    ToglFlag(mOpen); paglet(1);'
+if ! out=$("$check" "$tree" 2>&1); then
+  printf 'a tree without calls outside the layer failed:\n%s\n' "$out"
+  exit 1
+fi
+
+# Each kind of call the check reports: file, its line, the report.
+want=""
+while IFS='|' read -r file line report; do
+  [ -n "$file" ] || continue
+  put "$file" "$line"
+  want=$(printf '%s\n%s' "$want" "$report")
+done <<'TABLE'
+Classes/World/AdventureLevel/Water.cpp|    glBindTexture(GL_TEXTURE_2D, t);|Classes/World/AdventureLevel/Water.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+CoreClasses/Bitmap/Upload.cpp|    if(ok) aglGenerateMipmap (GL_TEXTURE_2D);|CoreClasses/Bitmap/Upload.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+Classes/World/VisualLevel/Radar.h|inline void Lock() { glStencilMask(0); }|Classes/World/VisualLevel/Radar.h:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+Managers/Game/MapManager.cpp|x=1;glColor4f(1, 1, 1, 1);|Managers/Game/MapManager.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+TABLE
+want=$(printf '%s\n' "$want" | sed '/^$/d' | sort)
+got=$(run)
+if [ "$got" != "$want" ]; then
+  printf 'expected:\n%s\ngot:\n%s\n' "$want" "$got"
+  exit 1
+fi
+if "$check" "$tree" >/dev/null 2>&1; then
+  echo "the check passed a tree with calls outside the layer"
+  exit 1
+fi
+echo "gl call check: each call outside the layer reported"
