@@ -76,17 +76,6 @@ bool HasAnyGlyph(const GlyphRecord* glyphs)
     return false;
 }
 
-void Quad(float l, float t, float r, float b, float tl, float tt, float tr, float tb)
-{
-    gfx::TexCoord(tl, tt);
-    gfx::Vertex(l, t);
-    gfx::TexCoord(tr, tt);
-    gfx::Vertex(r, t);
-    gfx::TexCoord(tr, tb);
-    gfx::Vertex(r, b);
-    gfx::TexCoord(tl, tb);
-    gfx::Vertex(l, b);
-}
 }
 
 // What drawing a text does, worked out once per text: the glyphs in order,
@@ -419,7 +408,7 @@ void AmberFont::CompileGlyphList(const GlyphRecord& glyph, const GlyphBox& box)
     const float tl = box.mTexLft, tr = box.mTexRgt, tt = box.mTexTop, tb = box.mTexBot;
     gfx::BeginList(glyph.mListPlain);
     gfx::Begin(gfx::Primitive::Quads);
-    Quad(l, top, r, bottom, tl, tt, tr, tb);
+    gfx::QuadCorners(l, top, r, bottom, tl, tt, tr, tb);
     gfx::End();
     gfx::EndList();
 
@@ -440,8 +429,8 @@ void AmberFont::CompileGlyphList(const GlyphRecord& glyph, const GlyphBox& box)
     const float midTX = (tl + tr) / 2.0f;
     gfx::BeginList(glyph.mListLeftMirror);
     gfx::Begin(gfx::Primitive::Quads);
-    Quad(l, top, midX, bottom, tl, tt, midTX, tb);
-    Quad(midX, top, r, bottom, midTX, tt, tl, tb);
+    gfx::QuadCorners(l, top, midX, bottom, tl, tt, midTX, tb);
+    gfx::QuadCorners(midX, top, r, bottom, midTX, tt, tl, tb);
     gfx::End();
     gfx::EndList();
 
@@ -449,8 +438,8 @@ void AmberFont::CompileGlyphList(const GlyphRecord& glyph, const GlyphBox& box)
     const float midTY = (tt + tb) / 2.0f;
     gfx::BeginList(glyph.mListTopMirror);
     gfx::Begin(gfx::Primitive::Quads);
-    Quad(l, top, r, midY, tl, tt, tr, midTY);
-    Quad(l, midY, r, bottom, tl, midTY, tr, tt);
+    gfx::QuadCorners(l, top, r, midY, tl, tt, tr, midTY);
+    gfx::QuadCorners(l, midY, r, bottom, tl, midTY, tr, tt);
     gfx::End();
     gfx::EndList();
 }

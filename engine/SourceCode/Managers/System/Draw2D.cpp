@@ -182,6 +182,28 @@ void Vertex(float x, float y) { glVertex2f(x, y); }
 void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
 void TexCoord(float u, float v) { glTexCoord2f(u, v); }
 void End() { glEnd(); }
+void QuadCorners(float left, float top, float right, float bottom, float sl, float st, float sr, float sb)
+{
+    glTexCoord2f(sl, st);
+    glVertex2f(left, top);
+    glTexCoord2f(sr, st);
+    glVertex2f(right, top);
+    glTexCoord2f(sr, sb);
+    glVertex2f(right, bottom);
+    glTexCoord2f(sl, sb);
+    glVertex2f(left, bottom);
+}
+void QuadCorners(float left, float top, float right, float bottom, float sl, float st, float sr, float sb, float z)
+{
+    glTexCoord2f(sl, st);
+    glVertex3f(left, top, z);
+    glTexCoord2f(sr, st);
+    glVertex3f(right, top, z);
+    glTexCoord2f(sr, sb);
+    glVertex3f(right, bottom, z);
+    glTexCoord2f(sl, sb);
+    glVertex3f(left, bottom, z);
+}
 
 // ---- Transform -------------------------------------------------------------------------------------
 void Translate(float x, float y, float z) { glTranslatef(x, y, z); }

@@ -75,6 +75,11 @@ void Vertex(float x, float y);
 void Vertex(float x, float y, float z);
 void TexCoord(float u, float v);
 void End();
+// One quad's four corners, top left first, clockwise, each with its texture
+// coordinate as TexturedQuad takes them: for the quads of a grid between one
+// Begin(Primitive::Quads) and End.
+void QuadCorners(float left, float top, float right, float bottom, float sl, float st, float sr, float sb);
+void QuadCorners(float left, float top, float right, float bottom, float sl, float st, float sr, float sb, float z);
 
 // ---- Transform -------------------------------------------------------------------------------------
 void Translate(float x, float y, float z = 0.0f);

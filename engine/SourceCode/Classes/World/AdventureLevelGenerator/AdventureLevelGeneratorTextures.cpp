@@ -44,14 +44,7 @@ const float cxLayerDepths[9] = {-1.0f, -0.999999f, -0.999998f, -0.9f, -0.899999f
 
 void EmitQuad(const TwoDimensionReal& uv, float left, float top, float right, float bottom, float z)
 {
-    gfx::TexCoord(uv.mLft, uv.mTop);
-    gfx::Vertex(left, top, z);
-    gfx::TexCoord(uv.mRgt, uv.mTop);
-    gfx::Vertex(right, top, z);
-    gfx::TexCoord(uv.mRgt, uv.mBot);
-    gfx::Vertex(right, bottom, z);
-    gfx::TexCoord(uv.mLft, uv.mBot);
-    gfx::Vertex(left, bottom, z);
+    gfx::QuadCorners(left, top, right, bottom, uv.mLft, uv.mTop, uv.mRgt, uv.mBot, z);
 }
 
 bool PassesPathFilter(int slot)

@@ -168,14 +168,8 @@ void TextLevelMasks::DrawMask(AmberBitmap* mask)
     }
     mask->Bind();
     gfx::Begin(gfx::Primitive::Quads);
-    gfx::TexCoord(shape.mU0, shape.mV0);
-    gfx::Vertex(plan.mX + shape.mX0, plan.mY + shape.mY0);
-    gfx::TexCoord(shape.mU1, shape.mV0);
-    gfx::Vertex(plan.mX + shape.mX1, plan.mY + shape.mY0);
-    gfx::TexCoord(shape.mU1, shape.mV1);
-    gfx::Vertex(plan.mX + shape.mX1, plan.mY + shape.mY1);
-    gfx::TexCoord(shape.mU0, shape.mV1);
-    gfx::Vertex(plan.mX + shape.mX0, plan.mY + shape.mY1);
+    gfx::QuadCorners(plan.mX + shape.mX0, plan.mY + shape.mY0, plan.mX + shape.mX1, plan.mY + shape.mY1, shape.mU0,
+                     shape.mV0, shape.mU1, shape.mV1);
     gfx::End();
 }
 

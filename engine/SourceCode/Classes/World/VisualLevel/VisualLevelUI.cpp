@@ -33,23 +33,9 @@ QuillmossColor BorderCard::xTextColor(1.0f, 1.0f, 1.0f, 1.0f);
 
 namespace
 {
-// A quad with its corners' texture coordinates: (uL, vT) at the top-left,
-// (uR, vB) at the bottom-right.
-void Quad(float left, float top, float right, float bottom, float uL, float vT, float uR, float vB)
-{
-    gfx::TexCoord(uL, vT);
-    gfx::Vertex(left, top);
-    gfx::TexCoord(uR, vT);
-    gfx::Vertex(right, top);
-    gfx::TexCoord(uR, vB);
-    gfx::Vertex(right, bottom);
-    gfx::TexCoord(uL, vB);
-    gfx::Vertex(left, bottom);
-}
-
 void SliceQuad(const TwoDimensionReal& slice, float left, float top, float right, float bottom)
 {
-    Quad(left, top, right, bottom, slice.mLft, slice.mTop, slice.mRgt, slice.mBot);
+    gfx::QuadCorners(left, top, right, bottom, slice.mLft, slice.mTop, slice.mRgt, slice.mBot);
 }
 }
 
@@ -431,7 +417,7 @@ void RenderExpandableHighlight(float left, float top, float right, float bottom,
     gfx::Begin(gfx::Primitive::Quads);
     for(int row = 0; row < 3; row++)
         for(int col = 0; col < 3; col++)
-            Quad(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1], vs[row + 1]);
+            gfx::QuadCorners(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1], vs[row + 1]);
     gfx::End();
 }
 
@@ -452,9 +438,9 @@ void RenderScrollbarFront(float x, float trackTop, float trackBottom, float firs
     image->Bind();
     float cap = capSize / h;
     gfx::Begin(gfx::Primitive::Quads);
-    Quad(x, top, x + w, top + capSize, 0.0f, 1.0f, 1.0f, 1.0f - cap);
-    Quad(x, bottom - capSize, x + w, bottom, 0.0f, cap, 1.0f, 0.0f);
-    Quad(x, top + capSize, x + w, bottom - capSize, 0.0f, 1.0f - cap, 1.0f, cap);
+    gfx::QuadCorners(x, top, x + w, top + capSize, 0.0f, 1.0f, 1.0f, 1.0f - cap);
+    gfx::QuadCorners(x, bottom - capSize, x + w, bottom, 0.0f, cap, 1.0f, 0.0f);
+    gfx::QuadCorners(x, top + capSize, x + w, bottom - capSize, 0.0f, 1.0f - cap, 1.0f, cap);
     gfx::End();
 }
 
@@ -467,6 +453,6 @@ void RenderPercent(float xFraction, float yFraction, AmberBitmap* image)
     float right = left + xFraction * image->GetWidth();
     float bottom = top + yFraction * image->GetHeight();
     gfx::Begin(gfx::Primitive::Quads);
-    Quad(left, top, right, bottom, 0.0f, 1.0f, xFraction, 1.0f - yFraction);
+    gfx::QuadCorners(left, top, right, bottom, 0.0f, 1.0f, xFraction, 1.0f - yFraction);
     gfx::End();
 }
