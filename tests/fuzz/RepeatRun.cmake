@@ -23,6 +23,9 @@ foreach(run 1 2)
   endif()
   string(REGEX REPLACE "/tmp/quill_fuzz_lua_[A-Za-z0-9]+" "SCRATCH" log "${log}")
   string(REGEX REPLACE "\n(#|INFO:|MS:|Done |DONE|stat::|BINGO)[^\n]*" "" log "\n${log}")
+  # A progress line can also follow text the engine left without a line end;
+  # its speed figures differ from run to run.
+  string(REGEX REPLACE "#[0-9]+\t[A-Z]+ [^\n]*" "" log "${log}")
   string(LENGTH "${log}" length)
   message(STATUS "run ${run} printed ${length} bytes")
   set(printed${run} "${log}")
