@@ -134,28 +134,14 @@ void DimScreen(float alpha)
 void TexturedQuad(float left, float top, float right, float bottom, float sl, float st, float sr, float sb)
 {
     glBegin(GL_QUADS);
-    glTexCoord2f(sl, st);
-    glVertex2f(left, top);
-    glTexCoord2f(sr, st);
-    glVertex2f(right, top);
-    glTexCoord2f(sr, sb);
-    glVertex2f(right, bottom);
-    glTexCoord2f(sl, sb);
-    glVertex2f(left, bottom);
+    QuadCorners(left, top, right, bottom, sl, st, sr, sb);
     glEnd();
 }
 
 void TexturedQuad(float left, float top, float right, float bottom, float sl, float st, float sr, float sb, float z)
 {
     glBegin(GL_QUADS);
-    glTexCoord2f(sl, st);
-    glVertex3f(left, top, z);
-    glTexCoord2f(sr, st);
-    glVertex3f(right, top, z);
-    glTexCoord2f(sr, sb);
-    glVertex3f(right, bottom, z);
-    glTexCoord2f(sl, sb);
-    glVertex3f(left, bottom, z);
+    QuadCorners(left, top, right, bottom, sl, st, sr, sb, z);
     glEnd();
 }
 
