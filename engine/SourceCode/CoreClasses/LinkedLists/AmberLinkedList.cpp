@@ -29,6 +29,15 @@ void AmberLinkedList::SetCaseSensitivity(bool caseSensitive) { mCompare = caseSe
 void* AmberLinkedList::GetHead() { return mHead ? mHead->rData : nullptr; }
 void* AmberLinkedList::GetTail() { return mTail ? mTail->rData : nullptr; }
 
+// An entry's name is part of its own block (see NewEntry) until the entry is
+// renamed: a renamed entry's name is a block of its own, freed on its own.
+static char* NameInsideEntry(AmberLinkedListEntry* entry) { return reinterpret_cast<char*>(entry + 1); }
+
+static void FreeNameOfItsOwn(AmberLinkedListEntry* entry)
+{
+    if(entry->mName != NameInsideEntry(entry)) free(entry->mName);
+}
+
 // ---- Adding -------------------------------------------------------------------
 AmberLinkedListEntry* AmberLinkedList::NewEntry(const char* name, void* data, DeletionFunctionPtr deleter)
 {
@@ -38,7 +47,7 @@ AmberLinkedListEntry* AmberLinkedList::NewEntry(const char* name, void* data, De
     SetMemoryData(__FILE__, __LINE__);
     auto* entry = reinterpret_cast<AmberLinkedListEntry*>(quilmemoryalloc(sizeof(AmberLinkedListEntry) + len + 1));
     if(!entry) return nullptr;
-    entry->mName = reinterpret_cast<char*>(entry + 1);
+    entry->mName = NameInsideEntry(entry);
     memcpy(entry->mName, name, len + 1);
     entry->rNext = nullptr;
     entry->rPrev = nullptr;
@@ -204,9 +213,7 @@ void* AmberLinkedList::Unlink(AmberLinkedListEntry* entry)
 
     void* data = entry->rData;
     DeletionFunctionPtr deleter = entry->rDeletionFunc;
-    // A name of its own only when the entry was renamed; else its name is
-    // part of the entry's block.
-    if(entry->mName != reinterpret_cast<char*>(entry + 1)) free(entry->mName);
+    FreeNameOfItsOwn(entry);
     free(entry);
     if(mOwnsData)
     {
@@ -367,7 +374,7 @@ bool AmberLinkedList::RenameRandomPointerEntry(const char* name)
     char* copy = quilmemoryalloc(len + 1);
     if(!copy) return false;
     memcpy(copy, name, len + 1);
-    if(rRandomPointer->mName != reinterpret_cast<char*>(rRandomPointer + 1)) free(rRandomPointer->mName);
+    FreeNameOfItsOwn(rRandomPointer);
     rRandomPointer->mName = copy;
     return true;
 }

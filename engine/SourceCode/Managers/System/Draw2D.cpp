@@ -278,26 +278,20 @@ void BeginMask(int reference, bool visible)
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
 }
 
-void UseMask(int reference)
+// Colour on, drawing only where the stencil passes the test against the
+// reference; a drawn pixel's stencil value then takes the given operation.
+static void DrawWhereStencil(GLenum test, int reference, GLenum onDrawn)
 {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilFunc(GL_EQUAL, reference, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilFunc(test, reference, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, onDrawn);
 }
 
-void UseMaskRaising(int reference)
-{
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilFunc(GL_EQUAL, reference, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-}
+void UseMask(int reference) { DrawWhereStencil(GL_EQUAL, reference, GL_KEEP); }
 
-void UseMaskFrom(int reference)
-{
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilFunc(GL_LEQUAL, reference, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-}
+void UseMaskRaising(int reference) { DrawWhereStencil(GL_EQUAL, reference, GL_INCR); }
+
+void UseMaskFrom(int reference) { DrawWhereStencil(GL_LEQUAL, reference, GL_KEEP); }
 
 void EndMask()
 {
