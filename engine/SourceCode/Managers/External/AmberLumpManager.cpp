@@ -201,7 +201,8 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
         lump.mOffset = offset;
         lump.mName = reinterpret_cast<char*>(static_cast<uintptr_t>(cursor)); // placed below
         lump.mOwnsData = ownsData;
-        lump.mData = block ? block + offset : nullptr;
+        // A bad offset is reported below; it is never added to the block.
+        lump.mData = (block && offset <= length) ? block + offset : nullptr;
         cursor += 1u + nameLength + 8u;
     }
     const uint64_t directoryEnd = start + cursor;
