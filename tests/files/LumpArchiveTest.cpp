@@ -324,6 +324,7 @@ TEST(LumpArchive, HostileFilesGiveAnErrorAndAnEmptyManager)
         {"count larger than the file", RawArchive(two, {}, 1000000), "lump count"},
         {"huge count", RawArchive(two, {}, 0xFFFFFFFFu - 1), "lump count"},
         {"offset past the end", RawArchive(two, {38, 1ull << 40}), "bad offset"},
+        {"offset at the top of the range", RawArchive(two, {~0ull, 38}), "bad offset"},
         {"offset inside the directory", RawArchive(two, {3, 38}), "bad offset"},
         {"descending offsets", RawArchive(two, {50, 38}), "bad offset"},
         {"the first lump out of order is named",

@@ -94,7 +94,7 @@ public:
     void Write(const char* path);
 
     // Bytes a drive-mode reader reads ahead for small reads.
-    static constexpr int32_t cxWindowSize = 64 * 1024;
+    static constexpr int32_t cxWindowSize = 256 * 1024;
 
 private:
     unsigned ReadPrefix();

@@ -23,6 +23,7 @@ const char* const kDefaultMagic = "AmberLumpFile100";
 constexpr uint32_t kTypeFieldSize = 10;
 // Smallest directory entry: name length byte, empty name, 8-byte offset.
 constexpr uint32_t kMinEntrySize = 1 + 8;
+constexpr uint32_t kMaxEntrySize = 1 + 255 + 8;
 
 int CompareNames(const char* a, const char* b)
 {
@@ -163,31 +164,45 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
         }
     }
 
-    // First pass: the offsets, and where the directory ends. Offsets lie
-    // between the end of the directory and the end of the file and never
-    // descend, so every size is within the file; the first lump that breaks
-    // this is named.
+    // One pass takes each entry's offset and sets the record up; a lump's
+    // size is set once the next offset is known. Offsets lie between the end
+    // of the directory and the end of the file and never descend, so every
+    // size is within the file; the first lump that breaks this is named.
+    // The name is kept as its entry's place in the directory until the
+    // names have their block.
+    uint8_t* block = inMemory ? mArchive.mFile->GetData() : nullptr;
+    const bool ownsData = (block == nullptr);
     uint64_t cursor = 0;
     uint32_t bad = count;
     uint64_t previous = 0;
     for(uint32_t i = 0; i < count; i++)
     {
-        while(cursor + 1 > held || cursor + 1 + bytes[cursor] + 8 > held)
+        // The longest entry fits in what is held, the rule; near the end
+        // the entry itself is measured, and more is fetched when it runs past.
+        if(cursor + kMaxEntrySize > held)
         {
-            if(!fetchMore())
+            while(cursor + 1 > held || cursor + 1 + bytes[cursor] + 8 > held)
             {
-                DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
-                return false;
+                if(!fetchMore())
+                {
+                    DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
+                    return false;
+                }
             }
         }
         uint8_t nameLength = bytes[cursor];
         uint64_t offset;
         memcpy(&offset, bytes + cursor + 1 + nameLength, 8);
         offset = le64toh(offset);
-        if(bad == count && (offset < previous || offset > length)) bad = i;
+        if(__builtin_expect(offset < previous || offset > length, 0) && bad == count) bad = i;
+        RootLump& lump = mArchive.mLumps[i];
+        if(i > 0) mArchive.mLumps[i - 1].mSize = static_cast<uint32_t>(offset - previous);
         previous = offset;
-        mArchive.mLumps[i].mOffset = offset;
-        mArchive.mLumps[i].mName = reinterpret_cast<char*>(static_cast<uintptr_t>(cursor)); // placed below
+        lump.mOffset = offset;
+        lump.mName = reinterpret_cast<char*>(static_cast<uintptr_t>(cursor)); // placed below
+        lump.mOwnsData = ownsData;
+        // A bad offset is reported below; it is never added to the block.
+        lump.mData = (block && offset <= length) ? block + offset : nullptr;
         cursor += 1u + nameLength + 8u;
     }
     const uint64_t directoryEnd = start + cursor;
@@ -201,6 +216,7 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
         DebugManager::ForcePrint("AmberLumpManager:  Error, lump %s of %s has a bad offset\n", name, path);
         return false;
     }
+    if(count > 0) mArchive.mLumps[count - 1].mSize = static_cast<uint32_t>(length - previous);
 
     // The names stay where the directory has them, in a copy of it: each is
     // terminated over the first byte of the offset that follows it (the
@@ -213,17 +229,12 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
     }
     mArchive.mNameBlockSize = cursor;
     if(cursor) memcpy(mArchive.mNameBlock, bytes, cursor);
-    uint8_t* block = inMemory ? mArchive.mFile->GetData() : nullptr;
     for(uint32_t i = 0; i < count; i++)
     {
         RootLump& lump = mArchive.mLumps[i];
         uint64_t at = reinterpret_cast<uintptr_t>(lump.mName);
         lump.mName = mArchive.mNameBlock + at + 1;
         lump.mName[bytes[at]] = '\0';
-        uint64_t end = (i + 1 < count) ? mArchive.mLumps[i + 1].mOffset : length;
-        lump.mSize = static_cast<uint32_t>(end - lump.mOffset);
-        lump.mOwnsData = (block == nullptr);
-        lump.mData = block ? block + lump.mOffset : nullptr;
     }
     mArchive.mLumpsTotal = count;
     // Readers go on from the end of the directory.
@@ -235,7 +246,9 @@ void AmberLumpManager::Close()
 {
     delete mArchive.mFile;
     free(mArchive.mPath);
-    for(uint32_t i = 0; i < mArchive.mLumpsTotal; i++)
+    // Records read from the directory hold nothing of their own; only a
+    // merge brings in names and data to free.
+    for(uint32_t i = 0; mArchive.mHasMergedLumps && i < mArchive.mLumpsTotal; i++)
     {
         if(OwnsName(mArchive.mLumps[i].mName)) free(mArchive.mLumps[i].mName);
         if(mArchive.mLumps[i].mOwnsData && mArchive.mLumps[i].mData) free(mArchive.mLumps[i].mData);
@@ -414,6 +427,7 @@ void AmberLumpManager::MergeLumps()
         realloc(mArchive.mLumps, (static_cast<size_t>(mArchive.mLumpsTotal) + pending) * sizeof(RootLump)));
     if(!grown) return;
     mArchive.mLumps = grown;
+    mArchive.mHasMergedLumps = true;
     // Take the records from the head without deleting them.
     mPendingLumps->SetDeallocation(false);
     for(int i = 0; i < pending; i++)

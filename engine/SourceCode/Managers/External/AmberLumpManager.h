@@ -120,6 +120,8 @@ private:
         RootLump* mLumps = nullptr;
         char* mNameBlock = nullptr;
         size_t mNameBlockSize = 0;
+        // Set by a merge: some records own their name or data.
+        bool mHasMergedLumps = false;
     };
     OpenArchive mArchive;
     char mMagicBuffer[80] = {};
