@@ -141,6 +141,37 @@ TEST(WorldPolygonCompress, DropsDuplicateAndStraightPointsKeepingTheirCoordinate
     EXPECT_EQ(small->pointsTotal, 4);
 }
 
+TEST(WorldPolygonCompress, ARecordHoldingItsPointsCompressesAndIsRefilled)
+{
+    // Its arrays start zeroed, as Allocate's do; compressing and refilling
+    // it move them to blocks of their own, and it is freed whole at the end.
+    Owned polygon(WorldPolygon::NewWithPoints(7, nullptr));
+    ASSERT_TRUE(polygon);
+    ASSERT_EQ(polygon->pointsTotal, 7);
+    const float square[7][2] = {{0, 0}, {0, 0}, {5, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}};
+    for(int i = 0; i < 7; i++)
+    {
+        for(const Point3DPack* array : {polygon->points, polygon->texCoords, polygon->lightmapCoords})
+            EXPECT_TRUE(array[i].mX == 0 && array[i].mY == 0 && array[i].mZ == 0) << i;
+        polygon->SetPoint(i, square[i][0], square[i][1], 0);
+        polygon->SetTexCoord(i, square[i][0] / 64.0f, square[i][1] / 64.0f);
+    }
+    polygon->Compress();
+    ASSERT_EQ(polygon->pointsTotal, 4);
+    for(int i = 0; i < 4; i++)
+    {
+        EXPECT_FLOAT_EQ(polygon->texCoords[i].mX, polygon->points[i].mX / 64.0f);
+        float x = polygon->points[i].mX, y = polygon->points[i].mY;
+        EXPECT_TRUE((x == 0 || x == 10) && (y == 0 || y == 10)) << x << "," << y;
+    }
+    polygon->Allocate(5);
+    EXPECT_EQ(polygon->pointsTotal, 5);
+    Owned refilled(WorldPolygon::NewWithPoints(4, nullptr));
+    ASSERT_TRUE(refilled);
+    refilled->Allocate(6);
+    EXPECT_EQ(refilled->pointsTotal, 6);
+}
+
 TEST(WorldPolygonGeometry, NormalsFacingAndSegmentCrossing)
 {
     Owned floor(FloorSquare(0, 0, 10, 10, 0));

@@ -17,10 +17,8 @@ namespace
 {
 WorldPolygon* NewWorldPolygon(int count, AmberBitmap* image, AmberBitmap* placeholder)
 {
-    WorldPolygon* polygon = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
+    WorldPolygon* polygon = WorldPolygon::NewWithPoints(count, placeholder);
     if(!polygon) return nullptr;
-    polygon->InitializeSharing(placeholder);
-    polygon->Allocate(count);
     polygon->rTexture = image;
     return polygon;
 }

@@ -84,15 +84,37 @@ void WorldPolygon::DeleteThis(void* block)
     WorldPolygon* polygon = static_cast<WorldPolygon*>(block);
     if(!polygon) return;
     if(!polygon->sharesLightmap) delete polygon->lightmap;
-    free(polygon->points); // the block of all three point arrays
+    if(!polygon->pointsInRecord) free(polygon->points); // the block of all three point arrays
     free(polygon->lightmapPixels);
     free(polygon);
+}
+
+WorldPolygon* WorldPolygon::NewWithPoints(int count, AmberBitmap* placeholder)
+{
+    // A world holds hundreds of thousands of these, nearly all made once and
+    // never resized: one block each rather than two.
+    size_t points = count > 2 ? static_cast<size_t>(count) * 3 : 0;
+    static_assert(sizeof(WorldPolygon) % alignof(Point3DPack) == 0, "the points follow the record in one block");
+    void* block = malloc(sizeof(WorldPolygon) + points * sizeof(Point3DPack));
+    if(!block) return nullptr;
+    WorldPolygon* polygon = static_cast<WorldPolygon*>(block);
+    polygon->InitializeSharing(placeholder);
+    if(points == 0) return polygon;
+    Point3DPack* arrays = reinterpret_cast<Point3DPack*>(polygon + 1);
+    memset(static_cast<void*>(arrays), 0, points * sizeof(Point3DPack));
+    polygon->points = arrays;
+    polygon->texCoords = arrays + count;
+    polygon->lightmapCoords = arrays + 2 * static_cast<size_t>(count);
+    polygon->pointsTotal = count;
+    polygon->pointsInRecord = 1;
+    return polygon;
 }
 
 void WorldPolygon::Allocate(int count)
 {
     pointsTotal = 0;
-    free(points);
+    if(!pointsInRecord) free(points);
+    pointsInRecord = 0;
     points = nullptr;
     texCoords = nullptr;
     lightmapCoords = nullptr;

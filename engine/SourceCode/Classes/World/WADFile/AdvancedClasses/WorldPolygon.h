@@ -20,6 +20,9 @@ struct WorldPolygon
     // The lightmap image is a placeholder shared by many polygons (their
     // level's), borrowed rather than owned, until a lightmap of its own is made.
     uint8_t sharesLightmap = 0;
+    // The point arrays lie in the record's own block, after it (NewWithPoints),
+    // and go when the record goes.
+    uint8_t pointsInRecord = 0;
     int32_t pointsTotal = 0;
     // One owned block (Allocate): points, then texCoords, then lightmapCoords.
     Point3DPack* points = nullptr;
@@ -47,6 +50,10 @@ struct WorldPolygon
     void InitializeSharing(AmberBitmap* placeholder);
     // A new 1x1 placeholder lightmap image, as Initialize gives each polygon.
     static AmberBitmap* NewPlaceholderLightmap();
+    // A record made like one malloc'd and given InitializeSharing(placeholder)
+    // and Allocate(count), in one block with its point arrays; null when it
+    // could not be made. Freed with DeleteThis.
+    static WorldPolygon* NewWithPoints(int count, AmberBitmap* placeholder);
     static void DeleteThis(void* polygon);
     void Allocate(int count);
     void SetPoint(int i, float x, float y, float z);
