@@ -36,6 +36,7 @@
 #include "Managers/System/OptionsManager.h"
 #include "Player/PlayerPony.h"
 #include "ZBoot/GameGear.h"
+#include "ZBoot/HeapSetup.h"
 #include "ZBoot/Platform.h"
 
 #include "ZBoot/RegistrarIncludes.inc"
@@ -586,6 +587,7 @@ void Free_All_Memory()
 // ---- The program --------------------------------------------------------------------------------
 int RunEngine(int argc, char** argv)
 {
+    PrepareHeap();
     InitializeGlobals();
     HandleCommandLine(argc, argv);
     if(!InitializeLibraries()) return 0;
