@@ -81,9 +81,10 @@ int BlocksKeepTheirBytes()
 int GrowsOnceAndServesFromTheReserve()
 {
     char* start = static_cast<char*>(sbrk(0));
+    // Whether the reserve could be marked for huge pages rests on the
+    // kernel; the growth and the reuse do not.
     const bool marked = PrepareHeap();
     char* grown = static_cast<char*>(sbrk(0));
-    if(!marked) return 1;
     if(static_cast<size_t>(grown - start) < kBootHeapReserve) return 2;
     if(PrepareHeap() != marked || sbrk(0) != grown) return 3;
     std::vector<void*> blocks;
