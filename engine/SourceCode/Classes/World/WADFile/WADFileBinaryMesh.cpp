@@ -35,6 +35,20 @@ struct MeshPoint
 
 bool Same(const MeshPoint& a, float x, float y) { return a.x == x && a.y == y; }
 
+// Where a line meets a cell's sides, in the order found; no more than fit.
+struct MeshSlots
+{
+    MeshPoint at[cxMostSlots];
+    size_t count = 0;
+
+    void Push(const MeshPoint& p)
+    {
+        if(count < cxMostSlots) at[count++] = p;
+    }
+    size_t size() const { return count; }
+    const MeshPoint& operator[](size_t i) const { return at[i]; }
+};
+
 // A cell of the mesh, x0 <= x1 and y0 <= y1.
 struct CellBox
 {
@@ -178,10 +192,10 @@ struct Mesher
     void SplitAlong(const CellBox& box, int lineIndex);
     // Where the line through e1 and e2 meets the cell's sides (or their
     // corners), horizontal sides first.
-    static std::vector<MeshPoint> SlotsOf(const CellBox& box, const MeshPoint& e1, const MeshPoint& e2);
-    void AddFourSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots);
-    void AddThreeSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots);
-    void AddTwoSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots);
+    static MeshSlots SlotsOf(const CellBox& box, const MeshPoint& e1, const MeshPoint& e2);
+    void AddFourSlotPieces(const CellBox& box, const MeshSlots& slots);
+    void AddThreeSlotPieces(const CellBox& box, const MeshSlots& slots);
+    void AddTwoSlotPieces(const CellBox& box, const MeshSlots& slots);
 
     // The near and counted lines of each depth the recursion reaches, kept
     // between cells.
@@ -208,6 +222,97 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
     return mesh;
 }
 
+namespace
+{
+// The mesh's grid: columns by rows cells of 256 units from (minX, minY); cell
+// k is column k / rows, row k % rows.
+struct MeshGrid
+{
+    float minX, minY;
+    int columns, rows;
+
+    size_t Cells() const { return static_cast<size_t>(columns) * static_cast<size_t>(rows); }
+    static int CellOf(double q, int count)
+    {
+        double c = std::floor(q / 256.0);
+        return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(count - 1)));
+    }
+    // Calls fn with each cell the box meets, with a cell to spare on every side.
+    template <typename Fn>
+    void ForCellsOf(const CellBox& b, Fn fn) const
+    {
+        int c0 = std::max(0, CellOf(b.x0 - static_cast<double>(minX), columns) - 1);
+        int c1 = std::min(columns - 1, CellOf(b.x1 - static_cast<double>(minX), columns) + 1);
+        int r0 = std::max(0, CellOf(b.y0 - static_cast<double>(minY), rows) - 1);
+        int r1 = std::min(rows - 1, CellOf(b.y1 - static_cast<double>(minY), rows) + 1);
+        for(int c = c0; c <= c1; c++)
+            for(int r = r0; r <= r1; r++) fn(static_cast<size_t>(c) * rows + r);
+    }
+};
+
+// Items filed into the grid's cells by their boxes, a cell to spare on every
+// side: cell k's are items[starts[k]] to items[starts[k + 1]], in the order
+// they were given.
+template <typename T>
+struct CellFiling
+{
+    std::vector<size_t> starts;
+    std::vector<T> items;
+
+    bool Empty(size_t k) const { return starts[k] == starts[k + 1]; }
+    const T* Begin(size_t k) const { return items.data() + starts[k]; }
+    const T* End(size_t k) const { return items.data() + starts[k + 1]; }
+};
+
+template <typename T, typename BoxOf>
+CellFiling<T> FileIntoCells(const MeshGrid& grid, const std::vector<T>& all, BoxOf boxOf)
+{
+    CellFiling<T> filing;
+    filing.starts.assign(grid.Cells() + 1, 0);
+    for(const T& item : all) grid.ForCellsOf(boxOf(item), [&](size_t k) { filing.starts[k + 1]++; });
+    for(size_t k = 1; k < filing.starts.size(); k++) filing.starts[k] += filing.starts[k - 1];
+    filing.items.resize(filing.starts.back());
+    std::vector<size_t> fill(filing.starts.begin(), filing.starts.end() - 1);
+    for(const T& item : all) grid.ForCellsOf(boxOf(item), [&](size_t k) { filing.items[fill[k]++] = item; });
+    return filing;
+}
+
+// A piece is kept only when the reference floor under its sample point has
+// both flats, and the search finds a floor only where the point lies within
+// its corners' box (but for the rounding of the crossing rule). Each sample
+// point lies within its cell grown by the inset, so a cell (at any depth)
+// that meets no such floor's box, grown by that and more, gives no piece and
+// is not meshed. Gives those boxes in list order; false when some floor's
+// corner is not a finite number (then every cell is meshed).
+bool GatherFlattedBoxes(AmberLinkedList* referenceFloors, std::vector<CellBox>& flatted)
+{
+    bool allFinite = true;
+    for(void* p = referenceFloors ? referenceFloors->PushIterator() : nullptr; p; p = referenceFloors->AutoIterate())
+    {
+        const WAD_FloorPoly* floor = static_cast<const WAD_FloorPoly*>(p);
+        if(!floor->rFloorImage || !floor->rCeilingImage || !floor->vertices || floor->verticesTotal < 1) continue;
+        float fx0 = floor->vertices[0].x, fx1 = fx0, fy0 = floor->vertices[0].y, fy1 = fy0;
+        bool finite = true;
+        for(int i = 0; i < floor->verticesTotal; i++)
+        {
+            const UDMFVertex& v = floor->vertices[i];
+            finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
+            fx0 = std::min(fx0, v.x), fx1 = std::max(fx1, v.x);
+            fy0 = std::min(fy0, v.y), fy1 = std::max(fy1, v.y);
+        }
+        if(!finite)
+        {
+            allFinite = false;
+            continue;
+        }
+        float size = std::max(std::max(std::fabs(fx0), std::fabs(fx1)), std::max(std::fabs(fy0), std::fabs(fy1)));
+        float m = 2.0f + size * 2.0e-5f + cxSampleInset;
+        flatted.push_back({fx0 - m, fy0 - m, fx1 + m, fy1 + m});
+    }
+    return allFinite;
+}
+}
+
 bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output, std::vector<WAD_FloorPoly>* records)
 {
     if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices || (!output && !records))
@@ -232,100 +337,43 @@ bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output, std::vect
     Mesher mesher(
         mMap, output, [this](float x, float y) { return FindReferenceFloor(x, y); }, true);
     mesher.records = records;
-    int columns = static_cast<int>(spanX / 256.0) + 1;
-    int rows = static_cast<int>(spanY / 256.0) + 1;
+    const MeshGrid grid{minX, minY, static_cast<int>(spanX / 256.0) + 1, static_cast<int>(spanY / 256.0) + 1};
 
-    // The lines that can split each cell, filed by their boxes with a cell
-    // to spare on every side; each cell tests them exactly.
-    auto cellOf = [](double q, int count) {
-        double c = std::floor(q / 256.0);
-        return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(count - 1)));
-    };
-    auto forCells = [&](int i, auto fn) {
-        const UDMFVertex& a = mMap.mVertices[mMap.mLinedefs[i].v1];
-        const UDMFVertex& b = mMap.mVertices[mMap.mLinedefs[i].v2];
-        int c0 = std::max(0, cellOf(std::min(a.x, b.x) - static_cast<double>(minX), columns) - 1);
-        int c1 = std::min(columns - 1, cellOf(std::max(a.x, b.x) - static_cast<double>(minX), columns) + 1);
-        int r0 = std::max(0, cellOf(std::min(a.y, b.y) - static_cast<double>(minY), rows) - 1);
-        int r1 = std::min(rows - 1, cellOf(std::max(a.y, b.y) - static_cast<double>(minY), rows) + 1);
-        for(int c = c0; c <= c1; c++)
-            for(int r = r0; r <= r1; r++) fn(static_cast<size_t>(c) * rows + r);
-    };
+    // The lines that can split each cell; each cell tests them exactly.
     std::vector<int> splitting;
     for(int i = 0; i < mMap.mLinedefsTotal; i++)
         if(mesher.Splits(i)) splitting.push_back(i);
-    // Cell k's lines are filed[starts[k]] to filed[starts[k + 1]], in index order.
-    std::vector<size_t> starts(static_cast<size_t>(columns) * rows + 1, 0);
-    for(int i : splitting) forCells(i, [&](size_t k) { starts[k + 1]++; });
-    for(size_t k = 1; k < starts.size(); k++) starts[k] += starts[k - 1];
-    std::vector<int> filed(starts.back());
-    std::vector<size_t> fill(starts.begin(), starts.end() - 1);
-    for(int i : splitting) forCells(i, [&](size_t k) { filed[fill[k]++] = i; });
-    std::vector<int> cellLines;
-
-    // A piece is kept only when the reference floor under its sample point
-    // has both flats, and the search finds a floor only where the point lies
-    // within its corners' box (but for the rounding of the crossing rule).
-    // Each sample point lies within its cell grown by the inset, so a cell
-    // (at any depth) that meets no such floor's box, grown by that and more,
-    // gives no piece and is not meshed. With a corner that is not a finite
-    // number every cell is. Cell k's boxes are boxes[boxStarts[k]] to
-    // boxes[boxStarts[k + 1]], with a cell to spare on every side.
+    const CellFiling<int> cellLines = FileIntoCells(grid, splitting, [&](int i) {
+        const auto& line = mesher.lines[static_cast<size_t>(i)];
+        return CellBox{line.x0, line.y0, line.x1, line.y1};
+    });
     std::vector<CellBox> flatted;
-    bool givesEverywhere = false;
-    for(void* p = mFloors.mReferenceFloorList ? mFloors.mReferenceFloorList->PushIterator() : nullptr; p;
-        p = mFloors.mReferenceFloorList->AutoIterate())
+    const bool givesEverywhere = !GatherFlattedBoxes(mFloors.mReferenceFloorList, flatted);
+    const CellFiling<CellBox> cellBoxes = FileIntoCells(grid, flatted, [](const CellBox& b) { return b; });
+    // Nearly every cell meshed gives a piece or more (with every cell meshed,
+    // the records grow as they come).
+    if(records)
     {
-        const WAD_FloorPoly* floor = static_cast<const WAD_FloorPoly*>(p);
-        if(!floor->rFloorImage || !floor->rCeilingImage || !floor->vertices || floor->verticesTotal < 1) continue;
-        float fx0 = floor->vertices[0].x, fx1 = fx0, fy0 = floor->vertices[0].y, fy1 = fy0;
-        bool finite = true;
-        for(int i = 0; i < floor->verticesTotal; i++)
-        {
-            const UDMFVertex& v = floor->vertices[i];
-            finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
-            fx0 = std::min(fx0, v.x), fx1 = std::max(fx1, v.x);
-            fy0 = std::min(fy0, v.y), fy1 = std::max(fy1, v.y);
-        }
-        if(!finite)
-        {
-            givesEverywhere = true;
-            continue;
-        }
-        float size = std::max(std::max(std::fabs(fx0), std::fabs(fx1)), std::max(std::fabs(fy0), std::fabs(fy1)));
-        float m = 2.0f + size * 2.0e-5f + cxSampleInset;
-        flatted.push_back({fx0 - m, fy0 - m, fx1 + m, fy1 + m});
+        size_t meshed = 0;
+        for(size_t k = 0; k < grid.Cells() && !givesEverywhere; k++) meshed += !cellBoxes.Empty(k);
+        records->reserve(records->size() + meshed);
     }
-    auto forBoxCells = [&](const CellBox& b, auto fn) {
-        int c0 = std::max(0, cellOf(b.x0 - static_cast<double>(minX), columns) - 1);
-        int c1 = std::min(columns - 1, cellOf(b.x1 - static_cast<double>(minX), columns) + 1);
-        int r0 = std::max(0, cellOf(b.y0 - static_cast<double>(minY), rows) - 1);
-        int r1 = std::min(rows - 1, cellOf(b.y1 - static_cast<double>(minY), rows) + 1);
-        for(int c = c0; c <= c1; c++)
-            for(int r = r0; r <= r1; r++) fn(static_cast<size_t>(c) * rows + r);
-    };
-    std::vector<size_t> boxStarts(static_cast<size_t>(columns) * rows + 1, 0);
-    for(const CellBox& b : flatted) forBoxCells(b, [&](size_t k) { boxStarts[k + 1]++; });
-    for(size_t k = 1; k < boxStarts.size(); k++) boxStarts[k] += boxStarts[k - 1];
-    std::vector<CellBox> boxes(boxStarts.back());
-    std::vector<size_t> boxFill(boxStarts.begin(), boxStarts.end() - 1);
-    for(const CellBox& b : flatted) forBoxCells(b, [&](size_t k) { boxes[boxFill[k]++] = b; });
 
-    for(int cx = 0; cx < columns; cx++)
+    std::vector<int> candidates;
+    for(int cx = 0; cx < grid.columns; cx++)
     {
         float x = minX + 256.0f * static_cast<float>(cx);
         if(!(x < maxX) && !(cx == 0)) break;
-        for(int cy = 0; cy < rows; cy++)
+        for(int cy = 0; cy < grid.rows; cy++)
         {
             float y = minY + 256.0f * static_cast<float>(cy);
             if(!(y < maxY) && !(cy == 0)) break;
-            size_t k = static_cast<size_t>(cx) * rows + cy;
-            if(!givesEverywhere && boxStarts[k] == boxStarts[k + 1]) continue;
-            mesher.giving = givesEverywhere ? nullptr : boxes.data() + boxStarts[k];
-            mesher.givingEnd = givesEverywhere ? nullptr : boxes.data() + boxStarts[k + 1];
-            cellLines.assign(filed.begin() + static_cast<long>(starts[k]),
-                             filed.begin() + static_cast<long>(starts[k + 1]));
-            mesher.Cell(x, y, x + 256.0f, y + 256.0f, cellLines, 0);
+            size_t k = static_cast<size_t>(cx) * grid.rows + cy;
+            if(!givesEverywhere && cellBoxes.Empty(k)) continue;
+            mesher.giving = givesEverywhere ? nullptr : cellBoxes.Begin(k);
+            mesher.givingEnd = givesEverywhere ? nullptr : cellBoxes.End(k);
+            candidates.assign(cellLines.Begin(k), cellLines.End(k));
+            mesher.Cell(x, y, x + 256.0f, y + 256.0f, candidates, 0);
         }
     }
     return true;
@@ -461,7 +509,7 @@ void Mesher::SplitAlong(const CellBox& box, int lineIndex)
     const UDMFLinedef& line = map.mLinedefs[lineIndex];
     MeshPoint e1{map.mVertices[line.v1].x, map.mVertices[line.v1].y};
     MeshPoint e2{map.mVertices[line.v2].x, map.mVertices[line.v2].y};
-    std::vector<MeshPoint> slots = SlotsOf(box, e1, e2);
+    const MeshSlots slots = SlotsOf(box, e1, e2);
     size_t n = slots.size();
     if(n == 4)
     {
@@ -486,37 +534,36 @@ void Mesher::SplitAlong(const CellBox& box, int lineIndex)
     }
 }
 
-std::vector<MeshPoint> Mesher::SlotsOf(const CellBox& box, const MeshPoint& e1, const MeshPoint& e2)
+MeshSlots Mesher::SlotsOf(const CellBox& box, const MeshPoint& e1, const MeshPoint& e2)
 {
     const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
-    std::vector<MeshPoint> slots;
+    MeshSlots slots;
     auto endAt = [&](float x, float y) { return Same(e1, x, y) || Same(e2, x, y); };
     for(float py : {y0, y1})
     {
         float hx = 0, hy = 0;
         if(MeetSegments(e1.x, e1.y, e2.x, e2.y, x0 - cxSlotReach, py, x1 + cxSlotReach, py, &hx, &hy) == 1)
         {
-            if(hx >= x0 && hx <= x1) slots.push_back({hx, hy});
+            if(hx >= x0 && hx <= x1) slots.Push({hx, hy});
         }
-        else if(endAt(x0, py)) slots.push_back({x0, py});
-        else if(endAt(x1, py)) slots.push_back({x1, py});
+        else if(endAt(x0, py)) slots.Push({x0, py});
+        else if(endAt(x1, py)) slots.Push({x1, py});
     }
     for(float px : {x0, x1})
     {
         float hx = 0, hy = 0;
         if(MeetSegments(e1.x, e1.y, e2.x, e2.y, px, y0 - cxSlotReach, px, y1 + cxSlotReach, &hx, &hy) == 1)
         {
-            if(hy >= y0 && hy <= y1) slots.push_back({hx, hy});
+            if(hy >= y0 && hy <= y1) slots.Push({hx, hy});
         }
-        else if(endAt(px, y0)) slots.push_back({px, y0});
-        else if(endAt(px, y1)) slots.push_back({px, y1});
+        else if(endAt(px, y0)) slots.Push({px, y0});
+        else if(endAt(px, y1)) slots.Push({px, y1});
     }
-    if(slots.size() > cxMostSlots) slots.resize(cxMostSlots);
     return slots;
 }
 
 // The line runs corner to corner.
-void Mesher::AddFourSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots)
+void Mesher::AddFourSlotPieces(const CellBox& box, const MeshSlots& slots)
 {
     const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1, a = cxSampleInset;
     const MeshPoint c00 = box.Corner00(), c10 = box.Corner10(), c11 = box.Corner11(), c01 = box.Corner01();
@@ -534,7 +581,7 @@ void Mesher::AddFourSlotPieces(const CellBox& box, const std::vector<MeshPoint>&
 }
 
 // The line runs from a corner to a side.
-void Mesher::AddThreeSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots)
+void Mesher::AddThreeSlotPieces(const CellBox& box, const MeshSlots& slots)
 {
     const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1, a = cxSampleInset;
     const MeshPoint c00 = box.Corner00(), c10 = box.Corner10(), c11 = box.Corner11(), c01 = box.Corner01();
@@ -591,7 +638,7 @@ void Mesher::AddThreeSlotPieces(const CellBox& box, const std::vector<MeshPoint>
 }
 
 // The line runs from side to side (or touches the cell at one point).
-void Mesher::AddTwoSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots)
+void Mesher::AddTwoSlotPieces(const CellBox& box, const MeshSlots& slots)
 {
     const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1, a = cxSampleInset;
     const MeshPoint c00 = box.Corner00(), c10 = box.Corner10(), c11 = box.Corner11(), c01 = box.Corner01();
