@@ -1,6 +1,7 @@
 #include "AllegroPlatform.h"
 
 #include "AllegroKeys.h"
+#include "AllegroXErrors.h"
 
 #include "Global/Global.h"
 #include "Managers/System/ControlManager.h"
@@ -210,6 +211,9 @@ WindowResult CreateWindow(const WindowRequest& request)
 int GetNumDisplayModes()
 {
     xModes.clear();
+    // The monitor is found through the focused window, maybe another
+    // program's that is closing: its X error must not end this one.
+    KeptXErrors kept;
     const int count = al_get_num_display_modes();
     for(int i = 0; i < count; i++)
     {
