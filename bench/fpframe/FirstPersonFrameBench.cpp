@@ -283,7 +283,10 @@ void CompareWithPort(const std::string& wad, int map)
         printf("(first-person %s beside the port: %s)\n", name, layout.why.c_str());
         return;
     }
-    const int tics = 1400;
+    // QUILL_FPFRAME_TICS=N: shorter demos, for a profiler's run.
+    const int tics = getenv("QUILL_FPFRAME_TICS") && atoi(getenv("QUILL_FPFRAME_TICS")) > 0
+                         ? atoi(getenv("QUILL_FPFRAME_TICS"))
+                         : 1400;
     const demowalk::Demo standing = demowalk::Standing(layout, tics);
     const demowalk::Demo walking = demowalk::FivePlaceWalk(layout, 5, tics);
     if(!standing.why.empty() || !walking.why.empty())
