@@ -21,7 +21,7 @@ uint8_t WADFile::xRenderLightmaps = 0;
 uint8_t WADFile::xDisallowTextureAtlas = 0;
 uint8_t WADFile::xAlwaysRenderWireframes = 0;
 uint8_t WADFile::xDrawWhatTheViewHolds = 1;
-uint8_t WADFile::xDrawWhatTheEyeSees = 0;
+uint8_t WADFile::xDrawWhatTheEyeSees = 1;
 uint8_t WADFile::xDrawEveryItem = 0;
 int WADFile::xDrawItemRun = 8;
 uint8_t WADFile::xGroupFlatsByFace = 1;
@@ -471,6 +471,7 @@ void WADFile::ActivateLevel(int level)
         DebugManager::PopPrint("Room %i was -1 in the lookups. Skipping.\n", level);
         return;
     }
+    mDirectory.mActiveLevel = level;
 
     DebugManager::Print("Loading palette information.\n");
     WAD_Directory_Entry* palette = FindLump("PLAYPAL");

@@ -245,6 +245,12 @@ public:
     // eye is not inside the map, or the answer is every direction); whether
     // a box lies in a direction the rays go on in past a leak.
     void BuildSight();
+    // The map's partition tree for the search (a classic map whose nodes fit
+    // its lines), and the walk of it from the eye: false when the walk had
+    // to give up.
+    void BuildSightTree(const std::vector<int32_t>& lineOf);
+    bool WalkSightTree(double ex, double ey, double ez);
+    bool SearchThroughOpenings(int first, double ex, double ey);
     bool SeeFromEye();
     // The sector holding the eye's point, or -1.
     int EyeSector(double ex, double ey);

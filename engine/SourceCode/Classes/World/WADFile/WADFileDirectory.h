@@ -20,6 +20,8 @@ struct WadDirectory
     int32_t mLevelSlotsTotal = cxLevelSlotsTotal;
     WAD_LevelSlot mLevelSlots[cxLevelSlotsTotal];
     uint8_t mIsLevelActive = 0;
+    // The slot of the level last activated, or -1.
+    int32_t mActiveLevel = -1;
     // The first lump outside the flats of each lower-cased name, made when
     // first asked for and forgotten whenever the directory changes.
     std::unordered_map<std::string, int> mNonFlatNames;

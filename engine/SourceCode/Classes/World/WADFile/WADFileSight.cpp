@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -197,6 +198,83 @@ WadSight::Cone WadSight::BoxCone(double ex, double ey, const float* box2)
     return cone;
 }
 
+// ---- Sets of directions -------------------------------------------------------------------------
+void WadSight::Arcs::Add(double low, double high)
+{
+    if(!(high > low)) high = low;
+    if(high - low >= 2.0 * cxPi)
+    {
+        spans.assign(1, {-cxPi, cxPi});
+        return;
+    }
+    // Into [-pi, pi], split where it wraps.
+    const double shift = Wrap(low) - low;
+    low += shift, high += shift;
+    if(high > cxPi)
+    {
+        AddSpan(low, cxPi);
+        AddSpan(-cxPi, high - 2.0 * cxPi);
+    }
+    else AddSpan(low, high);
+}
+
+void WadSight::Arcs::AddSpan(double low, double high)
+{
+    // Spans that meet or touch merge: two walls sharing a corner close the
+    // directions between them with no gap.
+    auto at = std::lower_bound(spans.begin(), spans.end(), std::pair<double, double>{low, low});
+    if(at != spans.begin() && std::prev(at)->second >= low) --at;
+    auto end = at;
+    while(end != spans.end() && end->first <= high)
+    {
+        low = std::min(low, end->first);
+        high = std::max(high, end->second);
+        ++end;
+    }
+    at = spans.erase(at, end);
+    spans.insert(at, {low, high});
+}
+
+bool WadSight::Arcs::CoversSpan(double low, double high) const
+{
+    auto at = std::upper_bound(spans.begin(), spans.end(), std::pair<double, double>{low, cxPi * 4.0});
+    if(at == spans.begin()) return false;
+    --at;
+    return at->first <= low && at->second >= high;
+}
+
+bool WadSight::Arcs::MeetsSpan(double low, double high) const
+{
+    auto at = std::lower_bound(spans.begin(), spans.end(), std::pair<double, double>{low, low});
+    if(at != spans.end() && at->first <= high) return true;
+    return at != spans.begin() && std::prev(at)->second >= low;
+}
+
+bool WadSight::Arcs::Covers(double low, double high) const
+{
+    if(spans.empty()) return false;
+    if(high - low >= 2.0 * cxPi) return Whole();
+    const double shift = Wrap(low) - low;
+    low += shift, high += shift;
+    if(high > cxPi) return CoversSpan(low, cxPi) && CoversSpan(-cxPi, high - 2.0 * cxPi);
+    return CoversSpan(low, high);
+}
+
+bool WadSight::Arcs::Meets(double low, double high) const
+{
+    if(spans.empty()) return false;
+    if(high - low >= 2.0 * cxPi) return true;
+    const double shift = Wrap(low) - low;
+    low += shift, high += shift;
+    if(high > cxPi) return MeetsSpan(low, cxPi) || MeetsSpan(-cxPi, high - 2.0 * cxPi);
+    return MeetsSpan(low, high);
+}
+
+bool WadSight::Arcs::Whole() const
+{
+    return spans.size() == 1 && spans[0].first <= -cxPi && spans[0].second >= cxPi;
+}
+
 // ---- Building ---------------------------------------------------------------------------------
 bool WADFile::IsImageKnownOpaque(const AmberBitmap* image) const
 {
@@ -241,13 +319,17 @@ void WADFile::BuildSight()
     auto validSector = [&](int i) { return i >= 0 && i < sectors; };
     sight.mLeaks.assign(sectors, 0);
     sight.mAlways.assign(sectors, 0);
+    sight.mLeakLow.resize(sectors);
+    sight.mLeakHigh.resize(sectors);
     sight.mFloor.resize(sectors);
     sight.mCeiling.resize(sectors);
     for(int s = 0; s < sectors; s++)
     {
         sight.mFloor[s] = static_cast<float>(mMap.mSectors[s].heightfloor);
         sight.mCeiling[s] = static_cast<float>(mMap.mSectors[s].heightceiling);
-        if(sight.mFloor[s] > sight.mCeiling[s]) sight.mLeaks[s] = sight.mAlways[s] = 1;
+        sight.mLeakLow[s] = std::min(sight.mFloor[s], sight.mCeiling[s]);
+        sight.mLeakHigh[s] = std::max(sight.mFloor[s], sight.mCeiling[s]);
+        if(sight.mFloor[s] > sight.mCeiling[s]) sight.mLeaks[s] = 1, sight.mAlways[s] = 1;
     }
 
     // The lines, and the walls the wall building made along each, in the
@@ -255,6 +337,7 @@ void WADFile::BuildSight()
     // line, else an upper, a lower and a middle wall, each only when made.
     std::vector<double> sectorArea(sectors, 0.0);
     std::vector<std::vector<std::pair<float, float>>> spans[2];
+    std::vector<int32_t> lineOf(mMap.mLinedefsTotal, -1);
     int next = 0;
     const int wallsTotal = mWalls.mWallPolys ? mWalls.mWallPolysTotal : 0;
     auto wallAt = [&](const UDMFVertex& a, const UDMFVertex& b, bool flipped, int sector, float bottom, float top,
@@ -279,8 +362,8 @@ void WADFile::BuildSight()
         if(!vertices || !validSector(frontSector))
         {
             // No walls were made along it: whatever lies past it shows.
-            if(validSector(frontSector)) sight.mLeaks[frontSector] = sight.mAlways[frontSector] = 1;
-            if(validSector(backSector)) sight.mLeaks[backSector] = sight.mAlways[backSector] = 1;
+            if(validSector(frontSector)) sight.mLeaks[frontSector] = 1, sight.mAlways[frontSector] = 1;
+            if(validSector(backSector)) sight.mLeaks[backSector] = 1, sight.mAlways[backSector] = 1;
             continue;
         }
         const UDMFVertex& va = mMap.mVertices[line.v1];
@@ -299,6 +382,7 @@ void WADFile::BuildSight()
         {
             note(wallAt(va, vb, false, frontSector, FF, FC, false), 0);
             entry.sealed[0] = Covers(faces[0], FF, FC);
+            entry.gap[0][0] = FF, entry.gap[0][1] = FC;
         }
         else
         {
@@ -323,11 +407,20 @@ void WADFile::BuildSight()
             for(int side = 0; side < 2 && frontSector != backSector; side++)
             {
                 const float F = side ? BF : FF, C = side ? BC : FC;
-                entry.sealed[side] =
-                    entry.open ? Covers(faces[side], F, std::min(low, C)) && Covers(faces[side], std::max(high, F), C)
-                               : Covers(faces[side], F, C);
+                entry.gap[side][0] = F, entry.gap[side][1] = C;
+                if(!entry.open)
+                {
+                    entry.sealed[side] = Covers(faces[side], F, C);
+                    continue;
+                }
+                const bool below = Covers(faces[side], F, std::min(low, C)),
+                           above = Covers(faces[side], std::max(high, F), C);
+                entry.sealed[side] = below && above;
+                if(below) entry.gap[side][0] = std::max(high, F);
+                if(above) entry.gap[side][1] = std::min(low, C);
             }
         }
+        lineOf[i] = static_cast<int32_t>(sight.mLines.size());
         sight.mLines.push_back(entry);
     }
     // Walls left over that are not the 3D floors' own: the walls were not
@@ -351,7 +444,11 @@ void WADFile::BuildSight()
             const UDMFVertex& a = polygon.vertices[k];
             const UDMFVertex& b = polygon.vertices[(k + 1) % polygon.verticesTotal];
             area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-            if(a.hasZFloor || a.hasZCeiling) sight.mLeaks[s] = 1;
+            if(a.hasZFloor || a.hasZCeiling)
+            {
+                sight.mLeaks[s] = 1;
+                sight.mLeakLow[s] = -1e30f, sight.mLeakHigh[s] = 1e30f;
+            }
         }
         polygonArea[s] += std::fabs(area) * 0.5;
     }
@@ -405,7 +502,128 @@ void WADFile::BuildSight()
     sight.mSeenStamp.assign(sectors, 0);
     sight.mRank.assign(sectors, 0);
     sight.mSearched.assign(sectors, {});
+    BuildSightTree(lineOf);
     sight.mUsable = true;
+}
+
+void WADFile::BuildSightTree(const std::vector<int32_t>& lineOf)
+{
+    WadSight& sight = mDrawing.mSight;
+    sight.mHasTree = false;
+    sight.mNodes.clear();
+    sight.mLeaves.clear();
+    sight.mSegs.clear();
+    const int level = mDirectory.mActiveLevel;
+    if(level < 0 || level >= mDirectory.mLevelSlotsTotal || !sight.mSidesKnown) return;
+    const WAD_LevelSlot& slot = mDirectory.mLevelSlots[level];
+    if(slot.isUDMF || !slot.segs || !slot.ssectors || !slot.nodes) return;
+    const WAD_Directory_Entry& segs = *slot.segs;
+    const WAD_Directory_Entry& leaves = *slot.ssectors;
+    const WAD_Directory_Entry& nodes = *slot.nodes;
+    if(!segs.data || !leaves.data || segs.size < 12 || leaves.size < 4 || segs.size % 12 || leaves.size % 4 ||
+       nodes.size % 28 || (nodes.size > 0 && !nodes.data))
+        return;
+    const int segsTotal = segs.size / 12, leavesTotal = leaves.size / 4, nodesTotal = nodes.size / 28;
+    if(nodesTotal == 0 && leavesTotal != 1) return;
+    if(leavesTotal > static_cast<int>(WadSight::cxLeaf) || nodesTotal > static_cast<int>(WadSight::cxLeaf)) return;
+
+    // The segs: each must lie along its line (else the nodes were built for
+    // other lines and say nothing of these).
+    auto sectorOfSide = [&](const UDMFLinedef& line, int side) {
+        const int sidedef = side ? line.sideback : line.sidefront;
+        if(sidedef < 0 || sidedef >= mMap.mSidedefsTotal) return -1;
+        const int sector = mMap.mSidedefs[sidedef].sector;
+        return sector >= 0 && sector < mMap.mSectorsTotal ? sector : -1;
+    };
+    std::vector<int32_t> segSector(segsTotal, -1);
+    sight.mSegs.resize(segsTotal);
+    for(int i = 0; i < segsTotal; i++)
+    {
+        const uint8_t* p = segs.data + i * 12;
+        const int v1 = wadbytes::U16(p), v2 = wadbytes::U16(p + 2), linedef = wadbytes::U16(p + 6),
+                  direction = wadbytes::I16(p + 8);
+        if(v1 >= mMap.mVerticesTotal || v2 >= mMap.mVerticesTotal || linedef >= mMap.mLinedefsTotal ||
+           (direction != 0 && direction != 1))
+            return;
+        const UDMFLinedef& line = mMap.mLinedefs[linedef];
+        if(line.v1 < 0 || line.v2 < 0 || line.v1 >= mMap.mVerticesTotal || line.v2 >= mMap.mVerticesTotal) return;
+        WadSight::Seg& seg = sight.mSegs[i];
+        seg.x1 = mMap.mVertices[v1].x, seg.y1 = mMap.mVertices[v1].y;
+        seg.x2 = mMap.mVertices[v2].x, seg.y2 = mMap.mVertices[v2].y;
+        seg.line = lineOf[linedef];
+        seg.side = static_cast<uint8_t>(direction);
+        const UDMFVertex& a = mMap.mVertices[line.v1];
+        const UDMFVertex& b = mMap.mVertices[line.v2];
+        const double lx = b.x - a.x, ly = b.y - a.y, length = std::sqrt(lx * lx + ly * ly);
+        if(!(length > 0.0)) return;
+        for(const auto& [x, y] : {std::pair<double, double>{seg.x1, seg.y1}, {seg.x2, seg.y2}})
+            if(std::fabs(lx * (y - a.y) - ly * (x - a.x)) / length > 1.5) return;
+        // Running the line's way on its front, against it on its back.
+        if((lx * (seg.x2 - seg.x1) + ly * (seg.y2 - seg.y1) > 0.0) != (direction == 0)) return;
+        segSector[i] = sectorOfSide(line, direction);
+    }
+    // The leaves: each a run of segs of one sector.
+    sight.mLeaves.resize(leavesTotal);
+    for(int i = 0; i < leavesTotal; i++)
+    {
+        const uint8_t* p = leaves.data + i * 4;
+        WadSight::Leaf& leaf = sight.mLeaves[i];
+        leaf.segsTotal = wadbytes::U16(p);
+        leaf.firstSeg = wadbytes::U16(p + 2);
+        if(leaf.segsTotal < 1 || leaf.firstSeg + leaf.segsTotal > segsTotal) return;
+        leaf.sector = segSector[leaf.firstSeg];
+        if(leaf.sector < 0) return;
+        for(int k = leaf.firstSeg; k < leaf.firstSeg + leaf.segsTotal; k++)
+            if(segSector[k] != leaf.sector) return;
+    }
+    // The nodes, each child named once: a tree.
+    sight.mNodes.resize(nodesTotal);
+    std::vector<uint8_t> named(nodesTotal + leavesTotal, 0);
+    for(int i = 0; i < nodesTotal; i++)
+    {
+        const uint8_t* p = nodes.data + i * 28;
+        WadSight::Node& node = sight.mNodes[i];
+        node.x = wadbytes::I16(p), node.y = wadbytes::I16(p + 2);
+        node.dx = wadbytes::I16(p + 4), node.dy = wadbytes::I16(p + 6);
+        if(node.dx == 0.0f && node.dy == 0.0f) return;
+        for(int c = 0; c < 2; c++)
+        {
+            // Top, bottom, left, right in the map's frame; the level's y
+            // runs the other way.
+            const uint8_t* box = p + 8 + c * 8;
+            node.box[c][0] = wadbytes::I16(box + 4);
+            node.box[c][1] = -static_cast<float>(wadbytes::I16(box));
+            node.box[c][2] = wadbytes::I16(box + 6);
+            node.box[c][3] = -static_cast<float>(wadbytes::I16(box + 2));
+            if(node.box[c][0] > node.box[c][2] || node.box[c][1] > node.box[c][3]) return;
+            const uint32_t child = wadbytes::U16(p + 24 + c * 2);
+            const bool leaf = (child & WadSight::cxLeaf) != 0;
+            const uint32_t index = child & ~WadSight::cxLeaf;
+            if(leaf ? index >= static_cast<uint32_t>(leavesTotal) : index >= static_cast<uint32_t>(nodesTotal)) return;
+            uint8_t& once = named[leaf ? nodesTotal + index : index];
+            if(once || (!leaf && index == static_cast<uint32_t>(i))) return;
+            once = 1;
+            node.child[c] = child;
+        }
+    }
+    // The root (the last node) is no one's child, and every child lies
+    // below it: walking down from the root meets each node once.
+    if(nodesTotal > 0)
+    {
+        if(named[nodesTotal - 1]) return;
+        std::vector<uint32_t> stack = {static_cast<uint32_t>(nodesTotal - 1)};
+        int reached = 0;
+        while(!stack.empty())
+        {
+            const uint32_t at = stack.back();
+            stack.pop_back();
+            if(++reached > nodesTotal) return;
+            for(uint32_t child : sight.mNodes[at].child)
+                if(!(child & WadSight::cxLeaf)) stack.push_back(child);
+        }
+    }
+    sight.mHasTree = true;
+    if(FILE* dbg = getenv("QUILL_SIGHT_DEBUG") ? fopen(getenv("QUILL_SIGHT_DEBUG"), "a") : nullptr) {fprintf(dbg, "sight tree: %d nodes %d leaves %d segs\n", nodesTotal, leavesTotal, segsTotal); int n = 0; for(auto l : sight.mLeaks) n += l; fprintf(dbg, " leaking sectors %d\n", n); fclose(dbg); }
 }
 
 // ---- Seeing ---------------------------------------------------------------------------------------
@@ -452,24 +670,31 @@ bool WADFile::SeeFromEye()
         if(SegmentNearPoints(line.x1, line.y1, line.x2, line.y2, near, 5, 1.0)) return false;
     }
 
-    // The search, breadth first so the ranks run nearest first.
     sight.mStamp++;
     if(sight.mStamp == 0)
     {
         std::fill(sight.mSeenStamp.begin(), sight.mSeenStamp.end(), 0u);
         sight.mStamp = 1;
     }
-    sight.mLeakCones.clear();
+    sight.mNextRank = 0;
+    sight.mLeakWindows.clear();
+    sight.mEyeZ = eye[2];
+    if(!(sight.mHasTree ? WalkSightTree(eye[0], eye[1], eye[2]) : SearchThroughOpenings(first, eye[0], eye[1])))
+        return false;
+    sight.mAnswered = true;
+    if(FILE* dbg = getenv("QUILL_SIGHT_DEBUG") ? fopen(getenv("QUILL_SIGHT_DEBUG"), "a") : nullptr) { int n = 0; for(int s = 0; s < (int)sight.mSeenStamp.size(); s++) n += sight.IsSeen(s); fprintf(dbg, "sight: tree %d seen %d of %zu sectors, closed %zu leak %zu\n", sight.mHasTree, n, sight.mSeenStamp.size(), sight.mClosed.spans.size(), sight.mLeakWindows.size()); fclose(dbg); }
+    return true;
+}
+
+bool WADFile::SearchThroughOpenings(int first, double ex, double ey)
+{
+    // Breadth first, so the ranks run nearest first.
+    WadSight& sight = mDrawing.mSight;
+    std::vector<WadSight::Cone> leakCones;
     std::vector<std::pair<int, WadSight::Cone>>& queue = sight.mQueue;
     queue.clear();
-    int rank = 0;
     auto reach = [&](int s, const WadSight::Cone& cone) {
-        if(sight.mSeenStamp[s] != sight.mStamp)
-        {
-            sight.mSeenStamp[s] = sight.mStamp;
-            sight.mRank[s] = rank++;
-            sight.mSearched[s].clear();
-        }
+        if(sight.Reach(s)) sight.mSearched[s].clear();
         else
             for(const WadSight::Cone& done : sight.mSearched[s])
                 if(WadSight::Holds(done, cone)) return;
@@ -485,7 +710,7 @@ bool WADFile::SeeFromEye()
         if(sight.mLeaks[s])
         {
             if(cone.full) return false;
-            sight.mLeakCones.push_back(cone);
+            leakCones.push_back(cone);
         }
         for(int k = sight.mSectorStarts[s]; k < sight.mSectorStarts[s + 1]; k++)
         {
@@ -494,18 +719,148 @@ bool WADFile::SeeFromEye()
             if(!line.open && line.sealed[side]) continue;
             bool empty = false;
             const WadSight::Cone through =
-                WadSight::Meet(cone, WadSight::SegmentCone(eye[0], eye[1], line.x1, line.y1, line.x2, line.y2), empty);
+                WadSight::Meet(cone, WadSight::SegmentCone(ex, ey, line.x1, line.y1, line.x2, line.y2), empty);
             if(empty) continue;
             if(!line.sealed[side])
             {
                 if(through.full) return false;
-                sight.mLeakCones.push_back(through);
+                leakCones.push_back(through);
             }
             if(line.open) reach(line.sector[1 - side], through);
         }
-        if(sight.mLeakCones.size() > cxLeakConesMost) return false;
+        if(leakCones.size() > cxLeakConesMost) return false;
     }
-    sight.mAnswered = true;
+    for(const WadSight::Cone& cone : leakCones)
+        sight.mLeakWindows.push_back({cone.c - cone.h, cone.c + cone.h, -cxPi, cxPi});
+    return true;
+}
+
+namespace
+{
+// The directions from the eye to a box (minimum x, y, maximum x, y) as an arc
+// (low, high); false when the eye is in it or too near to tell.
+bool BoxArc(double ex, double ey, const float* box, double& low, double& high)
+{
+    if(ex >= box[0] - cxNearLine && ex <= box[2] + cxNearLine && ey >= box[1] - cxNearLine &&
+       ey <= box[3] + cxNearLine)
+        return false;
+    const double xs[4] = {box[0], box[2], box[2], box[0]}, ys[4] = {box[1], box[1], box[3], box[3]};
+    const double a0 = std::atan2(ys[0] - ey, xs[0] - ex);
+    double lowest = 0.0, highest = 0.0;
+    for(int k = 1; k < 4; k++)
+    {
+        const double d = WadSight::Wrap(std::atan2(ys[k] - ey, xs[k] - ex) - a0);
+        lowest = std::min(lowest, d), highest = std::max(highest, d);
+    }
+    low = a0 + lowest, high = a0 + highest;
+    return true;
+}
+
+// Queries about what lies behind a closed direction widen by this much
+// (a hundredth of a pixel): a pixel the GL rounds past a wall's end counts.
+constexpr double cxQueryMargin = 1e-5;
+
+// The elevations from the eye at height ez to heights low to high over
+// level points from near to far away.
+void Elevations(double ez, double low, double high, double near, double far, double& down, double& up)
+{
+    down = std::atan2(low - ez, low < ez ? near : far);
+    up = std::atan2(high - ez, high > ez ? near : far);
+}
+
+double DistanceToBox(double ex, double ey, const float* box, double& far)
+{
+    const double dx = std::max({box[0] - ex, 0.0, ex - box[2]}), dy = std::max({box[1] - ey, 0.0, ey - box[3]});
+    const double fx = std::max(std::fabs(box[0] - ex), std::fabs(box[2] - ex)),
+                 fy = std::max(std::fabs(box[1] - ey), std::fabs(box[3] - ey));
+    far = std::sqrt(fx * fx + fy * fy);
+    return std::sqrt(dx * dx + dy * dy);
+}
+}
+
+bool WADFile::WalkSightTree(double ex, double ey, double ez)
+{
+    // Nearest first: at each node the side holding the eye, then the other
+    // side if its box shows past the walls closed so far. A wall met seen
+    // from its sector's side closes its directions when rays cannot pass it
+    // (no opening, its faces filling the sector's height). Rays that can
+    // pass where no wall stops them (a leaking sector's flats, a wall not
+    // filling its line) are kept apart as windows: what they meet lies in
+    // the window's directions, whatever closes later.
+    WadSight& sight = mDrawing.mSight;
+    sight.mClosed.Clear();
+    const double rx = ex, ry = -ey; // the nodes' lines are in the map's frame
+    std::vector<WadSight::Visit>& stack = sight.mWalk;
+    stack.clear();
+    if(sight.mNodes.empty()) stack.push_back({WadSight::cxLeaf, nullptr});
+    else stack.push_back({static_cast<uint32_t>(sight.mNodes.size() - 1), nullptr});
+    while(!stack.empty())
+    {
+        const WadSight::Visit visit = stack.back();
+        stack.pop_back();
+        double low = 0.0, high = 0.0;
+        const bool boxArc = visit.box && BoxArc(ex, ey, visit.box, low, high);
+        if(boxArc && sight.mClosed.Covers(low - cxQueryMargin, high + cxQueryMargin)) continue;
+        if(!(visit.child & WadSight::cxLeaf))
+        {
+            const WadSight::Node& node = sight.mNodes[visit.child];
+            const int near = (ry - node.y) * node.dx < node.dy * (rx - node.x) ? 0 : 1;
+            stack.push_back({node.child[1 - near], node.box[1 - near]});
+            stack.push_back({node.child[near], node.box[near]});
+            continue;
+        }
+        const WadSight::Leaf& leaf = sight.mLeaves[visit.child & ~WadSight::cxLeaf];
+        sight.Reach(leaf.sector);
+        if(sight.mLeaks[leaf.sector])
+        {
+            if(!boxArc) return false;
+            double far = 0.0;
+            const double near = DistanceToBox(ex, ey, visit.box, far);
+            // Rays leave a level sector through its floor or its ceiling
+            // where its polygons leave a hole or show through, a sloped one
+            // anywhere between.
+            const int s = leaf.sector;
+            const bool level = sight.mLeakLow[s] == sight.mFloor[s] && sight.mLeakHigh[s] == sight.mCeiling[s];
+            for(int k = 0; k < (level ? 2 : 1); k++)
+            {
+                WadSight::Window window{low - cxConeMargin, high + cxConeMargin};
+                const double bottom = level ? (k ? sight.mCeiling[s] : sight.mFloor[s]) : sight.mLeakLow[s];
+                const double top = level ? bottom : sight.mLeakHigh[s];
+                Elevations(ez, bottom, top, near, far, window.down, window.up);
+                sight.mLeakWindows.push_back(window);
+            }
+        }
+        for(int k = leaf.firstSeg; k < leaf.firstSeg + leaf.segsTotal; k++)
+        {
+            const WadSight::Seg& seg = sight.mSegs[k];
+            if(seg.line < 0) continue; // no walls along it: its sectors leak
+            const WadSight::Line& line = sight.mLines[seg.line];
+            const double cross = (seg.x2 - seg.x1) * (ey - seg.y1) - (seg.y2 - seg.y1) * (ex - seg.x1);
+            if(cross == 0.0 || (cross > 0.0) != sight.mFrontOnLeft) continue; // seen from behind
+            const bool sealed = line.sealed[seg.side];
+            if(DistanceToSegment(ex, ey, seg.x1, seg.y1, seg.x2, seg.y2) < cxNearLine)
+            {
+                if(!sealed) return false;
+                continue;
+            }
+            const double a1 = std::atan2(seg.y1 - ey, seg.x1 - ex);
+            const double d = WadSight::Wrap(std::atan2(seg.y2 - ey, seg.x2 - ex) - a1);
+            const double from = d > 0.0 ? a1 : a1 + d, to = from + std::fabs(d);
+            if(sealed)
+            {
+                if(!line.open) sight.mClosed.Add(from, to);
+                continue;
+            }
+            if(sight.mClosed.Covers(from - cxQueryMargin, to + cxQueryMargin)) continue;
+            WadSight::Window window{from - cxConeMargin, to + cxConeMargin};
+            const double near = DistanceToSegment(ex, ey, seg.x1, seg.y1, seg.x2, seg.y2);
+            const double far =
+                std::max(std::hypot(seg.x1 - ex, seg.y1 - ey), std::hypot(seg.x2 - ex, seg.y2 - ey));
+            Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], near, far, window.down, window.up);
+            sight.mLeakWindows.push_back(window);
+        }
+        if(sight.mClosed.Whole()) break;
+    }
     return true;
 }
 
@@ -557,14 +912,17 @@ int WADFile::EyeSector(double ex, double ey)
 bool WADFile::IsSeenInLeak(const float* box) const
 {
     const WadSight& sight = mDrawing.mSight;
-    if(sight.mLeakCones.empty()) return false;
+    if(sight.mLeakWindows.empty()) return false;
     const float box2[4] = {box[0], box[1], box[3], box[4]};
-    const WadSight::Cone cone = WadSight::BoxCone(sight.mEyeX, sight.mEyeY, box2);
-    for(const WadSight::Cone& leak : sight.mLeakCones)
-    {
-        bool empty = false;
-        WadSight::Meet(leak, cone, empty);
-        if(!empty) return true;
-    }
+    double low = 0.0, high = 0.0;
+    if(!BoxArc(sight.mEyeX, sight.mEyeY, box2, low, high)) return true;
+    double far = 0.0, down = 0.0, up = 0.0;
+    const double near = DistanceToBox(sight.mEyeX, sight.mEyeY, box2, far);
+    Elevations(sight.mEyeZ, box[2], box[5], near, far, down, up);
+    WadSight::Arcs arc;
+    arc.Add(low - cxConeMargin, high + cxConeMargin);
+    for(const WadSight::Window& window : sight.mLeakWindows)
+        if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin && arc.Meets(window.low, window.high))
+            return true;
     return false;
 }

@@ -4,6 +4,10 @@
 // WADFileSight.cpp). Built from the map, its floor polygons and its walls the
 // first time the drawing items are compiled.
 //
+// A classic map's own partition tree, when it fits the map, answers the same
+// question more closely: its leaves walked nearest first, each solid wall the
+// walk passes closes its directions for everything behind it.
+//
 // The answer only ever leaves out what cannot give a pixel: a sector whose
 // walls, floors or ceilings do not close it off (a missing or see-through
 // texture, a gap between two ceilings that no upper wall fills, a sloped flat,
@@ -35,7 +39,75 @@ struct WadSight
         // fill what the opening leaves (else the rays go on past the line).
         bool open = false;
         bool sealed[2] = {true, true};
+        // From a side not sealed, the heights between which rays may pass
+        // the line other than through the opening.
+        float gap[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
     };
+
+    // A set of directions from the eye: azimuths from low to high (as Arcs
+    // takes them) and elevations from down to up (radians over the level).
+    struct Window
+    {
+        double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
+    };
+
+    // A set of directions as disjoint spans of angle (low, high), sorted,
+    // each inside [-pi, pi].
+    struct Arcs
+    {
+        std::vector<std::pair<double, double>> spans;
+        void Clear() { spans.clear(); }
+        // The arc from low to high (high - low under a whole turn; either end
+        // may lie past pi or -pi).
+        void Add(double low, double high);
+        // Whether the set holds the whole arc, or any of it.
+        bool Covers(double low, double high) const;
+        bool Meets(double low, double high) const;
+        bool Whole() const;
+
+      private:
+        void AddSpan(double low, double high);
+        bool CoversSpan(double low, double high) const;
+        bool MeetsSpan(double low, double high) const;
+    };
+
+    // The partition tree: a node's line (map frame) and its two children's
+    // boxes (minimum x, y, maximum x, y; level frame); a child with
+    // cxLeaf set is a leaf (a convex piece of one sector) and its segs run
+    // along the lines it borders.
+    static constexpr uint32_t cxLeaf = 0x8000;
+    struct Node
+    {
+        float x = 0.0f, y = 0.0f, dx = 0.0f, dy = 0.0f;
+        float box[2][4] = {};
+        uint32_t child[2] = {0, 0};
+    };
+    struct Leaf
+    {
+        int32_t firstSeg = 0, segsTotal = 0, sector = -1;
+    };
+    struct Seg
+    {
+        float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f; // level frame
+        int32_t line = -1;                                // into mLines
+        uint8_t side = 0;                                 // the line's side it lies on
+    };
+    bool mHasTree = false;
+    std::vector<Node> mNodes;
+    std::vector<Leaf> mLeaves;
+    std::vector<Seg> mSegs;
+    // The directions walls have closed in the walk so far, and the windows
+    // through which rays went on past a leak (everything a ray through one
+    // can meet lies in its directions); the walk's stack (a child, and the box
+    // to test when its turn comes, null for the eye's side).
+    Arcs mClosed;
+    std::vector<Window> mLeakWindows;
+    struct Visit
+    {
+        uint32_t child;
+        const float* box;
+    };
+    std::vector<Visit> mWalk;
 
     bool mBuilt = false;
     // False when the map's walls did not line up with its lines: every
@@ -47,6 +119,9 @@ struct WadSight
     // Per sector: rays reaching it may go on anywhere (leaks); its items are
     // drawn wherever the frustum holds them (its floor polygons reach past it).
     std::vector<uint8_t> mLeaks, mAlways;
+    // Per leaking sector, the heights between which rays may leave it (its
+    // floor to its ceiling; any height when its flats slope).
+    std::vector<float> mLeakLow, mLeakHigh;
     // Whether a line's front sidedef lies on its left (v1 to v2), and
     // whether the map says so clearly enough to find the eye's sector.
     bool mFrontOnLeft = true, mSidesKnown = false;
@@ -54,21 +129,30 @@ struct WadSight
     std::vector<float> mFloor, mCeiling;
 
     // The last frame's answer: per sector the frame stamp it was reached in
-    // and the order it was first reached in (nearest first), and the
-    // directions in which the rays went on past a leak.
+    // and the order it was first reached in (nearest first); the directions
+    // in which the rays went on past a leak are in mLeakWindows.
     uint32_t mStamp = 0;
     std::vector<uint32_t> mSeenStamp;
     std::vector<int32_t> mRank;
-    std::vector<Cone> mLeakCones;
+    int32_t mNextRank = 0;
     // Per sector, the directions it was already searched from this frame.
     std::vector<std::vector<Cone>> mSearched;
     bool mAnswered = false; // the last frame had an eye inside the map
-    double mEyeX = 0.0, mEyeY = 0.0;
+    double mEyeX = 0.0, mEyeY = 0.0, mEyeZ = 0.0;
     std::vector<std::pair<int, Cone>> mQueue;
 
     // Per image: whether every texel is fully opaque (read back once).
     std::vector<std::pair<const AmberBitmap*, bool>> mOpacity;
 
+    // Marks the sector reached this frame, ranked after those before it;
+    // false when it already was.
+    bool Reach(int sector)
+    {
+        if(mSeenStamp[sector] == mStamp) return false;
+        mSeenStamp[sector] = mStamp;
+        mRank[sector] = mNextRank++;
+        return true;
+    }
     bool IsSeen(int sector) const
     {
         return sector >= 0 && sector < static_cast<int>(mSeenStamp.size()) && mSeenStamp[sector] == mStamp;
