@@ -80,6 +80,7 @@ struct Run
 
 Run Measure(const std::string& wad, int slot, bool eyeSees, const std::vector<Eye>& walk)
 {
+    const uint8_t before = WADFile::xDrawWhatTheEyeSees;
     WADFile::xDrawWhatTheEyeSees = eyeSees ? 1 : 0;
     auto level = std::make_unique<WADFile>();
     {
@@ -116,7 +117,7 @@ Run Measure(const std::string& wad, int slot, bool eyeSees, const std::vector<Ey
     run.walking = (CpuMs() - walkStart) / static_cast<double>(walk.size());
     run.calledWalking /= static_cast<double>(walk.size());
     level.reset();
-    WADFile::xDrawWhatTheEyeSees = 0;
+    WADFile::xDrawWhatTheEyeSees = before;
     return run;
 }
 }

@@ -783,6 +783,13 @@ void ExpectSamePixelsBothWays(WADFile& level, const std::vector<LevelEye>& eyes,
 // them white without a list and in the items' shorter lists alike.
 TEST_F(World3D, DrawingWhatTheViewHoldsKeepsThePixels)
 {
+    // The frustum alone: the eye's search (nearest first, sectors out of
+    // sight left out) has its own test below.
+    WADFile::xDrawWhatTheEyeSees = 0;
+    struct EyeSearchBackOn
+    {
+        ~EyeSearchBackOn() { WADFile::xDrawWhatTheEyeSees = 1; }
+    } searchBackOn;
     const std::vector<LevelEye> ours = {
         {cxRoomA.cx(), cxRoomA.cy(), 40.0f, 0.0f},         {cxRoomA.cx(), cxRoomA.cy(), 40.0f, 90.0f},
         {cxCorridor.cx(), cxCorridor.cy(), 30.0f, 270.0f}, {cxRoomC.cx(), cxRoomC.cy(), 60.0f, 45.0f},
@@ -1021,10 +1028,6 @@ std::vector<LevelEye> EyesOver(WADFile& map, int polygonsWanted)
 TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
 {
     WADFile::xDrawWhatTheEyeSees = 1;
-    struct EyeSearchOff
-    {
-        ~EyeSearchOff() { WADFile::xDrawWhatTheEyeSees = 0; }
-    } searchOff;
     struct Case
     {
         std::string name, wad;

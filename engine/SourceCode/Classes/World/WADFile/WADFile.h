@@ -342,12 +342,14 @@ public:
     // On (the default), the display list drawing calls only the items the
     // view's frustum holds; off, the whole list every frame.
     static uint8_t xDrawWhatTheViewHolds;
-    // On, of those, only the items of the sectors the eye can see through the
-    // map's openings, nearest first where that keeps the picture; off (the
-    // default), every item the frustum holds, in the drawing's order. Off by
-    // default while the search answers too few frames and its pictures can
-    // differ where floor polygons leave cracks along walls. Items change with
-    // it on the next compile (a run keeps to one sector).
+    // On (the default), of those, only the items of the sectors the eye can
+    // see (through the map's partition tree when it has one that fits, else
+    // through its openings), nearest first where that keeps the picture;
+    // off, every item the frustum holds, in the drawing's order. A picture
+    // can differ from the whole drawing's in a pixel here and there where
+    // floor polygons leave cracks along walls (the whole drawing shows what
+    // lies past the wall there). Items change with it on the next compile (a
+    // run keeps to one sector).
     static uint8_t xDrawWhatTheEyeSees;
     // On, every item's list is called, in the drawing's order: the whole
     // drawing through the same lists the culled frames call (off by default).

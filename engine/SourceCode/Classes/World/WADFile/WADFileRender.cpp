@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -362,7 +361,7 @@ bool WADFile::IsBoxInView(const float planes[6][4], const float* box)
     return true;
 }
 
-int gKept[3];
+
 void WADFile::CallVisibleItems()
 {
     float planes[6][4];
@@ -408,7 +407,6 @@ void WADFile::CallVisibleItems()
             }
             if(rank == INT32_MAX && !(mDrawing.mItemFlags[i] & WadDrawing::cxItemAnywhere) && !IsSeenInLeak(box))
                 continue;
-            if(rank != INT32_MAX) gKept[0]++; else if(mDrawing.mItemFlags[i] & WadDrawing::cxItemAnywhere) gKept[1]++; else gKept[2]++;
             seeThrough |= (mDrawing.mItemFlags[i] & WadDrawing::cxItemSeeThrough) != 0;
             order.push_back({rank, mDrawing.mItemLists[i]});
         }
@@ -422,7 +420,6 @@ void WADFile::CallVisibleItems()
                              });
         for(const auto& [rank, list] : order) visible.push_back(list);
     }
-    if(FILE* dbg = getenv("QUILL_SIGHT_DEBUG") ? fopen(getenv("QUILL_SIGHT_DEBUG"), "a") : nullptr) {fprintf(dbg, "items: %zu total, %d in frustum, %zu called, sight %d kept %d %d %d\n", total, mDrawing.mInFrustum, visible.size(), sight, gKept[0], gKept[1], gKept[2]); gKept[0]=gKept[1]=gKept[2]=0; fclose(dbg); }
     if(mDrawing.mPrologueList) glCallList(mDrawing.mPrologueList);
     if(!visible.empty())
     {

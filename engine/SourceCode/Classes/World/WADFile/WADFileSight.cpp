@@ -9,7 +9,6 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -270,10 +269,7 @@ bool WadSight::Arcs::Meets(double low, double high) const
     return MeetsSpan(low, high);
 }
 
-bool WadSight::Arcs::Whole() const
-{
-    return spans.size() == 1 && spans[0].first <= -cxPi && spans[0].second >= cxPi;
-}
+bool WadSight::Arcs::Whole() const { return spans.size() == 1 && spans[0].first <= -cxPi && spans[0].second >= cxPi; }
 
 // ---- Building ---------------------------------------------------------------------------------
 bool WADFile::IsImageKnownOpaque(const AmberBitmap* image) const
@@ -623,7 +619,6 @@ void WADFile::BuildSightTree(const std::vector<int32_t>& lineOf)
         }
     }
     sight.mHasTree = true;
-    if(FILE* dbg = getenv("QUILL_SIGHT_DEBUG") ? fopen(getenv("QUILL_SIGHT_DEBUG"), "a") : nullptr) {fprintf(dbg, "sight tree: %d nodes %d leaves %d segs\n", nodesTotal, leavesTotal, segsTotal); int n = 0; for(auto l : sight.mLeaks) n += l; fprintf(dbg, " leaking sectors %d\n", n); fclose(dbg); }
 }
 
 // ---- Seeing ---------------------------------------------------------------------------------------
@@ -663,12 +658,22 @@ bool WADFile::SeeFromEye()
     }
     const int first = EyeSector(eye[0], eye[1]);
     if(first < 0) return false;
-    if(!(zLow > sight.mFloor[first] + 0.01 && zHigh < sight.mCeiling[first] - 0.01)) return false;
-    for(int k = sight.mSectorStarts[first]; k < sight.mSectorStarts[first + 1]; k++)
-    {
-        const WadSight::Line& line = sight.mLines[sight.mSectorLines[k]];
-        if(SegmentNearPoints(line.x1, line.y1, line.x2, line.y2, near, 5, 1.0)) return false;
-    }
+    // A line by that space may only be an opening the space fits through,
+    // into a sector it fits in, whose own lines keep to the same rule.
+    auto fits = [&](int s) { return zLow > sight.mFloor[s] + 0.01 && zHigh < sight.mCeiling[s] - 0.01; };
+    if(!fits(first)) return false;
+    int touched[8] = {first}, touchedTotal = 1;
+    for(int t = 0; t < touchedTotal; t++)
+        for(int k = sight.mSectorStarts[touched[t]]; k < sight.mSectorStarts[touched[t] + 1]; k++)
+        {
+            const WadSight::Line& line = sight.mLines[sight.mSectorLines[k]];
+            if(!SegmentNearPoints(line.x1, line.y1, line.x2, line.y2, near, 5, 1.0)) continue;
+            const int other = line.sector[0] == touched[t] ? line.sector[1] : line.sector[0];
+            if(!line.open || other < 0 || !fits(other)) return false;
+            if(std::find(touched, touched + touchedTotal, other) != touched + touchedTotal) continue;
+            if(touchedTotal == 8) return false;
+            touched[touchedTotal++] = other;
+        }
 
     sight.mStamp++;
     if(sight.mStamp == 0)
@@ -682,7 +687,6 @@ bool WADFile::SeeFromEye()
     if(!(sight.mHasTree ? WalkSightTree(eye[0], eye[1], eye[2]) : SearchThroughOpenings(first, eye[0], eye[1])))
         return false;
     sight.mAnswered = true;
-    if(FILE* dbg = getenv("QUILL_SIGHT_DEBUG") ? fopen(getenv("QUILL_SIGHT_DEBUG"), "a") : nullptr) { int n = 0; for(int s = 0; s < (int)sight.mSeenStamp.size(); s++) n += sight.IsSeen(s); fprintf(dbg, "sight: tree %d seen %d of %zu sectors, closed %zu leak %zu\n", sight.mHasTree, n, sight.mSeenStamp.size(), sight.mClosed.spans.size(), sight.mLeakWindows.size()); fclose(dbg); }
     return true;
 }
 
@@ -741,8 +745,7 @@ namespace
 // (low, high); false when the eye is in it or too near to tell.
 bool BoxArc(double ex, double ey, const float* box, double& low, double& high)
 {
-    if(ex >= box[0] - cxNearLine && ex <= box[2] + cxNearLine && ey >= box[1] - cxNearLine &&
-       ey <= box[3] + cxNearLine)
+    if(ex >= box[0] - cxNearLine && ex <= box[2] + cxNearLine && ey >= box[1] - cxNearLine && ey <= box[3] + cxNearLine)
         return false;
     const double xs[4] = {box[0], box[2], box[2], box[0]}, ys[4] = {box[1], box[1], box[3], box[3]};
     const double a0 = std::atan2(ys[0] - ey, xs[0] - ex);
@@ -854,8 +857,7 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
             if(sight.mClosed.Covers(from - cxQueryMargin, to + cxQueryMargin)) continue;
             WadSight::Window window{from - cxConeMargin, to + cxConeMargin};
             const double near = DistanceToSegment(ex, ey, seg.x1, seg.y1, seg.x2, seg.y2);
-            const double far =
-                std::max(std::hypot(seg.x1 - ex, seg.y1 - ey), std::hypot(seg.x2 - ex, seg.y2 - ey));
+            const double far = std::max(std::hypot(seg.x1 - ex, seg.y1 - ey), std::hypot(seg.x2 - ex, seg.y2 - ey));
             Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], near, far, window.down, window.up);
             sight.mLeakWindows.push_back(window);
         }

@@ -65,7 +65,7 @@ struct WadSight
         bool Meets(double low, double high) const;
         bool Whole() const;
 
-      private:
+    private:
         void AddSpan(double low, double high);
         bool CoversSpan(double low, double high) const;
         bool MeetsSpan(double low, double high) const;
