@@ -496,6 +496,7 @@ void WADFile::BuildSight()
             sight.mSectorLines[fill[entry.sector[1]]++] = static_cast<int32_t>(l);
     }
     sight.mSeenStamp.assign(sectors, 0);
+    sight.mCutStamp.assign(sight.mLines.size(), 0);
     sight.mRank.assign(sectors, 0);
     sight.mSearched.assign(sectors, {});
     BuildSightTree(lineOf);
@@ -658,17 +659,26 @@ bool WADFile::SeeFromEye()
     }
     const int first = EyeSector(eye[0], eye[1]);
     if(first < 0) return false;
-    // A line by that space may only be an opening the space fits through,
-    // into a sector it fits in, whose own lines keep to the same rule.
+    // A line by that space may be an opening the space fits through, into a
+    // sector it fits in, whose own lines keep to the same rule. Walking the
+    // tree, it may also be a wall, which the near plane may cut: rays pass
+    // it (it is taken for a wall that does not fill its line).
     auto fits = [&](int s) { return zLow > sight.mFloor[s] + 0.01 && zHigh < sight.mCeiling[s] - 0.01; };
     if(!fits(first)) return false;
     int touched[8] = {first}, touchedTotal = 1;
+    std::vector<int32_t>& cut = sight.mCutLines;
+    cut.clear();
     for(int t = 0; t < touchedTotal; t++)
         for(int k = sight.mSectorStarts[touched[t]]; k < sight.mSectorStarts[touched[t] + 1]; k++)
         {
             const WadSight::Line& line = sight.mLines[sight.mSectorLines[k]];
             if(!SegmentNearPoints(line.x1, line.y1, line.x2, line.y2, near, 5, 1.0)) continue;
             const int other = line.sector[0] == touched[t] ? line.sector[1] : line.sector[0];
+            if(sight.mHasTree && (other < 0 || !line.open))
+            {
+                cut.push_back(sight.mSectorLines[k]);
+                continue;
+            }
             if(!line.open || other < 0 || !fits(other)) return false;
             if(std::find(touched, touched + touchedTotal, other) != touched + touchedTotal) continue;
             if(touchedTotal == 8) return false;
@@ -679,10 +689,12 @@ bool WADFile::SeeFromEye()
     if(sight.mStamp == 0)
     {
         std::fill(sight.mSeenStamp.begin(), sight.mSeenStamp.end(), 0u);
+        std::fill(sight.mCutStamp.begin(), sight.mCutStamp.end(), 0u);
         sight.mStamp = 1;
     }
     sight.mNextRank = 0;
     sight.mLeakWindows.clear();
+    for(int32_t line : cut) sight.mCutStamp[line] = sight.mStamp;
     sight.mEyeZ = eye[2];
     if(!(sight.mHasTree ? WalkSightTree(eye[0], eye[1], eye[2]) : SearchThroughOpenings(first, eye[0], eye[1])))
         return false;
@@ -816,12 +828,14 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
         sight.Reach(leaf.sector);
         if(sight.mLeaks[leaf.sector])
         {
-            if(!boxArc) return false;
-            double far = 0.0;
-            const double near = DistanceToBox(ex, ey, visit.box, far);
             // Rays leave a level sector through its floor or its ceiling
             // where its polygons leave a hole or show through, a sloped one
-            // anywhere between.
+            // anywhere between; round an eye inside the box, every way.
+            if(!visit.box) return false;
+            if(!boxArc) low = -cxPi, high = cxPi;
+            double far = 0.0;
+            const double near = boxArc ? DistanceToBox(ex, ey, visit.box, far) : 0.0;
+            if(!boxArc) DistanceToBox(ex, ey, visit.box, far);
             const int s = leaf.sector;
             const bool level = sight.mLeakLow[s] == sight.mFloor[s] && sight.mLeakHigh[s] == sight.mCeiling[s];
             for(int k = 0; k < (level ? 2 : 1); k++)
@@ -840,7 +854,8 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
             const WadSight::Line& line = sight.mLines[seg.line];
             const double cross = (seg.x2 - seg.x1) * (ey - seg.y1) - (seg.y2 - seg.y1) * (ex - seg.x1);
             if(cross == 0.0 || (cross > 0.0) != sight.mFrontOnLeft) continue; // seen from behind
-            const bool sealed = line.sealed[seg.side];
+            const bool isCut = sight.mCutStamp[seg.line] == sight.mStamp;
+            const bool sealed = line.sealed[seg.side] && !isCut;
             if(DistanceToSegment(ex, ey, seg.x1, seg.y1, seg.x2, seg.y2) < cxNearLine)
             {
                 if(!sealed) return false;
@@ -858,7 +873,8 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
             WadSight::Window window{from - cxConeMargin, to + cxConeMargin};
             const double near = DistanceToSegment(ex, ey, seg.x1, seg.y1, seg.x2, seg.y2);
             const double far = std::max(std::hypot(seg.x1 - ex, seg.y1 - ey), std::hypot(seg.x2 - ex, seg.y2 - ey));
-            Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], near, far, window.down, window.up);
+            if(isCut) window.down = -cxPi, window.up = cxPi;
+            else Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], near, far, window.down, window.up);
             sight.mLeakWindows.push_back(window);
         }
         if(sight.mClosed.Whole()) break;
@@ -875,8 +891,20 @@ int WADFile::EyeSector(double ex, double ey)
     if(!sight.mSidesKnown) return -1;
     const double directions[3][2] = {{1.0, 0.0001234}, {-0.0002345, 1.0}, {-1.0, -0.0003456}};
     int found = -1;
+    if(sight.mHasTree)
+    {
+        // The leaf holding it (the nodes' lines are in the map's frame).
+        uint32_t at = sight.mNodes.empty() ? WadSight::cxLeaf : static_cast<uint32_t>(sight.mNodes.size() - 1);
+        while(!(at & WadSight::cxLeaf))
+        {
+            const WadSight::Node& node = sight.mNodes[at];
+            at = node.child[(-ey - node.y) * node.dx < node.dy * (ex - node.x) ? 0 : 1];
+        }
+        found = sight.mLeaves[at & ~WadSight::cxLeaf].sector;
+    }
     for(const auto& d : directions)
     {
+        if(found >= 0) break;
         double nearest = 1e300;
         int line = -1;
         bool clean = true;

@@ -108,6 +108,9 @@ struct WadSight
         const float* box;
     };
     std::vector<Visit> mWalk;
+    // The lines by the eye the near plane may cut this frame, stamped per line.
+    std::vector<int32_t> mCutLines;
+    std::vector<uint32_t> mCutStamp;
 
     bool mBuilt = false;
     // False when the map's walls did not line up with its lines: every
