@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1116,4 +1117,97 @@ TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
     }
     if(cases.size() < 4) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
     EXPECT_GE(eyesTotal, 20);
+}
+
+namespace
+{
+// The bytes of lump name after the marker of map in a WAD's bytes, or null.
+uint8_t* FindMapLump(std::vector<uint8_t>& wad, const char* map, const char* name, int32_t& size)
+{
+    if(wad.size() < 12) return nullptr;
+    auto i32 = [&](size_t at) {
+        return static_cast<int32_t>(wad[at] | (wad[at + 1] << 8) | (wad[at + 2] << 16) | (wad[at + 3] << 24));
+    };
+    const int32_t lumps = i32(4), directory = i32(8);
+    bool inMap = false;
+    for(int32_t i = 0; i < lumps; i++)
+    {
+        const size_t entry = static_cast<size_t>(directory) + static_cast<size_t>(i) * 16;
+        if(entry + 16 > wad.size()) return nullptr;
+        const char* lumpName = reinterpret_cast<const char*>(&wad[entry + 8]);
+        if(strncmp(lumpName, map, 8) == 0) inMap = true;
+        else if(inMap && strncmp(lumpName, name, 8) == 0)
+        {
+            size = i32(entry + 4);
+            return &wad[static_cast<size_t>(i32(entry))];
+        }
+    }
+    return nullptr;
+}
+}
+
+// A classic map's own partition tree is walked only when it fits the map:
+// nodes naming a child twice or out of range, and segs off their lines, are
+// refused, and the eye's search goes through the map's openings instead,
+// still answering and drawing the level.
+TEST_F(World3D, PartitionTreesThatDoNotFitTheMapAreNotWalked)
+{
+    const std::string freedoom = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
+    FILE* in = fopen(freedoom.c_str(), "rb");
+    if(!in) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
+    std::vector<uint8_t> original;
+    uint8_t chunk[65536];
+    for(size_t got; (got = fread(chunk, 1, sizeof chunk, in)) > 0;) original.insert(original.end(), chunk, chunk + got);
+    fclose(in);
+
+    struct Case
+    {
+        const char* name;
+        const char* lump;
+        std::function<void(uint8_t*, int32_t)> spoil;
+        bool tree;
+    };
+    auto put16 = [](uint8_t* p, int value) { p[0] = value & 0xff, p[1] = (value >> 8) & 0xff; };
+    const std::vector<Case> cases = {
+        {"as it is", "NODES", [](uint8_t*, int32_t) {}, true},
+        {"a node naming the root", "NODES", [&](uint8_t* p, int32_t size) { put16(p + 24, size / 28 - 1); }, false},
+        {"a node naming a child twice", "NODES",
+         [&](uint8_t* p, int32_t) { put16(p + 28 + 24, p[24] | (p[25] << 8)); }, false},
+        {"a leaf past the last", "NODES", [&](uint8_t* p, int32_t) { put16(p + 26, 0xffff); }, false},
+        {"a seg off its line", "SEGS",
+         [&](uint8_t* p, int32_t size) { put16(p + 2, (p[size - 12] | (p[size - 11] << 8))); }, false},
+        {"a seg on a line past the last", "SEGS", [&](uint8_t* p, int32_t) { put16(p + 6, 0xfff0); }, false},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = original;
+        int32_t size = 0;
+        uint8_t* lump = FindMapLump(bytes, "MAP02", c.lump, size);
+        ASSERT_NE(lump, nullptr);
+        ASSERT_GT(size, 56);
+        c.spoil(lump, size);
+        const std::string path = mScratch.File(std::string("spoilt") + std::to_string(&c - cases.data()) + ".wad");
+        FILE* out = fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), out);
+        fclose(out);
+
+        WADFile* map = Open(path, 1);
+        const std::vector<LevelEye> eyes = EyesOver(*map, 2);
+        ASSERT_FALSE(eyes.empty());
+        int answered = 0;
+        for(const LevelEye& e : eyes)
+        {
+            Frame seen = quilltest::DrawInFrustum([&] { LookThroughTheLevelsLens(e, 0.0f); }, [&] { map->Render(); },
+                                                  true);
+            glDisable(GL_CULL_FACE);
+            int drawn = 0;
+            for(size_t i = 0; i + 2 < seen.px.size(); i += 4) drawn += seen.px[i] + seen.px[i + 1] + seen.px[i + 2] > 0;
+            EXPECT_GT(drawn, seen.w * seen.h / 10);
+            answered += map->GetDrawItemsSeenByEye();
+        }
+        EXPECT_EQ(map->IsSightByTree(), c.tree);
+        EXPECT_GT(answered, 0);
+    }
 }

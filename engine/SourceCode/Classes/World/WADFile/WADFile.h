@@ -332,6 +332,8 @@ public:
     // the eye's search narrowed them.
     int GetDrawItemsInFrustum() const { return mDrawing.mInFrustum; }
     bool GetDrawItemsSeenByEye() const { return mDrawing.mSight.mAnswered; }
+    // Whether the eye's search walks the map's own partition tree.
+    bool IsSightByTree() const { return mDrawing.mSight.mHasTree; }
 
     // ---- Program-wide settings --------------------------------------------------------
     static uint8_t xRenderWithVAOs;

@@ -1,0 +1,76 @@
+// The eye's search keeps the directions walls have closed as a set of arcs:
+// arcs that touch merge (two walls sharing a corner leave no gap between
+// them), arcs across the turn's end wrap, and a question about an arc is
+// answered for the whole of it.
+#include "Classes/World/WADFile/WADFileSight.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr double cxPi = 3.14159265358979323846;
+
+struct ArcCase
+{
+    const char* name;
+    std::vector<std::pair<double, double>> added;
+    double low, high;
+    bool covered, met;
+};
+}
+
+TEST(WadSightArcs, AnswerForTheWholeArcAcrossTheTurnsEnd)
+{
+    const std::vector<ArcCase> cases = {
+        {"nothing closed", {}, 0.1, 0.2, false, false},
+        {"inside one arc", {{0.0, 1.0}}, 0.2, 0.8, true, true},
+        {"over an arc's end", {{0.0, 1.0}}, 0.5, 1.5, false, true},
+        {"beside an arc", {{0.0, 1.0}}, 1.1, 1.5, false, false},
+        {"two arcs sharing a corner", {{0.0, 0.5}, {0.5, 1.0}}, 0.2, 0.8, true, true},
+        {"sharing a corner, added the other way", {{0.5, 1.0}, {0.0, 0.5}}, 0.2, 0.8, true, true},
+        {"a gap between two arcs", {{0.0, 0.5}, {0.5001, 1.0}}, 0.2, 0.8, false, true},
+        {"question in the gap", {{0.0, 0.5}, {0.6, 1.0}}, 0.52, 0.58, false, false},
+        {"three arcs bridged by a fourth", {{0.0, 0.2}, {0.4, 0.6}, {0.8, 1.0}, {0.1, 0.9}}, 0.0, 1.0, true, true},
+        {"an arc across pi", {{cxPi - 0.2, cxPi + 0.2}}, -cxPi + 0.05, -cxPi + 0.15, true, true},
+        {"asked across pi", {{cxPi - 0.2, cxPi + 0.2}}, cxPi - 0.1, cxPi + 0.1, true, true},
+        {"asked across pi, half closed", {{cxPi - 0.2, cxPi}}, cxPi - 0.1, cxPi + 0.1, false, true},
+        {"given past minus pi", {{-cxPi - 0.3, -cxPi + 0.1}}, cxPi - 0.2, cxPi - 0.1, true, true},
+        {"a whole turn", {{-1.0, -1.0 + 2.0 * cxPi}}, 2.0, 2.5, true, true},
+        {"a whole turn asked, one arc short", {{-cxPi, 3.0}}, -cxPi, cxPi, false, true},
+    };
+    for(const ArcCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WadSight::Arcs arcs;
+        for(const auto& [low, high] : c.added) arcs.Add(low, high);
+        EXPECT_EQ(arcs.Covers(c.low, c.high), c.covered);
+        EXPECT_EQ(arcs.Meets(c.low, c.high), c.met);
+        // The spans stay sorted, apart and inside the turn.
+        for(size_t i = 0; i < arcs.spans.size(); i++)
+        {
+            EXPECT_LE(arcs.spans[i].first, arcs.spans[i].second);
+            EXPECT_GE(arcs.spans[i].first, -cxPi - 1e-12);
+            EXPECT_LE(arcs.spans[i].second, cxPi + 1e-12);
+            if(i > 0) EXPECT_LT(arcs.spans[i - 1].second, arcs.spans[i].first);
+        }
+    }
+}
+
+TEST(WadSightArcs, ArcsRoundTheWholeTurnCloseIt)
+{
+    WadSight::Arcs arcs;
+    const int pieces = 7;
+    for(int i = 0; i < pieces; i++)
+    {
+        EXPECT_FALSE(arcs.Whole());
+        const double from = -cxPi + 2.0 * cxPi * i / pieces + 1.0;
+        arcs.Add(from, from + 2.0 * cxPi / pieces);
+    }
+    EXPECT_TRUE(arcs.Whole());
+    EXPECT_TRUE(arcs.Covers(-3.0, 3.0));
+    EXPECT_TRUE(arcs.Covers(3.0, 3.5));
+}
