@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -75,6 +76,9 @@ struct Run
 {
     double first = 0.0, standing = 0.0, walking = 0.0, longest = 0.0;
     int over33 = 0, frames = 0, answered = 0, items = 0;
+    // Why the search did not answer: standing, and over the walk.
+    std::string standingUnanswered;
+    std::map<std::string, int> walkUnanswered;
     double calledStanding = 0.0, calledWalking = 0.0;
 };
 
@@ -101,6 +105,7 @@ Run Measure(const std::string& wad, int slot, bool eyeSees, const std::vector<Ey
         run.calledStanding += level->GetDrawItemsCalled() / 30.0;
     }
     run.standing = (CpuMs() - cpu) / 30.0;
+    if(const char* why = level->GetSightUnanswered()) run.standingUnanswered = why;
     run.items = level->GetDrawItemsTotal();
     const double walkStart = CpuMs();
     for(const Eye& eye : walk)
@@ -112,6 +117,7 @@ Run Measure(const std::string& wad, int slot, bool eyeSees, const std::vector<Ey
         run.over33 += ms > 33.0;
         run.frames++;
         run.answered += level->GetDrawItemsSeenByEye();
+        if(const char* why = level->GetSightUnanswered()) run.walkUnanswered[why]++;
         run.calledWalking += level->GetDrawItemsCalled();
     }
     run.walking = (CpuMs() - walkStart) / static_cast<double>(walk.size());
@@ -161,6 +167,13 @@ int main()
                "(lists called %.0f vs %.0f; the eye's search answered %d of %d frames)\n",
                slot + 1, before.walking, after.walking, after.walking / before.walking, before.calledWalking,
                after.calledWalking, after.answered, after.frames);
+        if(!after.standingUnanswered.empty() || !after.walkUnanswered.empty())
+        {
+            printf("first-person MAP%02d unanswered:", slot + 1);
+            if(!after.standingUnanswered.empty()) printf(" standing (%s);", after.standingUnanswered.c_str());
+            for(const auto& [why, count] : after.walkUnanswered) printf(" %d walking (%s);", count, why.c_str());
+            printf("\n");
+        }
         printf("first-person MAP%02d longest walking frame CPU: %.1f ms the frustum, %.1f ms what the eye sees; frames "
                "over 33 ms: %d vs %d of %d (target: none)\n",
                slot + 1, before.longest, after.longest, before.over33, after.over33, after.frames);

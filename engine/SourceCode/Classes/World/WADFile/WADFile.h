@@ -236,7 +236,10 @@ public:
     // (each call ends the one before), or the items end.
     // The item's sector is -1 for an item drawn wherever the frustum holds
     // it; opaque says its textures are wholly opaque.
-    void BeginDrawItem(const float* box, int sector = -1, bool opaque = false);
+    // A wall names its index among the walls (-1 for anything else): seeing
+    // by the partition tree, a list of walls alone is called only when the
+    // walk saw one of their lines.
+    void BeginDrawItem(const float* box, int sector = -1, bool opaque = false, int wall = -1);
     // Whether the next item (of that sector) begins a new run.
     bool NextItemOpensRun(int sector) const;
     void EndDrawItems();
@@ -334,6 +337,8 @@ public:
     bool GetDrawItemsSeenByEye() const { return mDrawing.mSight.mAnswered; }
     // Whether the eye's search walks the map's own partition tree.
     bool IsSightByTree() const { return mDrawing.mSight.mHasTree; }
+    // Why the eye's search did not answer the last frame (null when it did or was not asked).
+    const char* GetSightUnanswered() const { return mDrawing.mSight.mAnswered ? nullptr : mDrawing.mSight.mUnanswered; }
 
     // ---- Program-wide settings --------------------------------------------------------
     static uint8_t xRenderWithVAOs;

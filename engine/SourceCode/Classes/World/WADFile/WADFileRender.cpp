@@ -70,6 +70,8 @@ void WadDrawing::ReleaseItemLists()
     mItemBoxes.clear();
     mItemSectorStarts.clear();
     mItemSectors.clear();
+    mItemLineStarts.clear();
+    mItemLines.clear();
     mItemFlags.clear();
     mSight.Clear();
     mPrologueList = mEpilogueList = 0;
@@ -260,8 +262,10 @@ bool WADFile::NextItemOpensRun(int sector) const
     return xDrawWhatTheEyeSees && sector != mDrawing.mRunSector;
 }
 
-void WADFile::BeginDrawItem(const float* box, int sector, bool opaque)
+void WADFile::BeginDrawItem(const float* box, int sector, bool opaque, int wall)
 {
+    const WadSight& sight = mDrawing.mSight;
+    const int line = wall >= 0 && wall < static_cast<int>(sight.mWallLine.size()) ? sight.mWallLine[wall] : -1;
     const bool opens = NextItemOpensRun(sector);
     if(opens) mDrawing.mRunOpen = true, mDrawing.mItemsInRun = 0, mDrawing.mRunSector = sector;
     else mDrawing.mItemsInRun++;
@@ -278,6 +282,10 @@ void WADFile::BeginDrawItem(const float* box, int sector, bool opaque)
             float* last = &mDrawing.mItemBoxes[mDrawing.mItemBoxes.size() - 6];
             for(int k = 0; k < 3; k++) last[k] = fminf(last[k], box[k]), last[k + 3] = fmaxf(last[k + 3], box[k + 3]);
             mDrawing.mItemFlags.back() |= flags;
+            if(line < 0) mDrawing.mItemFlags.back() &= ~WadDrawing::cxItemWallsOnly;
+            else if(mDrawing.mItemLines.size() == static_cast<size_t>(mDrawing.mItemLineStarts.back()) ||
+                    mDrawing.mItemLines.back() != line)
+                mDrawing.mItemLines.push_back(line);
             if(sector >= 0 && (mDrawing.mItemSectors.size() == static_cast<size_t>(mDrawing.mItemSectorStarts.back()) ||
                                mDrawing.mItemSectors.back() != sector))
                 mDrawing.mItemSectors.push_back(sector);
@@ -288,8 +296,10 @@ void WADFile::BeginDrawItem(const float* box, int sector, bool opaque)
     mDrawing.mItemSectorStarts.push_back(static_cast<int32_t>(mDrawing.mItemSectors.size()));
     mDrawing.mItemLists.push_back(list);
     mDrawing.mItemBoxes.insert(mDrawing.mItemBoxes.end(), box, box + 6);
-    mDrawing.mItemFlags.push_back(flags);
+    mDrawing.mItemFlags.push_back(flags | (line >= 0 ? WadDrawing::cxItemWallsOnly : 0));
     if(sector >= 0) mDrawing.mItemSectors.push_back(sector);
+    mDrawing.mItemLineStarts.push_back(static_cast<int32_t>(mDrawing.mItemLines.size()));
+    if(line >= 0) mDrawing.mItemLines.push_back(line);
     mDrawing.mItemOpen = true;
     glNewList(list, GL_COMPILE);
     if(mDrawing.mColourKnown) glColor3f(mDrawing.mColour[0], mDrawing.mColour[1], mDrawing.mColour[2]);
@@ -404,6 +414,16 @@ void WADFile::CallVisibleItems()
             {
                 const int sector = mDrawing.mItemSectors[k];
                 if(seen.IsSeen(sector)) rank = std::min(rank, seen.mRank[sector]);
+            }
+            // Walls alone: one of their lines must have shown in the walk.
+            if(rank != INT32_MAX && (mDrawing.mItemFlags[i] & WadDrawing::cxItemWallsOnly) && seen.mHasTree)
+            {
+                const size_t linesEnd =
+                    i + 1 < total ? static_cast<size_t>(mDrawing.mItemLineStarts[i + 1]) : mDrawing.mItemLines.size();
+                bool shown = false;
+                for(size_t k = static_cast<size_t>(mDrawing.mItemLineStarts[i]); k < linesEnd && !shown; k++)
+                    shown = seen.IsLineSeen(mDrawing.mItemLines[k]);
+                if(!shown) rank = INT32_MAX;
             }
             if(rank == INT32_MAX && !(mDrawing.mItemFlags[i] & WadDrawing::cxItemAnywhere) && !IsSeenInLeak(box))
                 continue;
@@ -791,7 +811,7 @@ void WADFile::RenderPrimitive()
         const float box[6] = {fminf(wall.x1, wall.x2), fminf(wall.y1, wall.y2), fminf(wall.top, wall.bottom),
                               fmaxf(wall.x1, wall.x2), fmaxf(wall.y1, wall.y2), fmaxf(wall.top, wall.bottom)};
         const bool walled = !wall.is3DFloorWall && wall.sector >= 0 && wall.sector < mMap.mSectorsTotal;
-        BeginDrawItem(box, walled ? wall.sector : -1, mDrawing.mRecording && IsImageKnownOpaque(wall.rImage));
+        BeginDrawItem(box, walled ? wall.sector : -1, mDrawing.mRecording && IsImageKnownOpaque(wall.rImage), w);
         if(wall.rImage)
         {
             wall.rImage->Bind();

@@ -34,9 +34,12 @@ struct WadDrawing
     std::vector<uint32_t> mVisible;
     // List i's sectors are mItemSectors[mItemSectorStarts[i]] to [mItemSectorStarts[i + 1]].
     std::vector<int32_t> mItemSectorStarts, mItemSectors;
+    // List i's walls' lines (into WadSight's lines) are mItemLines[mItemLineStarts[i]] to [mItemLineStarts[i + 1]].
+    std::vector<int32_t> mItemLineStarts, mItemLines;
     // Per list: cxItemAnywhere (an item without a sector), cxItemSeeThrough
-    // (an item with a texture not wholly opaque).
-    static constexpr uint8_t cxItemAnywhere = 1, cxItemSeeThrough = 2;
+    // (an item with a texture not wholly opaque), cxItemWallsOnly (every item
+    // a wall along a line of the map).
+    static constexpr uint8_t cxItemAnywhere = 1, cxItemSeeThrough = 2, cxItemWallsOnly = 4;
     std::vector<uint8_t> mItemFlags;
     int mInFrustum = 0;
     std::vector<std::pair<int32_t, uint32_t>> mOrder;

@@ -336,6 +336,7 @@ void WADFile::BuildSight()
     std::vector<int32_t> lineOf(mMap.mLinedefsTotal, -1);
     int next = 0;
     const int wallsTotal = mWalls.mWallPolys ? mWalls.mWallPolysTotal : 0;
+    sight.mWallLine.assign(wallsTotal, -1);
     auto wallAt = [&](const UDMFVertex& a, const UDMFVertex& b, bool flipped, int sector, float bottom, float top,
                       bool topAtMost) -> const WAD_WallPoly* {
         if(next >= wallsTotal) return nullptr;
@@ -371,6 +372,7 @@ void WADFile::BuildSight()
         sectorArea[frontSector] += cross;
         std::vector<std::pair<float, float>> faces[2];
         auto note = [&](const WAD_WallPoly* w, int side) {
+            if(w) sight.mWallLine[w - mWalls.mWallPolys] = static_cast<int32_t>(sight.mLines.size());
             if(w && IsImageOpaque(w->rImage)) faces[side].push_back({w->bottom, w->top});
         };
         const float FF = sight.mFloor[frontSector], FC = sight.mCeiling[frontSector];
@@ -497,6 +499,7 @@ void WADFile::BuildSight()
     }
     sight.mSeenStamp.assign(sectors, 0);
     sight.mCutStamp.assign(sight.mLines.size(), 0);
+    sight.mLineSeenStamp.assign(sight.mLines.size(), 0);
     sight.mRank.assign(sectors, 0);
     sight.mSearched.assign(sectors, {});
     BuildSightTree(lineOf);
@@ -628,7 +631,11 @@ bool WADFile::SeeFromEye()
     WadSight& sight = mDrawing.mSight;
     sight.mAnswered = false;
     if(!sight.mBuilt) BuildSight();
-    if(!sight.mUsable) return false;
+    auto unanswered = [&](const char* why) {
+        sight.mUnanswered = why;
+        return false;
+    };
+    if(!sight.mUsable) return unanswered("the map's walls did not line up with its lines");
     float projection[16], modelview[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
@@ -641,9 +648,9 @@ bool WADFile::SeeFromEye()
             for(int k = 0; k < 4; k++) sum += p[k * 4 + r] * m[c * 4 + k];
             clip[c * 4 + r] = sum;
         }
-    if(!Invert(m, inverseModelview) || !Invert(clip, inverseClip)) return false;
+    if(!Invert(m, inverseModelview) || !Invert(clip, inverseClip)) return unanswered("the view does not invert");
     double eye[3];
-    if(!Apply(inverseModelview, 0.0, 0.0, 0.0, 1.0, eye)) return false;
+    if(!Apply(inverseModelview, 0.0, 0.0, 0.0, 1.0, eye)) return unanswered("the view does not invert");
     sight.mEyeX = eye[0], sight.mEyeY = eye[1];
 
     // The space between the eye and the near plane is not drawn: it must
@@ -653,18 +660,19 @@ bool WADFile::SeeFromEye()
     for(int k = 0; k < 4; k++)
     {
         double corner[3];
-        if(!Apply(inverseClip, k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, -1.0, 1.0, corner)) return false;
+        if(!Apply(inverseClip, k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, -1.0, 1.0, corner))
+            return unanswered("the view does not invert");
         near[k + 1][0] = corner[0], near[k + 1][1] = corner[1];
         zLow = std::min(zLow, corner[2]), zHigh = std::max(zHigh, corner[2]);
     }
     const int first = EyeSector(eye[0], eye[1]);
-    if(first < 0) return false;
+    if(first < 0) return unanswered("the eye is not inside the map");
     // A line by that space may be an opening the space fits through, into a
     // sector it fits in, whose own lines keep to the same rule. Walking the
     // tree, it may also be a wall, which the near plane may cut: rays pass
     // it (it is taken for a wall that does not fill its line).
     auto fits = [&](int s) { return zLow > sight.mFloor[s] + 0.01 && zHigh < sight.mCeiling[s] - 0.01; };
-    if(!fits(first)) return false;
+    if(!fits(first)) return unanswered("the eye is by a floor or a ceiling");
     int touched[8] = {first}, touchedTotal = 1;
     std::vector<int32_t>& cut = sight.mCutLines;
     cut.clear();
@@ -679,9 +687,9 @@ bool WADFile::SeeFromEye()
                 cut.push_back(sight.mSectorLines[k]);
                 continue;
             }
-            if(!line.open || other < 0 || !fits(other)) return false;
+            if(!line.open || other < 0 || !fits(other)) return unanswered("the eye is by a step or a wall");
             if(std::find(touched, touched + touchedTotal, other) != touched + touchedTotal) continue;
-            if(touchedTotal == 8) return false;
+            if(touchedTotal == 8) return unanswered("the eye is by a step or a wall");
             touched[touchedTotal++] = other;
         }
 
@@ -690,6 +698,7 @@ bool WADFile::SeeFromEye()
     {
         std::fill(sight.mSeenStamp.begin(), sight.mSeenStamp.end(), 0u);
         std::fill(sight.mCutStamp.begin(), sight.mCutStamp.end(), 0u);
+        std::fill(sight.mLineSeenStamp.begin(), sight.mLineSeenStamp.end(), 0u);
         sight.mStamp = 1;
     }
     sight.mNextRank = 0;
@@ -698,6 +707,7 @@ bool WADFile::SeeFromEye()
     sight.mEyeZ = eye[2];
     if(!(sight.mHasTree ? WalkSightTree(eye[0], eye[1], eye[2]) : SearchThroughOpenings(first, eye[0], eye[1])))
         return false;
+    sight.mUnanswered = nullptr;
     sight.mAnswered = true;
     return true;
 }
@@ -706,6 +716,10 @@ bool WADFile::SearchThroughOpenings(int first, double ex, double ey)
 {
     // Breadth first, so the ranks run nearest first.
     WadSight& sight = mDrawing.mSight;
+    auto unanswered = [&](const char* why) {
+        sight.mUnanswered = why;
+        return false;
+    };
     std::vector<WadSight::Cone> leakCones;
     std::vector<std::pair<int, WadSight::Cone>>& queue = sight.mQueue;
     queue.clear();
@@ -720,12 +734,12 @@ bool WADFile::SearchThroughOpenings(int first, double ex, double ey)
     reach(first, WadSight::Cone{});
     for(size_t q = 0; q < queue.size(); q++)
     {
-        if(q > static_cast<size_t>(cxSearchBudget)) return false;
+        if(q > static_cast<size_t>(cxSearchBudget)) return unanswered("the search ran too long");
         const int s = queue[q].first;
         const WadSight::Cone cone = queue[q].second;
         if(sight.mLeaks[s])
         {
-            if(cone.full) return false;
+            if(cone.full) return unanswered("the eye's sector leaks");
             leakCones.push_back(cone);
         }
         for(int k = sight.mSectorStarts[s]; k < sight.mSectorStarts[s + 1]; k++)
@@ -739,12 +753,12 @@ bool WADFile::SearchThroughOpenings(int first, double ex, double ey)
             if(empty) continue;
             if(!line.sealed[side])
             {
-                if(through.full) return false;
+                if(through.full) return unanswered("the eye is on a wall rays pass");
                 leakCones.push_back(through);
             }
             if(line.open) reach(line.sector[1 - side], through);
         }
-        if(leakCones.size() > cxLeakConesMost) return false;
+        if(leakCones.size() > cxLeakConesMost) return unanswered("too many leaks");
     }
     for(const WadSight::Cone& cone : leakCones)
         sight.mLeakWindows.push_back({cone.c - cone.h, cone.c + cone.h, -cxPi, cxPi});
@@ -831,7 +845,11 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
             // Rays leave a level sector through its floor or its ceiling
             // where its polygons leave a hole or show through, a sloped one
             // anywhere between; round an eye inside the box, every way.
-            if(!visit.box) return false;
+            if(!visit.box)
+            {
+                sight.mUnanswered = "the map is one leaking leaf";
+                return false;
+            }
             if(!boxArc) low = -cxPi, high = cxPi;
             double far = 0.0;
             const double near = boxArc ? DistanceToBox(ex, ey, visit.box, far) : 0.0;
@@ -856,23 +874,32 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
             if(cross == 0.0 || (cross > 0.0) != sight.mFrontOnLeft) continue; // seen from behind
             const bool isCut = sight.mCutStamp[seg.line] == sight.mStamp;
             const bool sealed = line.sealed[seg.side] && !isCut;
-            if(DistanceToSegment(ex, ey, seg.x1, seg.y1, seg.x2, seg.y2) < cxNearLine)
+            const double near = DistanceToSegment(ex, ey, seg.x1, seg.y1, seg.x2, seg.y2);
+            const double far = std::max(std::hypot(seg.x1 - ex, seg.y1 - ey), std::hypot(seg.x2 - ex, seg.y2 - ey));
+            if(near < cxNearLine)
             {
-                if(!sealed) return false;
+                // On the line: rays through what its walls leave go every
+                // way round, at the elevations its gap allows.
+                sight.mLineSeenStamp[seg.line] = sight.mStamp;
+                if(sealed) continue;
+                WadSight::Window window{-cxPi, cxPi, -cxPi, cxPi};
+                if(!isCut)
+                    Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], 0.0, far, window.down, window.up);
+                sight.mLeakWindows.push_back(window);
                 continue;
             }
             const double a1 = std::atan2(seg.y1 - ey, seg.x1 - ex);
             const double d = WadSight::Wrap(std::atan2(seg.y2 - ey, seg.x2 - ex) - a1);
             const double from = d > 0.0 ? a1 : a1 + d, to = from + std::fabs(d);
+            // The line shows where the seg is not behind what closed before.
+            if(sight.mClosed.Covers(from - cxQueryMargin, to + cxQueryMargin)) continue;
+            sight.mLineSeenStamp[seg.line] = sight.mStamp;
             if(sealed)
             {
                 if(!line.open) sight.mClosed.Add(from, to);
                 continue;
             }
-            if(sight.mClosed.Covers(from - cxQueryMargin, to + cxQueryMargin)) continue;
             WadSight::Window window{from - cxConeMargin, to + cxConeMargin};
-            const double near = DistanceToSegment(ex, ey, seg.x1, seg.y1, seg.x2, seg.y2);
-            const double far = std::max(std::hypot(seg.x1 - ex, seg.y1 - ey), std::hypot(seg.x2 - ex, seg.y2 - ey));
             if(isCut) window.down = -cxPi, window.up = cxPi;
             else Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], near, far, window.down, window.up);
             sight.mLeakWindows.push_back(window);

@@ -111,6 +111,10 @@ struct WadSight
     // The lines by the eye the near plane may cut this frame, stamped per line.
     std::vector<int32_t> mCutLines;
     std::vector<uint32_t> mCutStamp;
+    // Per wall, its line (into mLines, -1 when not along one); per line, the
+    // frame stamp the walk last saw one of its segs in.
+    std::vector<int32_t> mWallLine;
+    std::vector<uint32_t> mLineSeenStamp;
 
     bool mBuilt = false;
     // False when the map's walls did not line up with its lines: every
@@ -141,6 +145,8 @@ struct WadSight
     // Per sector, the directions it was already searched from this frame.
     std::vector<std::vector<Cone>> mSearched;
     bool mAnswered = false; // the last frame had an eye inside the map
+    // Why the last frame's search did not answer (null when it did).
+    const char* mUnanswered = nullptr;
     double mEyeX = 0.0, mEyeY = 0.0, mEyeZ = 0.0;
     std::vector<std::pair<int, Cone>> mQueue;
 
@@ -155,6 +161,10 @@ struct WadSight
         mSeenStamp[sector] = mStamp;
         mRank[sector] = mNextRank++;
         return true;
+    }
+    bool IsLineSeen(int line) const
+    {
+        return line >= 0 && line < static_cast<int>(mLineSeenStamp.size()) && mLineSeenStamp[line] == mStamp;
     }
     bool IsSeen(int sector) const
     {
