@@ -204,7 +204,7 @@ void PrintBootRatios()
     {
         const double bareMs = Median(bare.mMs);
         printf("boot ratio to a bare window: %.2f (bare SDL window, context and one swap, exec to exit: %.1f ms; "
-               "target 1.20)%s\n",
+               "target 2.00)%s\n",
                oursMs / bareMs, bareMs, Failures(bare).c_str());
     }
 

@@ -222,6 +222,42 @@ TEST_P(LumpArchiveModes, LongNamesAreReadInFull)
     EXPECT_EQ(broken.GetTotalLumps(), 0u);
 }
 
+// Merged records own their names and bytes; a write elsewhere sorts them in
+// among the directory's records, which own nothing. Closing frees each owned
+// block once (the sanitizer build reports a leak or a double free).
+TEST_P(LumpArchiveModes, MergedLumpsSortedAmongTheDirectorysAreFreedOnce)
+{
+    std::string path = dir.File("a.alf");
+    ASSERT_TRUE(WriteArchiveWithEngine(path, ThreeLumps()));
+    ModeGuard mode(GetParam());
+    AmberLumpManager m;
+    ASSERT_TRUE(m.Open(path.c_str()));
+    for(const char* name : {"Zed", "B Cache"}) m.RegisterLump(AmberLumpManager::CreateLump(name, "RCEDATA000", 12));
+    m.MergeLumps();
+    ASSERT_TRUE(m.Write(dir.File("b.alf").c_str()));
+    ASSERT_EQ(m.GetTotalLumps(), 5u);
+    EXPECT_STREQ(m.GetLump(1)->mName, "B Cache");
+    EXPECT_STREQ(m.GetLump(4)->mName, "Zed");
+    ReadBuffer buffer;
+    uint32_t size = 0;
+    const uint8_t* bytes = m.ReadLump(1, size, buffer);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), size), std::string("RCEDATA000\0\0", 12));
+    m.Close();
+    EXPECT_EQ(m.GetTotalLumps(), 0u);
+
+    ASSERT_TRUE(m.Open(dir.File("b.alf").c_str()));
+    EXPECT_EQ(m.GetTotalLumps(), 5u);
+    EXPECT_EQ(LumpBytes(m, "Icon"), ThreeLumps()[0].bytes);
+    EXPECT_EQ(LumpBytes(m, "Zed"), std::string("RCEDATA000\0\0", 12));
+    m.Close();
+
+    // Merged with no archive open: the records are the manager's to free.
+    m.RegisterLump(AmberLumpManager::CreateLump("Alone", "RCEDATA000", 10));
+    m.MergeLumps();
+    EXPECT_EQ(m.GetTotalLumps(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(MemoryAndDrive, LumpArchiveModes, ::testing::Values(true, false));
 
 TEST(LumpArchive, MergedLumpIsWrittenInPlaceAndFoundAfterReopen)

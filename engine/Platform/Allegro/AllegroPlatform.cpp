@@ -189,10 +189,21 @@ namespace
 WindowResult CreateWindow(const WindowRequest& request)
 {
     ApplyAllegroDisplayOptions(request);
-    xRecord.rDisplay = al_create_display(request.mWidth, request.mHeight);
+    // The server may refuse a request while the display is made (a GL
+    // context it cannot give, say): its X error must not end the program,
+    // and the display is refused or made as Allegro answers.
+    int xErrors = 0;
+    {
+        KeptXErrors kept;
+        xRecord.rDisplay = al_create_display(request.mWidth, request.mHeight);
+        xErrors = kept.Count();
+    }
+    if(xErrors > 0)
+        DebugManager::ForcePrint("The X server answered %i request%s with an error while the display was made.\n",
+                                 xErrors, xErrors == 1 ? "" : "s");
     if(!xRecord.rDisplay)
     {
-        xLastError = "al_create_display failed";
+        xLastError = xErrors > 0 ? "al_create_display failed on an X error" : "al_create_display failed";
         return WindowResult::NoWindow;
     }
     DebugManager::Print("Setting window title.\n");

@@ -23,7 +23,6 @@ const char* const kDefaultMagic = "AmberLumpFile100";
 constexpr uint32_t kTypeFieldSize = 10;
 // Smallest directory entry: name length byte, empty name, 8-byte offset.
 constexpr uint32_t kMinEntrySize = 1 + 8;
-constexpr uint32_t kMaxEntrySize = 1 + 255 + 8;
 
 int CompareNames(const char* a, const char* b)
 {
@@ -177,24 +176,21 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
     uint64_t previous = 0;
     for(uint32_t i = 0; i < count; i++)
     {
-        // The longest entry fits in what is held, the rule; near the end
-        // the entry itself is measured, and more is fetched when it runs past.
-        if(cursor + kMaxEntrySize > held)
+        // More is fetched while the entry runs past what is held: its length
+        // byte, then its name and offset.
+        while(cursor >= held || cursor + kMinEntrySize + bytes[cursor] > held)
         {
-            while(cursor + 1 > held || cursor + 1 + bytes[cursor] + 8 > held)
+            if(!fetchMore())
             {
-                if(!fetchMore())
-                {
-                    DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
-                    return false;
-                }
+                DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
+                return false;
             }
         }
         uint8_t nameLength = bytes[cursor];
         uint64_t offset;
         memcpy(&offset, bytes + cursor + 1 + nameLength, 8);
         offset = le64toh(offset);
-        if(__builtin_expect(offset < previous || offset > length, 0) && bad == count) bad = i;
+        if((offset < previous || offset > length) && bad == count) bad = i;
         RootLump& lump = mArchive.mLumps[i];
         if(i > 0) mArchive.mLumps[i - 1].mSize = static_cast<uint32_t>(offset - previous);
         previous = offset;
@@ -237,6 +233,7 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
         lump.mName[bytes[at]] = '\0';
     }
     mArchive.mLumpsTotal = count;
+    mArchive.mDirectoryLumps = count;
     // Readers go on from the end of the directory.
     mArchive.mFile->Seek(static_cast<int>(directoryEnd));
     return true;
@@ -247,8 +244,10 @@ void AmberLumpManager::Close()
     delete mArchive.mFile;
     free(mArchive.mPath);
     // Records read from the directory hold nothing of their own; only a
-    // merge brings in names and data to free.
-    for(uint32_t i = 0; mArchive.mHasMergedLumps && i < mArchive.mLumpsTotal; i++)
+    // merge brings in names and data to free (a write sorts the merged
+    // records in among the others, so each record is asked).
+    const bool merged = mArchive.mLumpsTotal > mArchive.mDirectoryLumps;
+    for(uint32_t i = 0; merged && i < mArchive.mLumpsTotal; i++)
     {
         if(OwnsName(mArchive.mLumps[i].mName)) free(mArchive.mLumps[i].mName);
         if(mArchive.mLumps[i].mOwnsData && mArchive.mLumps[i].mData) free(mArchive.mLumps[i].mData);
@@ -427,7 +426,6 @@ void AmberLumpManager::MergeLumps()
         realloc(mArchive.mLumps, (static_cast<size_t>(mArchive.mLumpsTotal) + pending) * sizeof(RootLump)));
     if(!grown) return;
     mArchive.mLumps = grown;
-    mArchive.mHasMergedLumps = true;
     // Take the records from the head without deleting them.
     mPendingLumps->SetDeallocation(false);
     for(int i = 0; i < pending; i++)

@@ -120,8 +120,11 @@ private:
         RootLump* mLumps = nullptr;
         char* mNameBlock = nullptr;
         size_t mNameBlockSize = 0;
-        // Set by a merge: some records own their name or data.
-        bool mHasMergedLumps = false;
+        // The records the directory gave: they own nothing (their names are
+        // in the name block, their bytes in the file). A merge adds records
+        // behind them that own their name and data, so some record owns
+        // something exactly when mLumpsTotal is larger.
+        uint32_t mDirectoryLumps = 0;
     };
     OpenArchive mArchive;
     char mMagicBuffer[80] = {};

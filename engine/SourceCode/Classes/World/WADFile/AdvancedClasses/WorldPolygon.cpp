@@ -39,6 +39,22 @@ float Distance(const Point3DPack& a, const Point3DPack& b)
     return sqrtf(dx * dx + dy * dy + dz * dz);
 }
 bool SamePoint(const Point3DPack& a, const Point3DPack& b) { return a.mX == b.mX && a.mY == b.mY && a.mZ == b.mZ; }
+
+// A polygon's three point arrays share one block: the entries it holds for
+// count points, none below three.
+size_t PointBlockLength(int count) { return count > 2 ? static_cast<size_t>(count) * 3 : 0; }
+
+// Lays the three point arrays of count points out in block, which holds
+// PointBlockLength(count) entries: the points, then the texture coordinates,
+// then the lightmap coordinates, all zero.
+void PlacePoints(WorldPolygon& polygon, Point3DPack* block, int count)
+{
+    memset(static_cast<void*>(block), 0, PointBlockLength(count) * sizeof(Point3DPack));
+    polygon.points = block;
+    polygon.texCoords = block + count;
+    polygon.lightmapCoords = block + 2 * static_cast<size_t>(count);
+    polygon.pointsTotal = count;
+}
 }
 
 float DotProduct(float a, float b, float c, float d, float e, float f) { return a * d + b * e + c * f; }
@@ -93,19 +109,14 @@ WorldPolygon* WorldPolygon::NewWithPoints(int count, AmberBitmap* placeholder)
 {
     // A world holds hundreds of thousands of these, nearly all made once and
     // never resized: one block each rather than two.
-    size_t points = count > 2 ? static_cast<size_t>(count) * 3 : 0;
+    const size_t length = PointBlockLength(count);
     static_assert(sizeof(WorldPolygon) % alignof(Point3DPack) == 0, "the points follow the record in one block");
-    void* block = malloc(sizeof(WorldPolygon) + points * sizeof(Point3DPack));
+    void* block = malloc(sizeof(WorldPolygon) + length * sizeof(Point3DPack));
     if(!block) return nullptr;
     WorldPolygon* polygon = static_cast<WorldPolygon*>(block);
     polygon->InitializeSharing(placeholder);
-    if(points == 0) return polygon;
-    Point3DPack* arrays = reinterpret_cast<Point3DPack*>(polygon + 1);
-    memset(static_cast<void*>(arrays), 0, points * sizeof(Point3DPack));
-    polygon->points = arrays;
-    polygon->texCoords = arrays + count;
-    polygon->lightmapCoords = arrays + 2 * static_cast<size_t>(count);
-    polygon->pointsTotal = count;
+    if(length == 0) return polygon;
+    PlacePoints(*polygon, reinterpret_cast<Point3DPack*>(polygon + 1), count);
     polygon->pointsInRecord = 1;
     return polygon;
 }
@@ -118,15 +129,11 @@ void WorldPolygon::Allocate(int count)
     points = nullptr;
     texCoords = nullptr;
     lightmapCoords = nullptr;
-    if(count <= 2) return;
-    // One block holds the points, then the texture coordinates, then the
-    // lightmap coordinates: a world holds hundreds of thousands of these.
-    Point3DPack* block = static_cast<Point3DPack*>(calloc(static_cast<size_t>(count) * 3, sizeof(Point3DPack)));
+    const size_t length = PointBlockLength(count);
+    if(length == 0) return;
+    auto* block = static_cast<Point3DPack*>(malloc(length * sizeof(Point3DPack)));
     if(!block) return;
-    points = block;
-    texCoords = block + count;
-    lightmapCoords = block + 2 * static_cast<size_t>(count);
-    pointsTotal = count;
+    PlacePoints(*this, block, count);
 }
 
 void WorldPolygon::SetPoint(int i, float x, float y, float z)
