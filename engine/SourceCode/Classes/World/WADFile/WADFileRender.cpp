@@ -408,12 +408,15 @@ void WADFile::CallVisibleItems()
             const float* box = &mDrawing.mItemBoxes[i * 6];
             if(!IsBoxInView(planes, box)) continue;
             mDrawing.mInFrustum++;
+            // A sector's items where it was seen (the leaves it was seen in,
+            // walking the tree).
             int32_t rank = INT32_MAX;
+            const float box2[4] = {box[0], box[1], box[3], box[4]};
             const size_t end = i + 1 < total ? static_cast<size_t>(mDrawing.mItemSectorStarts[i + 1]) : sectorsEnd;
             for(size_t k = static_cast<size_t>(mDrawing.mItemSectorStarts[i]); k < end; k++)
             {
                 const int sector = mDrawing.mItemSectors[k];
-                if(seen.IsSeen(sector)) rank = std::min(rank, seen.mRank[sector]);
+                if(seen.IsSeenNear(sector, box2)) rank = std::min(rank, seen.mRank[sector]);
             }
             // Walls alone: one of their lines must have shown in the walk.
             if(rank != INT32_MAX && (mDrawing.mItemFlags[i] & WadDrawing::cxItemWallsOnly) && seen.mHasTree)

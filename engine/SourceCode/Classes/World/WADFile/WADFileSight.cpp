@@ -498,6 +498,7 @@ void WADFile::BuildSight()
             sight.mSectorLines[fill[entry.sector[1]]++] = static_cast<int32_t>(l);
     }
     sight.mSeenStamp.assign(sectors, 0);
+    sight.mSeenBoxes.assign(static_cast<size_t>(sectors) * 4, 0.0f);
     sight.mCutStamp.assign(sight.mLines.size(), 0);
     sight.mLineSeenStamp.assign(sight.mLines.size(), 0);
     sight.mRank.assign(sectors, 0);
@@ -839,7 +840,7 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
             continue;
         }
         const WadSight::Leaf& leaf = sight.mLeaves[visit.child & ~WadSight::cxLeaf];
-        sight.Reach(leaf.sector);
+        sight.ReachInLeaf(leaf.sector, visit.box);
         if(sight.mLeaks[leaf.sector])
         {
             // Rays leave a level sector through its floor or its ceiling
@@ -862,6 +863,7 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 const double bottom = level ? (k ? sight.mCeiling[s] : sight.mFloor[s]) : sight.mLeakLow[s];
                 const double top = level ? bottom : sight.mLeakHigh[s];
                 Elevations(ez, bottom, top, near, far, window.down, window.up);
+                window.Spans(ez, bottom, top);
                 sight.mLeakWindows.push_back(window);
             }
         }
@@ -884,7 +886,10 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 if(sealed) continue;
                 WadSight::Window window{-cxPi, cxPi, -cxPi, cxPi};
                 if(!isCut)
+                {
                     Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], 0.0, far, window.down, window.up);
+                    window.Spans(ez, line.gap[seg.side][0], line.gap[seg.side][1]);
+                }
                 sight.mLeakWindows.push_back(window);
                 continue;
             }
@@ -901,7 +906,11 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
             }
             WadSight::Window window{from - cxConeMargin, to + cxConeMargin};
             if(isCut) window.down = -cxPi, window.up = cxPi;
-            else Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], near, far, window.down, window.up);
+            else
+            {
+                Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], near, far, window.down, window.up);
+                window.Spans(ez, line.gap[seg.side][0], line.gap[seg.side][1]);
+            }
             sight.mLeakWindows.push_back(window);
         }
         if(sight.mClosed.Whole()) break;
@@ -979,7 +988,8 @@ bool WADFile::IsSeenInLeak(const float* box) const
     WadSight::Arcs arc;
     arc.Add(low - cxConeMargin, high + cxConeMargin);
     for(const WadSight::Window& window : sight.mLeakWindows)
-        if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin && arc.Meets(window.low, window.high))
+        if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin && box[2] <= window.below &&
+           box[5] >= window.above && arc.Meets(window.low, window.high))
             return true;
     return false;
 }

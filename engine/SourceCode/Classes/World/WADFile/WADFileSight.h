@@ -15,6 +15,7 @@
 // on in any direction, and everything those directions hold is kept.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,10 +46,19 @@ struct WadSight
     };
 
     // A set of directions from the eye: azimuths from low to high (as Arcs
-    // takes them) and elevations from down to up (radians over the level).
+    // takes them) and elevations from down to up (radians over the level);
+    // past it, rays keep between heights below and above (a window wholly
+    // under the eye sends them down, one wholly over it up).
     struct Window
     {
         double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
+        double below = 1e30, above = -1e30;
+        // The heights from bottom to top the window spans, for the eye at ez.
+        void Spans(double ez, double bottom, double top)
+        {
+            if(top < ez) below = top + 1.0;
+            if(bottom > ez) above = bottom - 1.0;
+        }
     };
 
     // A set of directions as disjoint spans of angle (low, high), sorted,
@@ -140,6 +150,9 @@ struct WadSight
     // in which the rays went on past a leak are in mLeakWindows.
     uint32_t mStamp = 0;
     std::vector<uint32_t> mSeenStamp;
+    // Per sector, four floats: the box of the leaves it was seen in (every
+    // box when the search had no leaves).
+    std::vector<float> mSeenBoxes;
     std::vector<int32_t> mRank;
     int32_t mNextRank = 0;
     // Per sector, the directions it was already searched from this frame.
@@ -160,7 +173,34 @@ struct WadSight
         if(mSeenStamp[sector] == mStamp) return false;
         mSeenStamp[sector] = mStamp;
         mRank[sector] = mNextRank++;
+        float* box = &mSeenBoxes[static_cast<size_t>(sector) * 4];
+        box[0] = box[1] = -1e30f, box[2] = box[3] = 1e30f;
         return true;
+    }
+    // Walking the tree, the sector was reached in a leaf inside box: its
+    // seen box is the bounds of those leaves.
+    void ReachInLeaf(int sector, const float* leafBox)
+    {
+        const bool first = Reach(sector);
+        float* box = &mSeenBoxes[static_cast<size_t>(sector) * 4];
+        if(!leafBox)
+        {
+            box[0] = box[1] = -1e30f, box[2] = box[3] = 1e30f;
+            return;
+        }
+        for(int k = 0; k < 2; k++)
+        {
+            box[k] = first ? leafBox[k] : std::min(box[k], leafBox[k]);
+            box[k + 2] = first ? leafBox[k + 2] : std::max(box[k + 2], leafBox[k + 2]);
+        }
+    }
+    // Whether a box (minimum x, y, maximum x, y) meets where the sector was seen.
+    bool IsSeenNear(int sector, const float* box2) const
+    {
+        if(!IsSeen(sector)) return false;
+        const float* seen = &mSeenBoxes[static_cast<size_t>(sector) * 4];
+        return box2[0] <= seen[2] + 1.0f && box2[2] >= seen[0] - 1.0f && box2[1] <= seen[3] + 1.0f &&
+               box2[3] >= seen[1] - 1.0f;
     }
     bool IsLineSeen(int line) const
     {
