@@ -864,6 +864,7 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 const double top = level ? bottom : sight.mLeakHigh[s];
                 Elevations(ez, bottom, top, near, far, window.down, window.up);
                 window.Spans(ez, bottom, top);
+                window.nearest = near;
                 sight.mLeakWindows.push_back(window);
             }
         }
@@ -905,6 +906,7 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 continue;
             }
             WadSight::Window window{from - cxConeMargin, to + cxConeMargin};
+            window.nearest = near;
             if(isCut) window.down = -cxPi, window.up = cxPi;
             else
             {
@@ -989,7 +991,7 @@ bool WADFile::IsSeenInLeak(const float* box) const
     arc.Add(low - cxConeMargin, high + cxConeMargin);
     for(const WadSight::Window& window : sight.mLeakWindows)
         if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin && box[2] <= window.below &&
-           box[5] >= window.above && arc.Meets(window.low, window.high))
+           box[5] >= window.above && far + 1.0 >= window.nearest && arc.Meets(window.low, window.high))
             return true;
     return false;
 }

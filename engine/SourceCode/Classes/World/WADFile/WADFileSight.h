@@ -53,6 +53,9 @@ struct WadSight
     {
         double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
         double below = 1e30, above = -1e30;
+        // How far from the eye (on the level) its nearest point lies: only
+        // what reaches past that is seen through it.
+        double nearest = 0.0;
         // The heights from bottom to top the window spans, for the eye at ez.
         void Spans(double ez, double bottom, double top)
         {
