@@ -101,7 +101,9 @@ int Shade(int ramp, int k) { return ramp + (k < 0 ? 0 : k > 63 ? 63 : k); }
 // A small fixed hash for texture grain.
 int Grain(int x, int y, int seed)
 {
-    unsigned h = static_cast<unsigned>(x * 374761393 + y * 668265263 + seed * 2246822519u);
+    // Unsigned throughout: the products wrap, as the hash means them to.
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
+                 static_cast<unsigned>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<int>((h ^ (h >> 16)) & 7);
 }
