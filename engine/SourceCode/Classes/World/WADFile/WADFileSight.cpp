@@ -623,6 +623,13 @@ void WADFile::BuildSightTree(const std::vector<int32_t>& lineOf)
                 if(!(child & WadSight::cxLeaf)) stack.push_back(child);
         }
     }
+    // A line the nodes left without segs (one they found too short, say) is
+    // never met in the walk: its walls are seen by their sector alone.
+    std::vector<uint8_t> met(sight.mLines.size(), 0);
+    for(const WadSight::Seg& seg : sight.mSegs)
+        if(seg.line >= 0) met[seg.line] = 1;
+    for(int32_t& line : sight.mWallLine)
+        if(line >= 0 && !met[line]) line = -1;
     sight.mHasTree = true;
 }
 
