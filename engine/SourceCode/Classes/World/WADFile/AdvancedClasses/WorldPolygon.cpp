@@ -9,7 +9,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <sys/mman.h>
 #include <limits>
 #include <cstdlib>
 #include <cstring>
@@ -86,19 +91,24 @@ void WorldPolygon::DeleteThis(void* block)
     if(!polygon->sharesLightmap) delete polygon->lightmap;
     if(!polygon->pointsInRecord) free(polygon->points); // the block of all three point arrays
     free(polygon->lightmapPixels);
-    free(polygon);
+    if(polygon->inStore) WorldPolygonStore::Give(polygon);
+    else free(polygon);
 }
 
-WorldPolygon* WorldPolygon::NewWithPoints(int count, AmberBitmap* placeholder)
+WorldPolygon* WorldPolygon::NewWithPoints(int count, AmberBitmap* placeholder, WorldPolygonStore* store)
 {
     // A world holds hundreds of thousands of these, nearly all made once and
     // never resized: one block each rather than two.
     size_t points = count > 2 ? static_cast<size_t>(count) * 3 : 0;
     static_assert(sizeof(WorldPolygon) % alignof(Point3DPack) == 0, "the points follow the record in one block");
-    void* block = malloc(sizeof(WorldPolygon) + points * sizeof(Point3DPack));
+    const size_t bytes = sizeof(WorldPolygon) + points * sizeof(Point3DPack);
+    void* block = store ? store->Take(bytes) : nullptr;
+    const bool stored = block != nullptr;
+    if(!block) block = malloc(bytes);
     if(!block) return nullptr;
     WorldPolygon* polygon = static_cast<WorldPolygon*>(block);
     polygon->InitializeSharing(placeholder);
+    polygon->inStore = stored ? 1 : 0;
     if(points == 0) return polygon;
     Point3DPack* arrays = reinterpret_cast<Point3DPack*>(polygon + 1);
     memset(static_cast<void*>(arrays), 0, points * sizeof(Point3DPack));
@@ -108,6 +118,69 @@ WorldPolygon* WorldPolygon::NewWithPoints(int count, AmberBitmap* placeholder)
     polygon->pointsTotal = count;
     polygon->pointsInRecord = 1;
     return polygon;
+}
+
+// ---- WorldPolygonStore --------------------------------------------------------------------------
+namespace
+{
+// Blocks are this size and aligned to it, so a record finds its block's
+// header by its address; 2 MiB is one huge page.
+constexpr size_t cxStoreBlockBytes = size_t(2) << 20;
+// Records are cut at this alignment, as the heap's blocks are.
+constexpr size_t cxStoreAlignment = alignof(std::max_align_t);
+// The block's header comes first, the records after it.
+constexpr size_t cxStoreHeadBytes = cxStoreAlignment;
+}
+
+struct WorldPolygonStore::Block
+{
+    // The records in the block, and one more while the store cuts from it.
+    std::atomic<size_t> holds{1};
+};
+
+WorldPolygonStore::~WorldPolygonStore()
+{
+    if(mBlock) Give(reinterpret_cast<char*>(mBlock) + cxStoreHeadBytes);
+}
+
+void* WorldPolygonStore::Take(size_t bytes)
+{
+    static_assert(sizeof(Block) <= cxStoreHeadBytes, "the header fits before the first record");
+    bytes = (bytes + cxStoreAlignment - 1) / cxStoreAlignment * cxStoreAlignment;
+    // A large record would leave most of a block unused: those use the heap.
+    if(bytes == 0 || bytes > (cxStoreBlockBytes - cxStoreHeadBytes) / 16) return nullptr;
+    if(!mBlock || mUsed + bytes > cxStoreBlockBytes)
+    {
+        // Twice the size is mapped and all but an aligned block given back.
+        void* mapped = mmap(nullptr, 2 * cxStoreBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if(mapped == MAP_FAILED) return nullptr;
+        uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+        uintptr_t aligned = (start + cxStoreBlockBytes - 1) & ~(cxStoreBlockBytes - 1);
+        if(aligned > start) munmap(mapped, aligned - start);
+        if(start + cxStoreBlockBytes > aligned)
+            munmap(reinterpret_cast<void*>(aligned + cxStoreBlockBytes), start + cxStoreBlockBytes - aligned);
+#ifdef MADV_HUGEPAGE
+        madvise(reinterpret_cast<void*>(aligned), cxStoreBlockBytes, MADV_HUGEPAGE);
+#endif
+        Block* next = new(reinterpret_cast<void*>(aligned)) Block();
+        if(mBlock) Give(reinterpret_cast<char*>(mBlock) + cxStoreHeadBytes);
+        mBlock = next;
+        mUsed = cxStoreHeadBytes;
+    }
+    void* record = reinterpret_cast<char*>(mBlock) + mUsed;
+    mUsed += bytes;
+    mBlock->holds.fetch_add(1, std::memory_order_relaxed);
+    return record;
+}
+
+void WorldPolygonStore::Give(void* record)
+{
+    if(!record) return;
+    uintptr_t start = reinterpret_cast<uintptr_t>(record) & ~(cxStoreBlockBytes - 1);
+    Block* block = reinterpret_cast<Block*>(start);
+    if(block->holds.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    block->~Block();
+    munmap(block, cxStoreBlockBytes);
 }
 
 void WorldPolygon::Allocate(int count)
@@ -311,7 +384,17 @@ void WorldPolygon::Compress()
             break;
         }
     }
-    Allocate(count);
+    // The fewer points fit where the arrays were when they are one block
+    // (points, then the texture coordinates, then the lightmap coordinates),
+    // as NewWithPoints and Allocate make them: they stay in it.
+    const size_t total = static_cast<size_t>(pointsTotal);
+    if(count > 2 && texCoords == points + total && lightmapCoords == points + 2 * total)
+    {
+        texCoords = points + count;
+        lightmapCoords = points + 2 * static_cast<size_t>(count);
+        pointsTotal = count;
+    }
+    else Allocate(count);
     for(int i = 0; i < pointsTotal; i++)
     {
         points[i] = p[i];
