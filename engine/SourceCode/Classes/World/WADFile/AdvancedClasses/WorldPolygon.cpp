@@ -1,5 +1,6 @@
 #include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
 
+#include "Classes/World/WADFile/LargeBlocks.h"
 #include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -14,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <sys/mman.h>
 #include <limits>
 #include <cstdlib>
 #include <cstring>
@@ -125,7 +125,8 @@ namespace
 {
 // Blocks are this size and aligned to it, so a record finds its block's
 // header by its address; 2 MiB is one huge page.
-constexpr size_t cxStoreBlockBytes = size_t(2) << 20;
+constexpr size_t cxStoreBlockBytes = largeblocks::cxAlignment;
+static_assert(cxStoreBlockBytes >= largeblocks::cxMappedFrom, "a block is mapped on its own, at its alignment");
 // Records are cut at this alignment, as the heap's blocks are.
 constexpr size_t cxStoreAlignment = alignof(std::max_align_t);
 // The block's header comes first, the records after it.
@@ -151,18 +152,9 @@ void* WorldPolygonStore::Take(size_t bytes)
     if(bytes == 0 || bytes > (cxStoreBlockBytes - cxStoreHeadBytes) / 16) return nullptr;
     if(!mBlock || mUsed + bytes > cxStoreBlockBytes)
     {
-        // Twice the size is mapped and all but an aligned block given back.
-        void* mapped = mmap(nullptr, 2 * cxStoreBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if(mapped == MAP_FAILED) return nullptr;
-        uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
-        uintptr_t aligned = (start + cxStoreBlockBytes - 1) & ~(cxStoreBlockBytes - 1);
-        if(aligned > start) munmap(mapped, aligned - start);
-        if(start + cxStoreBlockBytes > aligned)
-            munmap(reinterpret_cast<void*>(aligned + cxStoreBlockBytes), start + cxStoreBlockBytes - aligned);
-#ifdef MADV_HUGEPAGE
-        madvise(reinterpret_cast<void*>(aligned), cxStoreBlockBytes, MADV_HUGEPAGE);
-#endif
-        Block* next = new(reinterpret_cast<void*>(aligned)) Block();
+        void* mapped = largeblocks::Allocate(cxStoreBlockBytes);
+        if(!mapped) return nullptr;
+        Block* next = new(mapped) Block();
         if(mBlock) Give(reinterpret_cast<char*>(mBlock) + cxStoreHeadBytes);
         mBlock = next;
         mUsed = cxStoreHeadBytes;
@@ -180,7 +172,7 @@ void WorldPolygonStore::Give(void* record)
     Block* block = reinterpret_cast<Block*>(start);
     if(block->holds.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     block->~Block();
-    munmap(block, cxStoreBlockBytes);
+    largeblocks::Free(block, cxStoreBlockBytes);
 }
 
 void WorldPolygon::Allocate(int count)
