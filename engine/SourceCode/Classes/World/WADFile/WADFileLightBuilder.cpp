@@ -63,6 +63,8 @@ void WadWorld::StartList()
     delete mPlaceholderLightmap;
     mPlaceholderLightmap = WorldPolygon::NewPlaceholderLightmap();
     mWorldPolygonList = new AmberLinkedList(true);
+    // A world's hundreds of thousands of polygons stay on it until it goes.
+    mWorldPolygonList->KeepEntriesInBlocks();
 }
 
 void WadLighting::Release()

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Classes/World/WADFile/FloorGrid.h"
-#include "Classes/World/WADFile/LargeBlocks.h"
+#include "Global/LargeBlocks.h"
 #include "Classes/World/WADFile/WADFileDirectory.h"
 #include "Classes/World/WADFile/WadStructures.h"
 

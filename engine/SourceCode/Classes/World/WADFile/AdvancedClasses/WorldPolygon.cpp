@@ -1,6 +1,6 @@
 #include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
 
-#include "Classes/World/WADFile/LargeBlocks.h"
+#include "Global/LargeBlocks.h"
 #include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"

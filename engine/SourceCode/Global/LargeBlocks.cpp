@@ -1,4 +1,4 @@
-#include "Classes/World/WADFile/LargeBlocks.h"
+#include "Global/LargeBlocks.h"
 
 #include <cstdint>
 #include <cstdlib>
