@@ -331,3 +331,66 @@ TEST(LinkedList, RenamedEntriesKeepTheirNameAndGoCleanly)
     EXPECT_TRUE(list.RenameRandomPointerEntry("and renamed"));
     // The list's end frees the renamed entry that is left.
 }
+
+TEST(LinkedList, EntriesKeptInBlocksBehaveAsTheirOwn)
+{
+    // Enough entries for several blocks, with long names (which get blocks
+    // of their own) among the short ones; entries added before the blocks are
+    // asked for stay the heap's. Every kind is removed from the middle,
+    // renamed, sorted and cleared, and each datum is deleted exactly once.
+    // (The data lie in one array, so the heap is left as it was found.)
+    const int count = 120000;
+    std::vector<int> values(count + 2);
+    for(int i = 0; i < count + 2; i++) values[i] = i - 1;
+    static int xCounted;
+    xCounted = 0;
+    auto count_only = [](void*) { xCounted++; };
+    {
+        AmberLinkedList list(true);
+        list.AddElementAsTail("before", &values[0], count_only);
+        list.KeepEntriesInBlocks();
+        list.KeepEntriesInBlocks();
+        for(int i = 0; i < count; i++)
+        {
+            std::string name = i % 1000 == 7 ? "a name longer than a slot holds " + std::to_string(i) : "X";
+            ASSERT_NE(list.AddElementAsTail(name.c_str(), &values[i + 1], count_only), nullptr) << i;
+        }
+        ASSERT_EQ(list.GetListSize(), count + 1);
+        EXPECT_EQ(*static_cast<int*>(list.GetHead()), -1);
+        EXPECT_EQ(*static_cast<int*>(list.GetTail()), count - 1);
+        EXPECT_EQ(*static_cast<int*>(list.GetElementByName("a name longer than a slot holds 1007")), 1007);
+
+        // Every third of the first entries goes (the heap's first entry and
+        // long-named ones among them), and the last.
+        std::vector<int*> gone;
+        int slot = 0;
+        for(void* p = list.PushIterator(); p; p = list.AutoIterate(), slot++)
+            if((slot % 3 == 0 && slot < 3000) || slot == count) gone.push_back(static_cast<int*>(p));
+        for(int* p : gone) EXPECT_TRUE(list.RemoveElementP(p));
+        EXPECT_EQ(xCounted, static_cast<int>(gone.size()));
+        EXPECT_EQ(list.GetListSize(), count + 1 - static_cast<int>(gone.size()));
+
+        list.SetRandomPointerToHead();
+        ASSERT_TRUE(list.RenameRandomPointerEntry("renamed to a name of its own"));
+        EXPECT_STREQ(list.GetNameOfElementBySlot(0), "renamed to a name of its own");
+        list.AddElementAsHead("Y", &values[count + 1], count_only);
+        list.SortListUsing([](const void* a, const void* b) {
+            int x = *static_cast<int*>((*static_cast<AmberLinkedListEntry* const*>(a))->rData);
+            int y = *static_cast<int*>((*static_cast<AmberLinkedListEntry* const*>(b))->rData);
+            return (x > y) - (x < y);
+        });
+        int previous = -2;
+        for(void* p = list.PushIterator(); p; p = list.AutoIterate())
+        {
+            EXPECT_LT(previous, *static_cast<int*>(p));
+            previous = *static_cast<int*>(p);
+        }
+        EXPECT_EQ(previous, count);
+
+        list.ClearList();
+        EXPECT_EQ(xCounted, count + 2);
+        list.AddElementAsTail("Z", &values[1], count_only);
+        EXPECT_EQ(list.GetListSize(), 1);
+    }
+    EXPECT_EQ(xCounted, count + 3);
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -143,8 +145,9 @@ TEST(WorldPolygonCompress, DropsDuplicateAndStraightPointsKeepingTheirCoordinate
 
 TEST(WorldPolygonCompress, ARecordHoldingItsPointsCompressesAndIsRefilled)
 {
-    // Its arrays start zeroed, as Allocate's do; compressing and refilling
-    // it move them to blocks of their own, and it is freed whole at the end.
+    // Its arrays start zeroed, as Allocate's do; compressing keeps them in
+    // the record, refilling moves them to a block of their own, and it is
+    // freed whole at the end.
     Owned polygon(WorldPolygon::NewWithPoints(7, nullptr));
     ASSERT_TRUE(polygon);
     ASSERT_EQ(polygon->pointsTotal, 7);
@@ -158,6 +161,9 @@ TEST(WorldPolygonCompress, ARecordHoldingItsPointsCompressesAndIsRefilled)
     }
     polygon->Compress();
     ASSERT_EQ(polygon->pointsTotal, 4);
+    EXPECT_EQ(polygon->points, reinterpret_cast<Point3DPack*>(polygon.get() + 1));
+    EXPECT_EQ(polygon->texCoords, polygon->points + 4);
+    EXPECT_EQ(polygon->lightmapCoords, polygon->points + 8);
     for(int i = 0; i < 4; i++)
     {
         EXPECT_FLOAT_EQ(polygon->texCoords[i].mX, polygon->points[i].mX / 64.0f);
@@ -170,6 +176,61 @@ TEST(WorldPolygonCompress, ARecordHoldingItsPointsCompressesAndIsRefilled)
     ASSERT_TRUE(refilled);
     refilled->Allocate(6);
     EXPECT_EQ(refilled->pointsTotal, 6);
+}
+
+TEST(WorldPolygonStore, RecordsOutliveTheStoreAndGoInAnyOrder)
+{
+    // Enough records for several blocks, each marked with its own number in
+    // every point; the store goes first, then the records in two sweeps.
+    std::vector<WorldPolygon*> records;
+    {
+        WorldPolygonStore store;
+        for(int i = 0; i < 20000; i++)
+        {
+            WorldPolygon* polygon = WorldPolygon::NewWithPoints(3 + i % 5, nullptr, &store);
+            ASSERT_TRUE(polygon);
+            EXPECT_EQ(polygon->inStore, 1) << i;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(polygon) % alignof(std::max_align_t), 0u) << i;
+            for(int k = 0; k < polygon->pointsTotal; k++)
+            {
+                polygon->SetPoint(k, static_cast<float>(i), static_cast<float>(k), 1.0f);
+                polygon->lightmapCoords[k] = {static_cast<float>(i), 0.0f, 0.0f};
+            }
+            records.push_back(polygon);
+        }
+        // Too large for a block: the heap's, and freed the same way.
+        Owned large(WorldPolygon::NewWithPoints(200000, nullptr, &store));
+        ASSERT_TRUE(large);
+        EXPECT_EQ(large->inStore, 0);
+        large->SetPoint(199999, 1.0f, 2.0f, 3.0f);
+    }
+    for(int sweep = 0; sweep < 2; sweep++)
+        for(size_t i = sweep; i < records.size(); i += 2)
+        {
+            const WorldPolygon* polygon = records[i];
+            ASSERT_EQ(polygon->pointsTotal, 3 + static_cast<int>(i % 5)) << i;
+            for(int k = 0; k < polygon->pointsTotal; k++)
+            {
+                ASSERT_EQ(polygon->points[k].mX, static_cast<float>(i)) << i;
+                ASSERT_EQ(polygon->points[k].mY, static_cast<float>(k)) << i;
+                ASSERT_EQ(polygon->lightmapCoords[k].mX, static_cast<float>(i)) << i;
+            }
+            WorldPolygon::DeleteThis(records[i]);
+        }
+
+    // A store whose records have all gone before it does gives its block back
+    // at the end; one that never cut a record holds none.
+    {
+        WorldPolygonStore store;
+        Owned polygon(WorldPolygon::NewWithPoints(4, nullptr, &store));
+        ASSERT_TRUE(polygon);
+        EXPECT_EQ(polygon->inStore, 1);
+        polygon.reset();
+        Owned next(WorldPolygon::NewWithPoints(4, nullptr, &store));
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->inStore, 1);
+    }
+    WorldPolygonStore unused;
 }
 
 TEST(WorldPolygonGeometry, NormalsFacingAndSegmentCrossing)

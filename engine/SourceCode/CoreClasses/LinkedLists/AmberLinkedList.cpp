@@ -1,10 +1,14 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
+#include "Global/LargeBlocks.h"
 #include "Global/Utilities.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 uint64_t AmberLinkedList::NextMembershipStamp()
 {
@@ -14,10 +18,64 @@ uint64_t AmberLinkedList::NextMembershipStamp()
 
 AmberLinkedList::AmberLinkedList(bool owns) : mOwnsData(owns), mCompare(&strcmp) {}
 
+// The blocks of a list that keeps its entries in blocks: each is
+// largeblocks::cxAlignment bytes at that alignment, cut into slots of an entry
+// and a short name, in the order they are taken.
+struct AmberLinkedList::EntryBlocks
+{
+    static constexpr size_t cxBlockBytes = largeblocks::cxAlignment;
+    static constexpr size_t cxNameBytes = 8;
+    static constexpr size_t cxSlotBytes = sizeof(AmberLinkedListEntry) + cxNameBytes;
+    static_assert(cxSlotBytes % alignof(AmberLinkedListEntry) == 0, "slots keep their entries aligned");
+    static_assert(cxBlockBytes >= largeblocks::cxMappedFrom, "a block is mapped on its own, at its alignment");
+
+    std::vector<uintptr_t> starts; // ascending
+    char* current = nullptr;
+    size_t used = cxBlockBytes;
+
+    ~EntryBlocks()
+    {
+        for(uintptr_t start : starts) largeblocks::Free(reinterpret_cast<void*>(start), cxBlockBytes);
+    }
+    // Room for an entry and a name of the given bytes, or null.
+    void* Take(size_t nameBytes)
+    {
+        if(nameBytes > cxNameBytes) return nullptr;
+        if(used + cxSlotBytes > cxBlockBytes)
+        {
+            void* block = largeblocks::Allocate(cxBlockBytes);
+            if(!block) return nullptr;
+            uintptr_t start = reinterpret_cast<uintptr_t>(block);
+            starts.insert(std::upper_bound(starts.begin(), starts.end(), start), start);
+            current = static_cast<char*>(block);
+            used = 0;
+        }
+        void* slot = current + used;
+        used += cxSlotBytes;
+        return slot;
+    }
+    bool Holds(const void* entry) const
+    {
+        uintptr_t start = reinterpret_cast<uintptr_t>(entry) & ~(cxBlockBytes - 1);
+        return std::binary_search(starts.begin(), starts.end(), start);
+    }
+};
+
 AmberLinkedList::~AmberLinkedList()
 {
     ClearList();
     ClearStack();
+    delete mEntryBlocks;
+}
+
+void AmberLinkedList::KeepEntriesInBlocks()
+{
+    if(!mEntryBlocks) mEntryBlocks = new EntryBlocks();
+}
+
+void AmberLinkedList::FreeEntry(AmberLinkedListEntry* entry)
+{
+    if(!mEntryBlocks || !mEntryBlocks->Holds(entry)) free(entry);
 }
 
 void AmberLinkedList::DeleteThis(void* list) { delete static_cast<AmberLinkedList*>(list); }
@@ -44,8 +102,13 @@ AmberLinkedListEntry* AmberLinkedList::NewEntry(const char* name, void* data, De
     // The entry and its name are one block (freed as one): lists of many
     // entries, like a level's polygons, make half the allocations.
     size_t len = strlen(name);
-    SetMemoryData(__FILE__, __LINE__);
-    auto* entry = reinterpret_cast<AmberLinkedListEntry*>(quilmemoryalloc(sizeof(AmberLinkedListEntry) + len + 1));
+    void* slot = mEntryBlocks ? mEntryBlocks->Take(len + 1) : nullptr;
+    if(!slot)
+    {
+        SetMemoryData(__FILE__, __LINE__);
+        slot = quilmemoryalloc(sizeof(AmberLinkedListEntry) + len + 1);
+    }
+    auto* entry = reinterpret_cast<AmberLinkedListEntry*>(slot);
     if(!entry) return nullptr;
     entry->mName = NameInsideEntry(entry);
     memcpy(entry->mName, name, len + 1);
@@ -214,7 +277,7 @@ void* AmberLinkedList::Unlink(AmberLinkedListEntry* entry)
     void* data = entry->rData;
     DeletionFunctionPtr deleter = entry->rDeletionFunc;
     FreeNameOfItsOwn(entry);
-    free(entry);
+    FreeEntry(entry);
     if(mOwnsData)
     {
         if(deleter) deleter(data);

@@ -36,6 +36,11 @@ public:
     static void DeleteThis(void* list);
 
     void SetDeallocation(bool owns);
+    // Entries added from now on (with names of up to seven characters) are
+    // cut from large blocks the list keeps until it goes, not made one by
+    // one: for a list that takes a great many entries and loses few of them
+    // before it goes. A removed entry's room is not used again.
+    void KeepEntriesInBlocks();
     void SetCaseSensitivity(bool caseSensitive);
     int GetListSize() const { return mListSize; }
     // Changes whenever an entry is linked or unlinked, to a value no list has
@@ -115,7 +120,10 @@ private:
         IteratorRecord* rOuter;
     };
 
+    struct EntryBlocks;
+
     AmberLinkedListEntry* NewEntry(const char* name, void* data, DeletionFunctionPtr deleter);
+    void FreeEntry(AmberLinkedListEntry* entry);
     AmberLinkedListEntry* EntryAtSlot(int slot);
     void LinkAsTail(AmberLinkedListEntry* entry);
     void LinkAsHead(AmberLinkedListEntry* entry);
@@ -131,4 +139,5 @@ private:
     NameCompareFunc mCompare;
     int32_t mIteratorDepth = 0;
     IteratorRecord* mIteratorStack = nullptr;
+    EntryBlocks* mEntryBlocks = nullptr;
 };

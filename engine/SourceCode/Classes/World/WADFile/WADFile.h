@@ -389,7 +389,7 @@ protected:
     WAD_FloorPoly* FindReferenceFloor(float x, float y);
     // BuildBinaryMesh appending its pieces to output, or (output null) as
     // records to the vector; false when the map cannot be meshed.
-    bool MeshInto(AmberLinkedList* declined, AmberLinkedList* output, std::vector<WAD_FloorPoly>* records);
+    bool MeshInto(AmberLinkedList* declined, AmberLinkedList* output, FloorRecords* records);
     // LoadFromMemory's steps once the cache is checked: the read polygons
     // replace the level's data (its skybox kept), then find their textures
     // in the atlas or in the level's images.
@@ -401,8 +401,7 @@ protected:
     std::vector<WAD_FloorPoly*> ScanSectorOutlines(std::vector<int>& involvement);
     void CutScannedOutlines(const std::vector<WAD_FloorPoly*>& scanned, const std::vector<WAD_FloorPoly*>& clones,
                             AmberLinkedList* pieces, AmberLinkedList& withdrawn, AmberLinkedList& declined);
-    void MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn,
-                              std::vector<WAD_FloorPoly>& meshPieces);
+    void MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn, FloorRecords& meshPieces);
     void FillFloorArray(const std::vector<WAD_FloorPoly*>& kept);
     // The linedefs, in index order, that can align a floor (special 181 with
     // both sides), and GetCorrectZ looking only at them.

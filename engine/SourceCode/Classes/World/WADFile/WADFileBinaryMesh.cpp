@@ -102,7 +102,7 @@ struct Mesher
     const WadMap& map;
     // Pieces go to the list, or (when it is null) as records to the vector.
     AmberLinkedList* mesh;
-    std::vector<WAD_FloorPoly>* records = nullptr;
+    FloorRecords* records = nullptr;
     // When set, the boxes (giving to givingEnd) outside which no piece is
     // kept: a cell that meets none of them is not meshed.
     const CellBox* giving = nullptr;
@@ -313,7 +313,7 @@ bool GatherFlattedBoxes(AmberLinkedList* referenceFloors, std::vector<CellBox>& 
 }
 }
 
-bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output, std::vector<WAD_FloorPoly>* records)
+bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output, FloorRecords* records)
 {
     if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices || (!output && !records))
         return false;

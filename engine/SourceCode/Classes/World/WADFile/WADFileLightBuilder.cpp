@@ -15,9 +15,9 @@
 
 namespace
 {
-WorldPolygon* NewWorldPolygon(int count, AmberBitmap* image, AmberBitmap* placeholder)
+WorldPolygon* NewWorldPolygon(int count, AmberBitmap* image, AmberBitmap* placeholder, WorldPolygonStore& store)
 {
-    WorldPolygon* polygon = WorldPolygon::NewWithPoints(count, placeholder);
+    WorldPolygon* polygon = WorldPolygon::NewWithPoints(count, placeholder, &store);
     if(!polygon) return nullptr;
     polygon->rTexture = image;
     return polygon;
@@ -63,6 +63,8 @@ void WadWorld::StartList()
     delete mPlaceholderLightmap;
     mPlaceholderLightmap = WorldPolygon::NewPlaceholderLightmap();
     mWorldPolygonList = new AmberLinkedList(true);
+    // A world's hundreds of thousands of polygons stay on it until it goes.
+    mWorldPolygonList->KeepEntriesInBlocks();
 }
 
 void WadLighting::Release()
@@ -142,6 +144,8 @@ void WADFile::SubdividePolygons()
 {
     mWorld.StartList();
     AmberBitmap* placeholder = mWorld.mPlaceholderLightmap;
+    // The records share large blocks, each going when its last record goes.
+    WorldPolygonStore store;
     auto append = [this](WorldPolygon* polygon) {
         if(polygon) mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
     };
@@ -170,7 +174,7 @@ void WADFile::SubdividePolygons()
             }
         }
         if(t1 == wall.bottom && t2 == wall.bottom) continue;
-        WorldPolygon* polygon = NewWorldPolygon(4, wall.rImage, placeholder);
+        WorldPolygon* polygon = NewWorldPolygon(4, wall.rImage, placeholder, store);
         if(!polygon) continue;
         polygon->SetPoint(0, wall.x1, wall.y1, t1);
         polygon->SetPoint(1, wall.x2, wall.y2, t2);
@@ -214,7 +218,7 @@ void WADFile::SubdividePolygons()
         bool sectorValid = floorPoly->sector >= 0 && floorPoly->sector < mMap.mSectorsTotal;
         const UDMFSector* sector = sectorValid ? &mMap.mSectors[floorPoly->sector] : nullptr;
         auto flat = [&](AmberBitmap* image, bool reverse, bool useFloorPanning, bool fixedZ, float z) {
-            WorldPolygon* polygon = NewWorldPolygon(n, image, placeholder);
+            WorldPolygon* polygon = NewWorldPolygon(n, image, placeholder, store);
             if(!polygon) return;
             float px = 0.0f, py = 0.0f;
             if(sector)
@@ -260,7 +264,7 @@ void WADFile::SubdividePolygons()
             {
                 const UDMFVertex& a = floorPoly->vertices[m];
                 const UDMFVertex& b = floorPoly->vertices[(m + 1) % n];
-                WorldPolygon* polygon = NewWorldPolygon(4, image, placeholder);
+                WorldPolygon* polygon = NewWorldPolygon(4, image, placeholder, store);
                 if(!polygon) continue;
                 polygon->SetPoint(0, a.x, a.y, cf);
                 polygon->SetPoint(1, b.x, b.y, cf);

@@ -123,7 +123,7 @@ void WadFloors::ReleasePieces()
         free(mFloorPolys[i].floors3DSectors);
         free(mFloorPolys[i].floors3DLinedefs);
     }
-    free(mFloorPolys);
+    largeblocks::Free(mFloorPolys, sizeof(WAD_FloorPoly) * static_cast<size_t>(mFloorPolysTotal));
     mFloorPolys = nullptr;
     mFloorPolysTotal = 0;
     mIsPrecached = 0;
@@ -645,7 +645,7 @@ std::vector<WAD_FloorPoly*> CloneReferenceFloors(const std::vector<WAD_FloorPoly
 }
 
 // 6. Pieces without a floor image are dropped (freed with their list).
-std::vector<WAD_FloorPoly*> KeptPieces(AmberLinkedList* pieces, std::vector<WAD_FloorPoly>& meshPieces)
+std::vector<WAD_FloorPoly*> KeptPieces(AmberLinkedList* pieces, FloorRecords& meshPieces)
 {
     std::vector<WAD_FloorPoly*> kept;
     for(WAD_FloorPoly* piece : ListToVector(pieces))
@@ -680,7 +680,7 @@ void WADFile::PrecacheFloors()
     AmberLinkedList withdrawn(true);
     AmberLinkedList declined(false);
     CutScannedOutlines(scanned, clones, pieces, withdrawn, declined);
-    std::vector<WAD_FloorPoly> meshPieces;
+    FloorRecords meshPieces;
     MeshDeclinedOutlines(declined, withdrawn, meshPieces);
     FillFloorArray(KeptPieces(pieces, meshPieces));
     delete pieces;
@@ -758,8 +758,7 @@ void WADFile::CutScannedOutlines(const std::vector<WAD_FloorPoly*>& scanned, con
 // 5. What the cutter declined goes to the binary mesh, whose pieces follow
 // the cutter's (as records: a large map has a great many); the declined
 // outlines are then withdrawn.
-void WADFile::MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn,
-                                   std::vector<WAD_FloorPoly>& meshPieces)
+void WADFile::MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn, FloorRecords& meshPieces)
 {
     MeshInto(&declined, nullptr, &meshPieces);
     for(void* polygon = declined.PushIterator(); polygon; polygon = declined.AutoIterate())
@@ -774,7 +773,8 @@ void WADFile::FillFloorArray(const std::vector<WAD_FloorPoly*>& kept)
     int total = static_cast<int>(kept.size());
     if(total > 0)
     {
-        mFloors.mFloorPolys = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly) * static_cast<size_t>(total)));
+        mFloors.mFloorPolys =
+            static_cast<WAD_FloorPoly*>(largeblocks::Allocate(sizeof(WAD_FloorPoly) * static_cast<size_t>(total)));
         if(mFloors.mFloorPolys)
         {
             for(int i = 0; i < total; i++)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Classes/World/WADFile/FloorGrid.h"
+#include "Global/LargeBlocks.h"
 #include "Classes/World/WADFile/WADFileDirectory.h"
 #include "Classes/World/WADFile/WadStructures.h"
 
@@ -10,6 +11,9 @@
 #include <vector>
 
 class AmberLinkedList;
+
+// The binary mesh's pieces as records: a large map makes a hundred thousand.
+using FloorRecords = std::vector<WAD_FloorPoly, largeblocks::Allocator<WAD_FloorPoly>>;
 
 // The reference floors indexed for the point search: the grid over them and,
 // for each, which of them it holds (its internal polygons).

@@ -1,5 +1,6 @@
 #include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
 
+#include "Global/LargeBlocks.h"
 #include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -9,7 +10,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <new>
 #include <limits>
 #include <cstdlib>
 #include <cstring>
@@ -102,23 +107,83 @@ void WorldPolygon::DeleteThis(void* block)
     if(!polygon->sharesLightmap) delete polygon->lightmap;
     if(!polygon->pointsInRecord) free(polygon->points); // the block of all three point arrays
     free(polygon->lightmapPixels);
-    free(polygon);
+    if(polygon->inStore) WorldPolygonStore::Give(polygon);
+    else free(polygon);
 }
 
-WorldPolygon* WorldPolygon::NewWithPoints(int count, AmberBitmap* placeholder)
+WorldPolygon* WorldPolygon::NewWithPoints(int count, AmberBitmap* placeholder, WorldPolygonStore* store)
 {
     // A world holds hundreds of thousands of these, nearly all made once and
     // never resized: one block each rather than two.
     const size_t length = PointBlockLength(count);
     static_assert(sizeof(WorldPolygon) % alignof(Point3DPack) == 0, "the points follow the record in one block");
-    void* block = malloc(sizeof(WorldPolygon) + length * sizeof(Point3DPack));
+    const size_t bytes = sizeof(WorldPolygon) + length * sizeof(Point3DPack);
+    void* block = store ? store->Take(bytes) : nullptr;
+    const bool stored = block != nullptr;
+    if(!block) block = malloc(bytes);
     if(!block) return nullptr;
     WorldPolygon* polygon = static_cast<WorldPolygon*>(block);
     polygon->InitializeSharing(placeholder);
+    polygon->inStore = stored ? 1 : 0;
     if(length == 0) return polygon;
     PlacePoints(*polygon, reinterpret_cast<Point3DPack*>(polygon + 1), count);
     polygon->pointsInRecord = 1;
     return polygon;
+}
+
+// ---- WorldPolygonStore --------------------------------------------------------------------------
+namespace
+{
+// Blocks are this size and aligned to it, so a record finds its block's
+// header by its address; 2 MiB is one huge page.
+constexpr size_t cxStoreBlockBytes = largeblocks::cxAlignment;
+static_assert(cxStoreBlockBytes >= largeblocks::cxMappedFrom, "a block is mapped on its own, at its alignment");
+// Records are cut at this alignment, as the heap's blocks are.
+constexpr size_t cxStoreAlignment = alignof(std::max_align_t);
+// The block's header comes first, the records after it.
+constexpr size_t cxStoreHeadBytes = cxStoreAlignment;
+}
+
+struct WorldPolygonStore::Block
+{
+    // The records in the block, and one more while the store cuts from it.
+    std::atomic<size_t> holds{1};
+};
+
+WorldPolygonStore::~WorldPolygonStore()
+{
+    if(mBlock) Give(reinterpret_cast<char*>(mBlock) + cxStoreHeadBytes);
+}
+
+void* WorldPolygonStore::Take(size_t bytes)
+{
+    static_assert(sizeof(Block) <= cxStoreHeadBytes, "the header fits before the first record");
+    bytes = (bytes + cxStoreAlignment - 1) / cxStoreAlignment * cxStoreAlignment;
+    // A large record would leave most of a block unused: those use the heap.
+    if(bytes == 0 || bytes > (cxStoreBlockBytes - cxStoreHeadBytes) / 16) return nullptr;
+    if(!mBlock || mUsed + bytes > cxStoreBlockBytes)
+    {
+        void* mapped = largeblocks::Allocate(cxStoreBlockBytes);
+        if(!mapped) return nullptr;
+        Block* next = new(mapped) Block();
+        if(mBlock) Give(reinterpret_cast<char*>(mBlock) + cxStoreHeadBytes);
+        mBlock = next;
+        mUsed = cxStoreHeadBytes;
+    }
+    void* record = reinterpret_cast<char*>(mBlock) + mUsed;
+    mUsed += bytes;
+    mBlock->holds.fetch_add(1, std::memory_order_relaxed);
+    return record;
+}
+
+void WorldPolygonStore::Give(void* record)
+{
+    if(!record) return;
+    uintptr_t start = reinterpret_cast<uintptr_t>(record) & ~(cxStoreBlockBytes - 1);
+    Block* block = reinterpret_cast<Block*>(start);
+    if(block->holds.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    block->~Block();
+    largeblocks::Free(block, cxStoreBlockBytes);
 }
 
 void WorldPolygon::Allocate(int count)
@@ -318,7 +383,17 @@ void WorldPolygon::Compress()
             break;
         }
     }
-    Allocate(count);
+    // The fewer points fit where the arrays were when they are one block
+    // (points, then the texture coordinates, then the lightmap coordinates),
+    // as NewWithPoints and Allocate make them: they stay in it.
+    const size_t total = static_cast<size_t>(pointsTotal);
+    if(count > 2 && texCoords == points + total && lightmapCoords == points + 2 * total)
+    {
+        texCoords = points + count;
+        lightmapCoords = points + 2 * static_cast<size_t>(count);
+        pointsTotal = count;
+    }
+    else Allocate(count);
     for(int i = 0; i < pointsTotal; i++)
     {
         points[i] = p[i];

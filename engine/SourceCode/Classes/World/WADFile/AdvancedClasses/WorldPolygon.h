@@ -14,6 +14,8 @@ class AmberLinkedList;
 class VirtualFile;
 class WADFile;
 
+class WorldPolygonStore;
+
 struct WorldPolygon
 {
     uint8_t isSky = 0;
@@ -23,6 +25,8 @@ struct WorldPolygon
     // The point arrays lie in the record's own block, after it (NewWithPoints),
     // and go when the record goes.
     uint8_t pointsInRecord = 0;
+    // The record lies in a WorldPolygonStore's block, not a heap block of its own.
+    uint8_t inStore = 0;
     int32_t pointsTotal = 0;
     // One owned block (Allocate): points, then texCoords, then lightmapCoords.
     Point3DPack* points = nullptr;
@@ -51,9 +55,10 @@ struct WorldPolygon
     // A new 1x1 placeholder lightmap image, as Initialize gives each polygon.
     static AmberBitmap* NewPlaceholderLightmap();
     // A record made like one malloc'd and given InitializeSharing(placeholder)
-    // and Allocate(count), in one block with its point arrays; null when it
-    // could not be made. Freed with DeleteThis.
-    static WorldPolygon* NewWithPoints(int count, AmberBitmap* placeholder);
+    // and Allocate(count), in one block with its point arrays (taken from the
+    // store when one is given and it has room); null when it could not be
+    // made. Freed with DeleteThis.
+    static WorldPolygon* NewWithPoints(int count, AmberBitmap* placeholder, WorldPolygonStore* store = nullptr);
     static void DeleteThis(void* polygon);
     void Allocate(int count);
     void SetPoint(int i, float x, float y, float z);
@@ -91,6 +96,32 @@ struct WorldPolygon
     // not fit in what remains.
     bool ReadFromFile(const uint8_t* data, int64_t size, int64_t& cursor);
     bool ReadLightmapFromFile(const uint8_t* data, int64_t size, int64_t& cursor, bool flag);
+};
+
+// Room for the records of one build of the world: a world holds hundreds of
+// thousands, and a heap block of fresh memory for each faults its pages in one
+// at a time. The store cuts them from large blocks (marked for huge pages
+// where the system has them); a block goes when its last record goes
+// (DeleteThis) and the store has moved past it or gone, so a record lives as
+// long as one of its own would.
+class WorldPolygonStore
+{
+public:
+    WorldPolygonStore() = default;
+    ~WorldPolygonStore();
+    WorldPolygonStore(const WorldPolygonStore&) = delete;
+    WorldPolygonStore& operator=(const WorldPolygonStore&) = delete;
+
+    // Room for a record of the given bytes, or null when it is too large for
+    // a block or no block could be had (the caller then uses the heap).
+    void* Take(size_t bytes);
+    // Gives back the room of a record Take gave.
+    static void Give(void* record);
+
+private:
+    struct Block;
+    Block* mBlock = nullptr;
+    size_t mUsed = 0;
 };
 
 // Rotates the point in place by angle radians about the axis through the origin.
