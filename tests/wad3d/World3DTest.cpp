@@ -1171,8 +1171,8 @@ TEST_F(World3D, PartitionTreesThatDoNotFitTheMapAreNotWalked)
     const std::vector<Case> cases = {
         {"as it is", "NODES", [](uint8_t*, int32_t) {}, true},
         {"a node naming the root", "NODES", [&](uint8_t* p, int32_t size) { put16(p + 24, size / 28 - 1); }, false},
-        {"a node naming a child twice", "NODES",
-         [&](uint8_t* p, int32_t) { put16(p + 28 + 24, p[24] | (p[25] << 8)); }, false},
+        {"a node naming a child twice", "NODES", [&](uint8_t* p, int32_t) { put16(p + 28 + 24, p[24] | (p[25] << 8)); },
+         false},
         {"a leaf past the last", "NODES", [&](uint8_t* p, int32_t) { put16(p + 26, 0xffff); }, false},
         {"a seg off its line", "SEGS",
          [&](uint8_t* p, int32_t size) { put16(p + 2, (p[size - 12] | (p[size - 11] << 8))); }, false},
@@ -1199,8 +1199,8 @@ TEST_F(World3D, PartitionTreesThatDoNotFitTheMapAreNotWalked)
         int answered = 0;
         for(const LevelEye& e : eyes)
         {
-            Frame seen = quilltest::DrawInFrustum([&] { LookThroughTheLevelsLens(e, 0.0f); }, [&] { map->Render(); },
-                                                  true);
+            Frame seen =
+                quilltest::DrawInFrustum([&] { LookThroughTheLevelsLens(e, 0.0f); }, [&] { map->Render(); }, true);
             glDisable(GL_CULL_FACE);
             int drawn = 0;
             for(size_t i = 0; i + 2 < seen.px.size(); i += 4) drawn += seen.px[i] + seen.px[i + 1] + seen.px[i + 2] > 0;
