@@ -74,3 +74,32 @@ TEST(WadSightArcs, ArcsRoundTheWholeTurnCloseIt)
     EXPECT_TRUE(arcs.Covers(-3.0, 3.0));
     EXPECT_TRUE(arcs.Covers(3.0, 3.5));
 }
+
+TEST(WadSightArcs, TwoArcsOverlapAcrossTheTurnsEnd)
+{
+    struct Case
+    {
+        const char* name;
+        double lowA, highA, lowB, highB;
+        bool overlap;
+    };
+    const std::vector<Case> cases = {
+        {"apart", 0.0, 0.5, 1.0, 1.5, false},
+        {"sharing an end", 0.0, 0.5, 0.5, 1.0, true},
+        {"one inside the other", 0.0, 2.0, 0.5, 1.0, true},
+        {"across pi, given past pi", cxPi - 0.1, cxPi + 0.1, -cxPi + 0.05, -cxPi + 0.2, true},
+        {"across pi, given past minus pi", -cxPi - 0.1, -cxPi + 0.1, cxPi - 0.05, cxPi, true},
+        {"near pi on either side, apart", cxPi - 0.3, cxPi - 0.2, -cxPi + 0.2, -cxPi + 0.3, false},
+        {"a whole turn meets all", -4.0, -4.0 + 2.0 * cxPi, 1.0, 1.1, true},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WadSight::Arcs::Overlap(c.lowA, c.highA, c.lowB, c.highB), c.overlap);
+        EXPECT_EQ(WadSight::Arcs::Overlap(c.lowB, c.highB, c.lowA, c.highA), c.overlap);
+        // The same answer as a set holding the first arc.
+        WadSight::Arcs arcs;
+        arcs.Add(c.lowA, c.highA);
+        EXPECT_EQ(arcs.Meets(c.lowB, c.highB), c.overlap);
+    }
+}

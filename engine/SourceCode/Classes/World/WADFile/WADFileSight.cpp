@@ -175,28 +175,6 @@ WadSight::Cone WadSight::SegmentCone(double ex, double ey, double x1, double y1,
     return cone;
 }
 
-WadSight::Cone WadSight::BoxCone(double ex, double ey, const float* box2)
-{
-    Cone cone;
-    if(ex >= box2[0] - cxNearLine && ex <= box2[2] + cxNearLine && ey >= box2[1] - cxNearLine &&
-       ey <= box2[3] + cxNearLine)
-        return cone;
-    const double xs[4] = {box2[0], box2[2], box2[2], box2[0]}, ys[4] = {box2[1], box2[1], box2[3], box2[3]};
-    const double a0 = std::atan2(ys[0] - ey, xs[0] - ex);
-    double low = 0.0, high = 0.0;
-    for(int k = 1; k < 4; k++)
-    {
-        const double d = Wrap(std::atan2(ys[k] - ey, xs[k] - ex) - a0);
-        low = std::min(low, d), high = std::max(high, d);
-    }
-    const double h = (high - low) * 0.5 + cxConeMargin;
-    if(h >= cxPi * 0.5 - 0.01) return cone;
-    cone.full = false;
-    cone.c = Wrap(a0 + (low + high) * 0.5);
-    cone.h = h;
-    return cone;
-}
-
 // ---- Sets of directions -------------------------------------------------------------------------
 void WadSight::Arcs::Add(double low, double high)
 {
@@ -267,6 +245,17 @@ bool WadSight::Arcs::Meets(double low, double high) const
     low += shift, high += shift;
     if(high > cxPi) return MeetsSpan(low, cxPi) || MeetsSpan(-cxPi, high - 2.0 * cxPi);
     return MeetsSpan(low, high);
+}
+
+bool WadSight::Arcs::Overlap(double lowA, double highA, double lowB, double highB)
+{
+    if(highA - lowA >= 2.0 * cxPi || highB - lowB >= 2.0 * cxPi) return true;
+    // B moved by whole turns to start within half a turn of A's start.
+    const double shift = Wrap(lowB - lowA) - (lowB - lowA);
+    lowB += shift, highB += shift;
+    for(double turn : {-2.0 * cxPi, 0.0, 2.0 * cxPi})
+        if(lowB + turn <= highA && highB + turn >= lowA) return true;
+    return false;
 }
 
 bool WadSight::Arcs::Whole() const { return spans.size() == 1 && spans[0].first <= -cxPi && spans[0].second >= cxPi; }
@@ -805,6 +794,18 @@ void Elevations(double ez, double low, double high, double near, double far, dou
     up = std::atan2(high - ez, high > ez ? near : far);
 }
 
+// A window of azimuths low to high through heights bottom to top, lying
+// from near to far away from the eye at height ez.
+WadSight::Window WindowThrough(double low, double high, double ez, double bottom, double top, double near, double far)
+{
+    WadSight::Window window{low, high};
+    Elevations(ez, bottom, top, near, far, window.down, window.up);
+    if(top < ez) window.below = top + 1.0;
+    if(bottom > ez) window.above = bottom - 1.0;
+    window.nearest = near;
+    return window;
+}
+
 double DistanceToBox(double ex, double ey, const float* box, double& far)
 {
     const double dx = std::max({box[0] - ex, 0.0, ex - box[2]}), dy = std::max({box[1] - ey, 0.0, ey - box[3]});
@@ -859,20 +860,16 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 return false;
             }
             if(!boxArc) low = -cxPi, high = cxPi;
-            double far = 0.0;
-            const double near = boxArc ? DistanceToBox(ex, ey, visit.box, far) : 0.0;
-            if(!boxArc) DistanceToBox(ex, ey, visit.box, far);
+            double far = 0.0, near = DistanceToBox(ex, ey, visit.box, far);
+            if(!boxArc) near = 0.0;
             const int s = leaf.sector;
             const bool level = sight.mLeakLow[s] == sight.mFloor[s] && sight.mLeakHigh[s] == sight.mCeiling[s];
             for(int k = 0; k < (level ? 2 : 1); k++)
             {
-                WadSight::Window window{low - cxConeMargin, high + cxConeMargin};
                 const double bottom = level ? (k ? sight.mCeiling[s] : sight.mFloor[s]) : sight.mLeakLow[s];
                 const double top = level ? bottom : sight.mLeakHigh[s];
-                Elevations(ez, bottom, top, near, far, window.down, window.up);
-                window.Spans(ez, bottom, top);
-                window.nearest = near;
-                sight.mLeakWindows.push_back(window);
+                sight.mLeakWindows.push_back(
+                    WindowThrough(low - cxConeMargin, high + cxConeMargin, ez, bottom, top, near, far));
             }
         }
         for(int k = leaf.firstSeg; k < leaf.firstSeg + leaf.segsTotal; k++)
@@ -892,13 +889,8 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 // way round, at the elevations its gap allows.
                 sight.mLineSeenStamp[seg.line] = sight.mStamp;
                 if(sealed) continue;
-                WadSight::Window window{-cxPi, cxPi, -cxPi, cxPi};
-                if(!isCut)
-                {
-                    Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], 0.0, far, window.down, window.up);
-                    window.Spans(ez, line.gap[seg.side][0], line.gap[seg.side][1]);
-                }
-                sight.mLeakWindows.push_back(window);
+                sight.mLeakWindows.push_back(WindowThrough(-cxPi, cxPi, ez, isCut ? -1e30 : line.gap[seg.side][0],
+                                                           isCut ? 1e30 : line.gap[seg.side][1], 0.0, far));
                 continue;
             }
             const double a1 = std::atan2(seg.y1 - ey, seg.x1 - ex);
@@ -912,15 +904,10 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 if(!line.open) sight.mClosed.Add(from, to);
                 continue;
             }
-            WadSight::Window window{from - cxConeMargin, to + cxConeMargin};
-            window.nearest = near;
-            if(isCut) window.down = -cxPi, window.up = cxPi;
-            else
-            {
-                Elevations(ez, line.gap[seg.side][0], line.gap[seg.side][1], near, far, window.down, window.up);
-                window.Spans(ez, line.gap[seg.side][0], line.gap[seg.side][1]);
-            }
-            sight.mLeakWindows.push_back(window);
+            // A wall the near plane may cut lets rays through at any height.
+            sight.mLeakWindows.push_back(WindowThrough(from - cxConeMargin, to + cxConeMargin, ez,
+                                                       isCut ? -1e30 : line.gap[seg.side][0],
+                                                       isCut ? 1e30 : line.gap[seg.side][1], near, far));
         }
         if(sight.mClosed.Whole()) break;
     }
@@ -994,11 +981,10 @@ bool WADFile::IsSeenInLeak(const float* box) const
     double far = 0.0, down = 0.0, up = 0.0;
     const double near = DistanceToBox(sight.mEyeX, sight.mEyeY, box2, far);
     Elevations(sight.mEyeZ, box[2], box[5], near, far, down, up);
-    WadSight::Arcs arc;
-    arc.Add(low - cxConeMargin, high + cxConeMargin);
     for(const WadSight::Window& window : sight.mLeakWindows)
         if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin && box[2] <= window.below &&
-           box[5] >= window.above && far + 1.0 >= window.nearest && arc.Meets(window.low, window.high))
+           box[5] >= window.above && far + 1.0 >= window.nearest &&
+           WadSight::Arcs::Overlap(low - cxConeMargin, high + cxConeMargin, window.low, window.high))
             return true;
     return false;
 }

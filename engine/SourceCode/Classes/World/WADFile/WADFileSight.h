@@ -56,12 +56,6 @@ struct WadSight
         // How far from the eye (on the level) its nearest point lies: only
         // what reaches past that is seen through it.
         double nearest = 0.0;
-        // The heights from bottom to top the window spans, for the eye at ez.
-        void Spans(double ez, double bottom, double top)
-        {
-            if(top < ez) below = top + 1.0;
-            if(bottom > ez) above = bottom - 1.0;
-        }
     };
 
     // A set of directions as disjoint spans of angle (low, high), sorted,
@@ -77,6 +71,8 @@ struct WadSight
         bool Covers(double low, double high) const;
         bool Meets(double low, double high) const;
         bool Whole() const;
+        // Whether two arcs (each given as Add takes it) share a direction.
+        static bool Overlap(double lowA, double highA, double lowB, double highB);
 
     private:
         void AddSpan(double low, double high);
@@ -222,6 +218,4 @@ struct WadSight
     // The directions from the eye (ex, ey) to the segment, widened by a
     // small margin; every direction when the eye is on or very near it.
     static Cone SegmentCone(double ex, double ey, double x1, double y1, double x2, double y2);
-    // The directions from the eye to a box (minimum x, y, maximum x, y).
-    static Cone BoxCone(double ex, double ey, const float* box2);
 };
