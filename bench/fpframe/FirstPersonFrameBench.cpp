@@ -250,14 +250,51 @@ Eye EyeAt(const demowalk::Pose& pose)
             static_cast<float>(pose.angle - 90.0)};
 }
 
+// What the drawing did in one frame, for QUILL_FPFRAME_LOG.
+
+struct FrameNote
+{
+    int called = 0, inFrustum = 0;
+    const char* unanswered = nullptr;
+};
+
+FrameNote NoteOf(const WADFile& level)
+{
+    return {level.GetDrawItemsCalled(), level.GetDrawItemsInFrustum(), level.GetSightUnanswered()};
+}
+
+// QUILL_FPFRAME_LOG=DIR: each frame of a demo's first run, a line each in
+// DIR/MAPnn-standing.txt or -walking.txt: frame, CPU ms, wall ms, the eye (x, y, z,
+// heading), lists called and in the frustum, and why the eye's search did
+// not answer.
+void LogFrames(int map, const char* what, const demowalk::Demo& demo,
+               const std::vector<std::pair<double, double>>& stamps, const std::vector<FrameNote>& notes)
+{
+    const char* dir = getenv("QUILL_FPFRAME_LOG");
+    if(!dir || stamps.size() != notes.size() || stamps.size() != demo.poses.size()) return;
+    char name[32];
+    snprintf(name, sizeof name, "/MAP%02d-%s.txt", map, what);
+    FILE* file = fopen((std::string(dir) + name).c_str(), "w");
+    if(!file) return;
+    for(size_t i = 1; i < stamps.size(); i++)
+    {
+        const Eye eye = EyeAt(demo.poses[i]);
+        fprintf(file, "%zu %.2f %.2f %.0f %.0f %.0f %.0f %d %d %s\n", i, stamps[i].first - stamps[i - 1].first,
+                stamps[i].second - stamps[i - 1].second, eye.x, eye.y, eye.z, eye.heading, notes[i].called,
+                notes[i].inFrustum, notes[i].unanswered ? notes[i].unanswered : "-");
+    }
+    fclose(file);
+}
+
 // Our frames along a demo's poses, each drawn as DrawFrom draws and
 // swapped: the figures after the same skipped frames as the port's (the
 // median of three runs on one opened level).
-portpeer::Figures OursAlong(int map, const std::string& wad, const demowalk::Demo& demo)
+portpeer::Figures OursAlong(int map, const std::string& wad, const demowalk::Demo& demo, const char* what)
 {
     std::unique_ptr<WADFile> level = OpenMap(wad, map);
     std::vector<portpeer::Figures> runs;
     std::vector<std::pair<double, double>> stamps;
+    std::vector<FrameNote> logged;
     for(int run = 0; run < 3; run++)
     {
         stamps.clear();
@@ -266,8 +303,10 @@ portpeer::Figures OursAlong(int map, const std::string& wad, const demowalk::Dem
         {
             DrawFrom(*level, EyeAt(pose), true, cxPortStretch);
             stamps.push_back({CpuMs(), Ms(start)});
+            if(run == 0) logged.push_back(NoteOf(*level));
         }
         runs.push_back(portpeer::FromStamps(stamps, portpeer::cxSkipFrames - 1));
+        if(run == 0) LogFrames(map, what, demo, stamps, logged);
     }
     return portpeer::Median(runs);
 }
@@ -312,8 +351,8 @@ void CompareWithPort(const std::string& wad, int map)
         if(!port.Usable()) printf("(no frames of the port on %s: %s)\n", name, port.Why().c_str());
         return;
     }
-    const portpeer::Figures oursStanding = OursAlong(map, wad, standing);
-    const portpeer::Figures oursWalking = OursAlong(map, wad, walking);
+    const portpeer::Figures oursStanding = OursAlong(map, wad, standing, "standing");
+    const portpeer::Figures oursWalking = OursAlong(map, wad, walking, "walking");
     fflush(stdout);
 
     portpeer::Figures peerStanding, peerWalking;

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1014,6 +1015,66 @@ std::vector<LevelEye> EyesOver(WADFile& map, int polygonsWanted)
 }
 }
 
+namespace
+{
+struct EyeDrawing
+{
+    Frame whole, seen;
+    int drawn = 0, differing = 0;
+};
+
+// One eye's frame drawn three ways, through the level's own lens: the whole
+// drawing (as one list, or without lists when immediate), every item's list
+// in turn, and what the eye's search calls. The search's frame must show
+// every pixel of every list's, but where the map's own polygons leave a
+// crack (a flat's edge running past a vertex of the wall beside it) or
+// touch along an edge: a ray through the crack meets what lies past the
+// walls, which the eye's search leaves out, and an edge pixel goes to
+// whichever face was drawn first. Those pixels show something no nearer,
+// one here and there; without lists, none.
+EyeDrawing DrawAsTheEyeSees(WADFile& map, const LevelEye& e, float pitch, bool immediate)
+{
+    EyeDrawing result;
+    auto look = [&] { LookThroughTheLevelsLens(e, pitch); };
+    WADFile::xDrawWhatTheViewHolds = 0;
+    result.whole = quilltest::DrawInFrustum(
+        look,
+        [&] {
+            if(!immediate)
+            {
+                map.Render();
+                return;
+            }
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            map.EmitWorldDrawing();
+            glDisable(GL_CULL_FACE);
+            map.RenderWorldSprites();
+        },
+        true);
+    WADFile::xDrawWhatTheViewHolds = 1;
+    WADFile::xDrawEveryItem = 1;
+    Frame every = quilltest::DrawInFrustum(
+        look, [&] { map.Render(); }, true);
+    const std::vector<float> everyDepth = ReadDepth(every);
+    WADFile::xDrawEveryItem = 0;
+    result.seen = quilltest::DrawInFrustum(
+        look, [&] { map.Render(); }, true);
+    const std::vector<float> seenDepth = ReadDepth(result.seen);
+    glDisable(GL_CULL_FACE);
+    int differingFromOneList = 0, throughCracks = 0;
+    CountDifferences(every, result.seen, result.drawn, result.differing);
+    for(size_t i = 0; i < seenDepth.size(); i++)
+        if(memcmp(&every.px[i * 4], &result.seen.px[i * 4], 3) != 0) throughCracks += seenDepth[i] >= everyDepth[i];
+    EXPECT_EQ(result.differing - throughCracks, 0);
+    EXPECT_LE(throughCracks, immediate ? 0 : every.w * every.h / 16000);
+    int drawn = 0;
+    CountDifferences(result.whole, result.seen, drawn, differingFromOneList);
+    EXPECT_LE(differingFromOneList, every.w * every.h / 16000);
+    return result;
+}
+}
+
 // Calling only the items of the sectors the eye can see through the map's
 // openings, nearest first, draws the same picture as the whole drawing,
 // through the level's own lens: from eyes over freedoom2's MAP02, MAP12 and
@@ -1058,57 +1119,15 @@ TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
                 SCOPED_TRACE(c.name + " from " + std::to_string(e.x) + "," + std::to_string(e.y) + "," +
                              std::to_string(e.z) + " heading " + std::to_string(e.heading) + " pitch " +
                              std::to_string(pitch));
-                auto look = [&] { LookThroughTheLevelsLens(e, pitch); };
-                WADFile::xDrawWhatTheViewHolds = 0;
-                Frame whole = quilltest::DrawInFrustum(
-                    look,
-                    [&] {
-                        if(!c.immediate)
-                        {
-                            map->Render();
-                            return;
-                        }
-                        glEnable(GL_CULL_FACE);
-                        glCullFace(GL_FRONT);
-                        map->EmitWorldDrawing();
-                        glDisable(GL_CULL_FACE);
-                        map->RenderWorldSprites();
-                    },
-                    true);
-                WADFile::xDrawWhatTheViewHolds = 1;
-                WADFile::xDrawEveryItem = 1;
-                Frame every = quilltest::DrawInFrustum(
-                    look, [&] { map->Render(); }, true);
-                const std::vector<float> everyDepth = ReadDepth(every);
-                WADFile::xDrawEveryItem = 0;
-                Frame seen = quilltest::DrawInFrustum(
-                    look, [&] { map->Render(); }, true);
-                const std::vector<float> seenDepth = ReadDepth(seen);
-                glDisable(GL_CULL_FACE);
-                int drawn = 0, differing = 0, differingFromOneList = 0, throughCracks = 0;
-                CountDifferences(every, seen, drawn, differing);
-                EXPECT_GT(drawn, whole.w * whole.h / 10);
-                // Every pixel the same, but where the map's own polygons
-                // leave a crack (a flat's edge running past a vertex of the
-                // wall beside it) or touch along an edge: a ray through the
-                // crack meets what lies past the walls, which the eye's
-                // search leaves out, and an edge pixel goes to whichever
-                // face was drawn first. Those pixels show something no
-                // nearer, one here and there; on the sample's map none.
-                for(size_t i = 0; i < seenDepth.size(); i++)
-                    if(memcmp(&every.px[i * 4], &seen.px[i * 4], 3) != 0)
-                        throughCracks += seenDepth[i] >= everyDepth[i];
-                EXPECT_EQ(differing - throughCracks, 0);
-                EXPECT_LE(throughCracks, c.immediate ? 0 : every.w * every.h / 16000);
-                CountDifferences(whole, seen, drawn, differingFromOneList);
-                EXPECT_LE(differingFromOneList, every.w * every.h / 16000);
+                const EyeDrawing drawing = DrawAsTheEyeSees(*map, e, pitch, c.immediate);
+                EXPECT_GT(drawing.drawn, drawing.whole.w * drawing.whole.h / 10);
                 answered += map->GetDrawItemsSeenByEye();
                 leftOut += map->GetDrawItemsInFrustum() - map->GetDrawItemsCalled();
                 draws++;
-                if(differing && mFrames.size() < 4)
+                if(drawing.differing && mFrames.size() < 4)
                 {
-                    mFrames.push_back(whole);
-                    mFrames.push_back(seen);
+                    mFrames.push_back(drawing.whole);
+                    mFrames.push_back(drawing.seen);
                 }
             }
         eyesTotal += static_cast<int>(eyes.size());
@@ -1117,6 +1136,68 @@ TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
     }
     if(cases.size() < 4) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
     EXPECT_GE(eyesTotal, 20);
+}
+
+// Where a map's floor polygons leave holes in its sectors (freedoom2's
+// MAP12 has dozens, from a few to thousands of square units), the search
+// lets rays out through each hole's box alone: every box lies over a place
+// no floor polygon of the map covers, and eyes beside the holes, looking
+// down into them, see the same pixels as through every list.
+TEST_F(World3D, TheEyeSeesThroughHolesInTheFloorPolygons)
+{
+    const std::string freedoom = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
+    FILE* probe = fopen(freedoom.c_str(), "rb");
+    if(!probe) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
+    fclose(probe);
+    WADFile::xDrawWhatTheEyeSees = 1;
+    WADFile* map = Open(freedoom, 11);
+    ASSERT_GT(map->GetFloorPolysTotal(), 0);
+    // The first frame builds the search.
+    quilltest::DrawInFrustum(
+        [&] {
+            LookThroughTheLevelsLens({0.0f, 0.0f, 0.0f, 0.0f}, 0.0f);
+        },
+        [&] { map->Render(); }, true);
+    ASSERT_TRUE(map->IsSightByTree());
+    const std::vector<WADFile::SightHole> holes = map->GetSightHoles();
+    ASSERT_GE(holes.size(), 10u);
+    int looked = 0;
+    for(const WADFile::SightHole& hole : holes)
+    {
+        const std::array<float, 4>& box = hole.box;
+        SCOPED_TRACE("sector " + std::to_string(hole.sector) + "'s hole box " + std::to_string(box[0]) + "," +
+                     std::to_string(box[1]) + " to " + std::to_string(box[2]) + "," + std::to_string(box[3]));
+        // Somewhere in the box, no polygon of the sector.
+        bool uncovered = false;
+        const float stepX = std::max(0.05f, (box[2] - box[0]) / 64.0f),
+                    stepY = std::max(0.05f, (box[3] - box[1]) / 64.0f);
+        for(float x = box[0] + stepX * 0.5f; x < box[2] && !uncovered; x += stepX)
+            for(float y = box[1] + stepY * 0.5f; y < box[3] && !uncovered; y += stepY)
+            {
+                const WAD_FloorPoly* under = map->FindContainingFloorPoly(x, y);
+                uncovered = !under || under->sector != hole.sector;
+            }
+        EXPECT_TRUE(uncovered);
+        // The eye 64 units from the hole's middle, turned to it, looking
+        // down; where a player could stand.
+        if(looked >= 12) continue;
+        const float cx = (box[0] + box[2]) * 0.5f, cy = (box[1] + box[3]) * 0.5f;
+        for(int turn = 0; turn < 8 && looked < 12; turn++)
+        {
+            const float a = static_cast<float>(turn) * 0.785398f;
+            const float x = cx + 64.0f * std::cos(a), y = cy + 64.0f * std::sin(a);
+            const WAD_FloorPoly* under = map->FindContainingFloorPoly(x, y);
+            if(!under || under->sector < 0) continue;
+            const UDMFSector& sector = map->GetSectors()[under->sector];
+            const float z = static_cast<float>(sector.heightfloor) + 41.0f;
+            if(z + 16.0f > sector.heightceiling) continue;
+            const LevelEye eye{x, y, z, std::atan2(cx - x, cy - y) * 57.29578f};
+            for(float pitch : {-25.0f, -50.0f}) DrawAsTheEyeSees(*map, eye, pitch, false);
+            looked++;
+            break;
+        }
+    }
+    EXPECT_GE(looked, 8);
 }
 
 namespace

@@ -15,6 +15,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Macros/Geometry.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -252,6 +253,7 @@ public:
     // its lines), and the walk of it from the eye: false when the walk had
     // to give up.
     void BuildSightTree(const std::vector<int32_t>& lineOf);
+    void FindLeakingLeaves(const std::vector<double>& sectorArea, const std::vector<double>& holed);
     bool WalkSightTree(double ex, double ey, double ez);
     bool SearchThroughOpenings(int first, double ex, double ey);
     bool SeeFromEye();
@@ -337,6 +339,22 @@ public:
     bool GetDrawItemsSeenByEye() const { return mDrawing.mSight.mAnswered; }
     // Whether the eye's search walks the map's own partition tree.
     bool IsSightByTree() const { return mDrawing.mSight.mHasTree; }
+    // The holes a sector's floor polygons leave in the tree's leaves,
+    // through which the eye's search lets rays out: the sector, and the box
+    // of the leaf's holes (minimum x, y, maximum x, y).
+    struct SightHole
+    {
+        int sector;
+        std::array<float, 4> box;
+    };
+    std::vector<SightHole> GetSightHoles() const
+    {
+        std::vector<SightHole> holes;
+        for(const WadSight::Leaf& leaf : mDrawing.mSight.mLeaves)
+            if(leaf.leaks && leaf.holes)
+                holes.push_back({leaf.sector, {leaf.holeBox[0], leaf.holeBox[1], leaf.holeBox[2], leaf.holeBox[3]}});
+        return holes;
+    }
     // Why the eye's search did not answer the last frame (null when it did or was not asked).
     const char* GetSightUnanswered() const { return mDrawing.mSight.mAnswered ? nullptr : mDrawing.mSight.mUnanswered; }
 

@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,6 +23,11 @@ constexpr double cxNearLine = 0.5;
 // Searches longer than this give up: the frustum alone decides.
 constexpr int cxSearchBudget = 200000;
 constexpr size_t cxLeakConesMost = 256;
+// A leaf whose floor polygons leave at most this much of it uncovered
+// (square units), and that no wider on average along its edges (units),
+// has cracks, not holes: it lets no rays out. Seen from the eye's height
+// over its floor, such a crack is under a pixel wide.
+constexpr double cxCrackArea = 2.0, cxCrackWidth = 0.02;
 
 // Inverts a 4x4 column-major matrix; false when it is singular.
 bool Invert(const double m[16], double out[16])
@@ -455,12 +461,18 @@ void WADFile::BuildSight()
     for(int w = 0; w < wallsTotal; w++) IsImageOpaque(mWalls.mWallPolys[w].rImage);
     // Floor polygons over more than the sector's area may reach past it:
     // the sector's items are drawn wherever the frustum holds them. Under
-    // it, rays pass through where they are missing.
+    // it, rays pass through where they are missing: when nothing else lets
+    // them out, the tree's leaves can tell where (holed, the area missing).
+    std::vector<double> holed(sectors, -1.0);
     for(int s = 0; s < sectors; s++)
     {
         const double area = std::fabs(sectorArea[s]) * 0.5, tolerance = 1.0 + area * 1e-4;
         if(polygonArea[s] > area + tolerance) sight.mAlways[s] = 1;
-        if(polygonArea[s] < area - tolerance) sight.mLeaks[s] = 1;
+        if(polygonArea[s] < area - tolerance)
+        {
+            if(!sight.mLeaks[s] && !sight.mAlways[s]) holed[s] = area - polygonArea[s];
+            sight.mLeaks[s] = 1;
+        }
     }
     // Which side of a line its front sidedef lies on: the side most sectors'
     // outlines turn around (a sector's signed area is positive with its
@@ -493,6 +505,7 @@ void WADFile::BuildSight()
     sight.mRank.assign(sectors, 0);
     sight.mSearched.assign(sectors, {});
     BuildSightTree(lineOf);
+    if(sight.mHasTree) FindLeakingLeaves(sectorArea, holed);
     sight.mUsable = true;
 }
 
@@ -620,6 +633,222 @@ void WADFile::BuildSightTree(const std::vector<int32_t>& lineOf)
     for(int32_t& line : sight.mWallLine)
         if(line >= 0 && !met[line]) line = -1;
     sight.mHasTree = true;
+}
+
+namespace
+{
+using PlaneCell = std::vector<std::array<double, 2>>;
+
+// The part of a polygon on the left of the line through (x, y) along
+// (dx, dy), into out.
+void KeepLeftOf(const PlaneCell& in, double x, double y, double dx, double dy, PlaneCell& out)
+{
+    out.clear();
+    const size_t n = in.size();
+    for(size_t i = 0; i < n; i++)
+    {
+        const std::array<double, 2>& a = in[i];
+        const std::array<double, 2>& b = in[(i + 1) % n];
+        const double sa = dx * (a[1] - y) - dy * (a[0] - x), sb = dx * (b[1] - y) - dy * (b[0] - x);
+        if(sa >= 0.0) out.push_back(a);
+        if((sa >= 0.0) != (sb >= 0.0))
+        {
+            const double t = sa / (sa - sb);
+            out.push_back({a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t});
+        }
+    }
+}
+
+double CellArea(const PlaneCell& cell)
+{
+    double area = 0.0;
+    for(size_t i = 0, n = cell.size(); i < n; i++)
+    {
+        const std::array<double, 2>& a = cell[i];
+        const std::array<double, 2>& b = cell[(i + 1) % n];
+        area += a[0] * b[1] - b[0] * a[1];
+    }
+    return std::fabs(area) * 0.5;
+}
+
+// Pieces left over smaller than this (square units) are the rounding of
+// the cuts, not holes.
+constexpr double cxPieceArea = 1e-4;
+// A leaf cut into more pieces than this is taken for holed all over.
+constexpr size_t cxPiecesMost = 4096;
+
+// What of the convex pieces a convex polygon does not cover (pieces in,
+// pieces out); false, the pieces kept whole, when the polygon is not convex.
+bool Subtract(std::vector<PlaneCell>& pieces, const UDMFVertex* points, int count, PlaneCell& inside,
+              PlaneCell& outside)
+{
+    double turn = 0.0;
+    int left = 0, right = 0;
+    for(int v = 0; v < count; v++)
+    {
+        const UDMFVertex& a = points[v];
+        const UDMFVertex& b = points[(v + 1) % count];
+        const UDMFVertex& c = points[(v + 2) % count];
+        turn += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        const double bend = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - b.y) -
+                            (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - b.x);
+        left += bend > 1e-9, right += bend < -1e-9;
+    }
+    if(left && right) return false;
+    const double sign = turn >= 0.0 ? 1.0 : -1.0;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for(int v = 0; v < count; v++)
+        minX = std::min<double>(minX, points[v].x), maxX = std::max<double>(maxX, points[v].x),
+        minY = std::min<double>(minY, points[v].y), maxY = std::max<double>(maxY, points[v].y);
+    std::vector<PlaneCell> kept;
+    for(PlaneCell& piece : pieces)
+    {
+        double pMinX = 1e300, pMinY = 1e300, pMaxX = -1e300, pMaxY = -1e300;
+        for(const std::array<double, 2>& p : piece)
+            pMinX = std::min(pMinX, p[0]), pMaxX = std::max(pMaxX, p[0]), pMinY = std::min(pMinY, p[1]),
+            pMaxY = std::max(pMaxY, p[1]);
+        if(pMinX >= maxX || pMaxX <= minX || pMinY >= maxY || pMaxY <= minY)
+        {
+            kept.push_back(std::move(piece));
+            continue;
+        }
+        // Each edge in turn: what lies outside it is left uncovered, what
+        // lies inside goes on to the next edge.
+        for(int v = 0; v < count && piece.size() >= 3; v++)
+        {
+            const UDMFVertex& a = points[v];
+            const UDMFVertex& b = points[(v + 1) % count];
+            const double dx = sign * (static_cast<double>(b.x) - a.x), dy = sign * (static_cast<double>(b.y) - a.y);
+            if(dx == 0.0 && dy == 0.0) continue; // a point twice: no edge
+            KeepLeftOf(piece, a.x, a.y, -dx, -dy, outside);
+            if(outside.size() >= 3 && CellArea(outside) > cxPieceArea) kept.push_back(outside);
+            KeepLeftOf(piece, a.x, a.y, dx, dy, inside);
+            piece.swap(inside);
+        }
+    }
+    pieces.swap(kept);
+    return true;
+}
+}
+
+void WADFile::FindLeakingLeaves(const std::vector<double>& sectorArea, const std::vector<double>& holed)
+{
+    // A leaf of a leaking sector lets rays out, unless the sector leaks only
+    // where its floor polygons fall short of it: then each leaf's piece of
+    // the plane (the partitions above it, then the lines its segs lie
+    // along) less the sector's polygons is what it leaves open. A leaf left
+    // with cracks alone lets no rays out; one left with holes lets them out
+    // through the box of its holes. When the leaves do not add up to the
+    // sector, or their holes to what the sector's polygons miss, all of its
+    // leaves let rays out through their whole box.
+    WadSight& sight = mDrawing.mSight;
+    const int sectors = static_cast<int>(holed.size());
+    for(WadSight::Leaf& leaf : sight.mLeaves) leaf.leaks = sight.mLeaks[leaf.sector], leaf.holes = false;
+    std::vector<std::vector<int32_t>> polygonsOf(sectors);
+    bool any = false;
+    for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
+    {
+        const WAD_FloorPoly& polygon = mFloors.mFloorPolys[f];
+        if(polygon.sector >= 0 && polygon.sector < sectors && holed[polygon.sector] >= 0.0 && polygon.vertices &&
+           polygon.verticesTotal >= 3)
+            polygonsOf[polygon.sector].push_back(f), any = true;
+    }
+    if(!any) return;
+
+    struct Open
+    {
+        bool leaks = true;
+        float box[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    };
+    std::vector<Open> open(sight.mLeaves.size());
+    std::vector<double> areaOf(sectors, 0.0), holesOf(sectors, 0.0);
+    PlaneCell inside, outside, scratch;
+    std::vector<PlaneCell> pieces;
+    auto measure = [&](uint32_t index, PlaneCell cell) {
+        const WadSight::Leaf& leaf = sight.mLeaves[index];
+        if(holed[leaf.sector] < 0.0) return;
+        for(int k = leaf.firstSeg; k < leaf.firstSeg + leaf.segsTotal && cell.size() >= 3; k++)
+        {
+            const WadSight::Seg& seg = sight.mSegs[k];
+            if(seg.line < 0) continue;
+            const WadSight::Line& line = sight.mLines[seg.line];
+            // The sector lies on its line's front side for a seg running
+            // the line's way.
+            const double sign = (seg.side == 0) == sight.mFrontOnLeft ? 1.0 : -1.0;
+            KeepLeftOf(cell, line.x1, line.y1, sign * (line.x2 - line.x1), sign * (line.y2 - line.y1), scratch);
+            cell.swap(scratch);
+        }
+        if(cell.size() < 3) return;
+        areaOf[leaf.sector] += CellArea(cell);
+        double perimeter = 0.0;
+        for(size_t e = 0, n = cell.size(); e < n; e++)
+            perimeter += std::hypot(cell[(e + 1) % n][0] - cell[e][0], cell[(e + 1) % n][1] - cell[e][1]);
+        // A polygon that is not convex is not taken away: what it covers
+        // counts among the holes.
+        pieces.assign(1, cell);
+        for(int32_t f : polygonsOf[leaf.sector])
+        {
+            const WAD_FloorPoly& polygon = mFloors.mFloorPolys[f];
+            Subtract(pieces, polygon.vertices, polygon.verticesTotal, inside, outside);
+            if(pieces.empty() || pieces.size() > cxPiecesMost) break;
+        }
+        double holes = 0.0;
+        float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+        for(const PlaneCell& piece : pieces)
+        {
+            holes += CellArea(piece);
+            for(const std::array<double, 2>& p : piece)
+                box[0] = std::min(box[0], static_cast<float>(p[0])),
+                box[1] = std::min(box[1], static_cast<float>(p[1])),
+                box[2] = std::max(box[2], static_cast<float>(p[0])),
+                box[3] = std::max(box[3], static_cast<float>(p[1]));
+        }
+        holesOf[leaf.sector] += holes;
+        Open& leafOpen = open[index];
+        leafOpen.leaks = pieces.size() > cxPiecesMost || holes > cxCrackArea || holes > cxCrackWidth * perimeter;
+        if(pieces.size() > cxPiecesMost) return;
+        std::copy(box, box + 4, leafOpen.box);
+        sight.mLeaves[index].holes = leafOpen.leaks;
+    };
+    // Down the tree, each child's cell the part of its node's on the
+    // child's side (child 0 on the left of the line in the level's frame).
+    std::vector<std::pair<uint32_t, PlaneCell>> stack;
+    const double big = 1e6;
+    stack.push_back({sight.mNodes.empty() ? WadSight::cxLeaf : static_cast<uint32_t>(sight.mNodes.size() - 1),
+                     PlaneCell{{-big, -big}, {big, -big}, {big, big}, {-big, big}}});
+    while(!stack.empty())
+    {
+        const uint32_t at = stack.back().first;
+        PlaneCell cell = std::move(stack.back().second);
+        stack.pop_back();
+        if(at & WadSight::cxLeaf)
+        {
+            measure(at & ~WadSight::cxLeaf, std::move(cell));
+            continue;
+        }
+        const WadSight::Node& node = sight.mNodes[at];
+        for(int c = 0; c < 2; c++)
+        {
+            const double sign = c == 0 ? 1.0 : -1.0;
+            PlaneCell side;
+            KeepLeftOf(cell, node.x, -node.y, sign * node.dx, -sign * node.dy, side);
+            stack.push_back({node.child[c], std::move(side)});
+        }
+    }
+    for(size_t i = 0; i < sight.mLeaves.size(); i++)
+    {
+        WadSight::Leaf& leaf = sight.mLeaves[i];
+        const int s = leaf.sector;
+        if(holed[s] < 0.0) continue;
+        const double area = std::fabs(sectorArea[s]) * 0.5, tolerance = 1.0 + area * 1e-4;
+        if(std::fabs(areaOf[s] - area) > tolerance || holesOf[s] + tolerance < holed[s])
+        {
+            leaf.holes = false;
+            continue;
+        }
+        leaf.leaks = open[i].leaks;
+        if(leaf.holes) std::copy(open[i].box, open[i].box + 4, leaf.holeBox);
+    }
 }
 
 // ---- Seeing ---------------------------------------------------------------------------------------
@@ -849,7 +1078,7 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
         }
         const WadSight::Leaf& leaf = sight.mLeaves[visit.child & ~WadSight::cxLeaf];
         sight.ReachInLeaf(leaf.sector, visit.box);
-        if(sight.mLeaks[leaf.sector])
+        if(leaf.leaks)
         {
             // Rays leave a level sector through its floor or its ceiling
             // where its polygons leave a hole or show through, a sloped one
@@ -859,12 +1088,21 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 sight.mUnanswered = "the map is one leaking leaf";
                 return false;
             }
-            if(!boxArc) low = -cxPi, high = cxPi;
-            double far = 0.0, near = DistanceToBox(ex, ey, visit.box, far);
-            if(!boxArc) near = 0.0;
+            // Holes found when the sight was built: only their box, and
+            // only where it shows past the walls closed so far.
+            const float* box = leaf.holes ? leaf.holeBox : visit.box;
+            bool arc = boxArc;
+            if(leaf.holes)
+            {
+                arc = BoxArc(ex, ey, box, low, high);
+                if(arc && sight.mClosed.Covers(low - cxQueryMargin, high + cxQueryMargin)) arc = false, box = nullptr;
+            }
+            if(!arc) low = -cxPi, high = cxPi;
+            double far = 0.0, near = box ? DistanceToBox(ex, ey, box, far) : 0.0;
+            if(!arc) near = 0.0;
             const int s = leaf.sector;
             const bool level = sight.mLeakLow[s] == sight.mFloor[s] && sight.mLeakHigh[s] == sight.mCeiling[s];
-            for(int k = 0; k < (level ? 2 : 1); k++)
+            for(int k = 0; k < (level ? 2 : 1) && box; k++)
             {
                 const double bottom = level ? (k ? sight.mCeiling[s] : sight.mFloor[s]) : sight.mLeakLow[s];
                 const double top = level ? bottom : sight.mLeakHigh[s];

@@ -94,6 +94,11 @@ struct WadSight
     struct Leaf
     {
         int32_t firstSeg = 0, segsTotal = 0, sector = -1;
+        // Rays reaching it may leave through its floor or ceiling: through
+        // holes inside holeBox (minimum x, y, maximum x, y; level frame)
+        // when holes is set, else anywhere over it.
+        bool leaks = true, holes = false;
+        float holeBox[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     };
     struct Seg
     {
