@@ -553,15 +553,21 @@ void WorldPolygon::WriteToBuffer(WADFile* file, AmberAutoBuffer* buffer, bool du
     uint8_t record[1 + 255 * 28];
     record[0] = static_cast<uint8_t>(count);
     uint8_t* out = record + 1;
+    auto put = [&out](float value) {
+        uint32_t bits;
+        memcpy(&bits, &value, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        memcpy(out, &bits, 4);
+        out += 4;
+#else
+        for(int b = 0; b < 4; b++) *out++ = static_cast<uint8_t>(bits >> (8 * b));
+#endif
+    };
     for(int i = 0; i < count; i++)
     {
-        for(float value : {points[i].mX, points[i].mY, points[i].mZ, texCoords[i].mX, texCoords[i].mY,
-                           lightmapCoords[i].mX, lightmapCoords[i].mY})
-        {
-            uint32_t bits;
-            memcpy(&bits, &value, 4);
-            for(int b = 0; b < 4; b++) *out++ = static_cast<uint8_t>(bits >> (8 * b));
-        }
+        put(points[i].mX), put(points[i].mY), put(points[i].mZ);
+        put(texCoords[i].mX), put(texCoords[i].mY);
+        put(lightmapCoords[i].mX), put(lightmapCoords[i].mY);
     }
     buffer->AppendVoidData(record, static_cast<unsigned>(out - record));
     if(!file) buffer->AppendInt16(-1);
