@@ -343,8 +343,18 @@ bool DropsPoint(const Point3DPack* p, int count, int i)
     const Point3DPack& next = p[(i + 1) % count];
     if(SamePoint(cur, prev) || SamePoint(cur, next)) return true;
     if(!(prev.mZ == cur.mZ && cur.mZ == next.mZ)) return false;
-    double a1 = atan2(next.mY - cur.mY, next.mX - cur.mX);
-    double a0 = atan2(cur.mY - prev.mY, cur.mX - prev.mX);
+    const float ux = next.mX - cur.mX, uy = next.mY - cur.mY;
+    const float vx = cur.mX - prev.mX, vy = cur.mY - prev.mY;
+    // The angles differ by no less than the angle between the two
+    // directions: where that is a right angle or more, or its sine is twice
+    // the tolerance, the point stays whatever atan2 rounds.
+    const double dot = static_cast<double>(ux) * vx + static_cast<double>(uy) * vy;
+    const double cross = static_cast<double>(ux) * vy - static_cast<double>(uy) * vx;
+    const double norms = (static_cast<double>(ux) * ux + static_cast<double>(uy) * uy) *
+                         (static_cast<double>(vx) * vx + static_cast<double>(vy) * vy);
+    if(std::isfinite(norms) && norms > 0.0 && (dot <= 0.0 || cross * cross > 4.0e-8 * norms)) return false;
+    double a1 = atan2(uy, ux);
+    double a0 = atan2(vy, vx);
     return fabs(a1 - a0) < 0.0001;
 }
 }
