@@ -7,7 +7,8 @@
 // Then each map once more in a child process of its own, beside the node
 // builder on that map alone: the child's peak resident memory while it builds
 // (above what it held with the file read) against the size of the map's
-// lumps, and the node builder's whole peak.
+// lumps, and the node builder's whole peak. The heap is set up first, as the
+// program sets it up before it builds anything.
 // Skipped when the WAD is not at hand; reported, never failing.
 #include "FreedoomWad.h"
 
@@ -15,6 +16,7 @@
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/CameraManager.h"
+#include "ZBoot/HeapSetup.h"
 
 #include <algorithm>
 #include <chrono>
@@ -322,6 +324,9 @@ int main(int argc, char** argv)
 {
     std::string wad = FindFreedoom2Wad();
     if(argc >= 3 && strcmp(argv[1], "--peak-of") == 0) return PeakOf(argv + 2);
+    // The program sets its heap up before anything else (RunEngine): the
+    // builds here run on the heap it builds on.
+    PrepareHeap();
     if(argc == 3 && strcmp(argv[1], "--map") == 0)
     {
         if(wad.empty()) return 1;

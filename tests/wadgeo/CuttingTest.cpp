@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 namespace
@@ -128,6 +130,28 @@ TEST(WadCutting, RingCleanUp)
     WADFile::Ring same = {V(3, 3), V(3, 3), V(3, 3)};
     WADFile::EliminateBisectors(same);
     EXPECT_LE(same.size(), 1u);
+}
+
+TEST(WadCutting, RingCleanUpDropsCornersWithinItsToleranceOnly)
+{
+    // Seen from (0, 0), the corner at (1000, 0) and the next at (2000, h)
+    // lie the angle apart: within 0.001 radians the corner goes, beyond it
+    // (by a little or a lot) it stays.
+    struct Bend
+    {
+        double angle;
+        bool dropped;
+    };
+    const Bend bends[] = {{0.0005, true}, {0.0009, true},  {0.0011, false},  {0.0019, false},
+                          {0.003, false}, {-0.0009, true}, {-0.0011, false}, {0.7, false}};
+    for(const Bend& b : bends)
+    {
+        SCOPED_TRACE(b.angle);
+        float h = static_cast<float>(2000.0 * std::tan(b.angle));
+        WADFile::Ring ring = {V(0, 0), V(1000, 0), V(2000, h), V(2000, 3000), V(0, 3000)};
+        WADFile::EliminateBisectors(ring);
+        EXPECT_EQ(ring.size(), b.dropped ? 4u : 5u);
+    }
 }
 
 TEST(WadCutting, LShapeIsCutSharpestEarFirst)

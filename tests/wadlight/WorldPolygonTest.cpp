@@ -143,6 +143,32 @@ TEST(WorldPolygonCompress, DropsDuplicateAndStraightPointsKeepingTheirCoordinate
     EXPECT_EQ(small->pointsTotal, 4);
 }
 
+TEST(WorldPolygonCompress, DropsAPointOnlyWhereTheOutlineBendsLessThanTheTolerance)
+{
+    // The point at (1000, 0) bends the outline by the angle: within 1e-4
+    // radians it goes, beyond it (by a little or a lot, or turning back on
+    // itself) it stays.
+    struct Bend
+    {
+        double angle;
+        bool dropped;
+    };
+    const Bend bends[] = {{0.0, true},     {0.3e-4, true}, {0.9e-4, true},  {1.1e-4, false},  {1.9e-4, false},
+                          {3.0e-4, false}, {0.05, false},  {-0.9e-4, true}, {-1.1e-4, false}, {-1.5, false}};
+    for(const Bend& b : bends)
+    {
+        SCOPED_TRACE(b.angle);
+        float rise = static_cast<float>(1000.0 * std::tan(b.angle));
+        Owned polygon(MakePolygon({{0, 0, 0}, {1000, 0, 0}, {2000, rise, 0}, {2000, 3000, 0}, {0, 3000, 0}}));
+        polygon->Compress();
+        EXPECT_EQ(polygon->pointsTotal, b.dropped ? 4 : 5);
+    }
+    // A spike that turns straight back stays too.
+    Owned spike(MakePolygon({{0, 0, 0}, {1000, 0, 0}, {500, 0.01f, 0}, {500, 3000, 0}, {0, 3000, 0}}));
+    spike->Compress();
+    EXPECT_EQ(spike->pointsTotal, 5);
+}
+
 TEST(WorldPolygonCompress, ARecordHoldingItsPointsCompressesAndIsRefilled)
 {
     // Its arrays start zeroed, as Allocate's do; compressing keeps them in

@@ -114,7 +114,10 @@ bool SameDirection(float a, float b)
 }
 }
 
-bool IsPointOnSegment(float ax, float ay, float bx, float by, float px, float py)
+namespace
+{
+// IsPointOnSegment's body, inlined into MeetSegments' four end tests.
+inline __attribute__((always_inline)) bool OnSegment(float ax, float ay, float bx, float by, float px, float py)
 {
     if(px == ax && py == ay) return true;
     if(bx == ax && by == ay) return false;
@@ -147,6 +150,12 @@ bool IsPointOnSegment(float ax, float ay, float bx, float by, float px, float py
         if(sine2 < cxAngleBelow * cxAngleBelow) return true;
     }
     return SameDirection(std::atan2(uy, ux), std::atan2(vy, vx));
+}
+}
+
+bool IsPointOnSegment(float ax, float ay, float bx, float by, float px, float py)
+{
+    return OnSegment(ax, ay, bx, by, px, py);
 }
 
 int CrossSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX,
@@ -247,7 +256,7 @@ int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, flo
         {x1, y1, x2, y2, x3, y3}, {x1, y1, x2, y2, x4, y4}, {x3, y3, x4, y4, x1, y1}, {x3, y3, x4, y4, x2, y2}};
     for(const float* e : ends)
     {
-        if(!IsPointOnSegment(e[0], e[1], e[2], e[3], e[4], e[5])) continue;
+        if(!OnSegment(e[0], e[1], e[2], e[3], e[4], e[5])) continue;
         Write(outX, outY, e[4], e[5]);
         return 1;
     }

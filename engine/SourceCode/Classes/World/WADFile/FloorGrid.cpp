@@ -16,6 +16,13 @@ float BoxMargin(float x0, float y0, float x1, float y1)
 }
 constexpr int cxMaxCellsPerSide = 1024;
 constexpr double cxMostFinerCells = 65536.0;
+// Classified only where the crossing's products cannot overflow a float.
+constexpr float cxMostClassifiedCoordinate = 1.0e15f;
+// A polygon's edges may mark this many cells for each cell its box covers
+// (and a few per edge) before it is left unclassified: long slanted edges
+// over a large box would cost more than the states save.
+constexpr size_t cxMarksPerCell = 16;
+constexpr size_t cxMarksPerEdge = 64;
 }
 
 bool FloorGrid::Contains(const WAD_FloorPoly* polygon, float x, float y)
@@ -113,7 +120,76 @@ int FloorGrid::Row(double y) const
     return static_cast<int>(q);
 }
 
-void FloorGrid::Build(std::vector<WAD_FloorPoly*> polygons, double cellsPerPolygon)
+// Why a cell's state holds for every point that reads it: such a point lies
+// in the cell (but for the rounding of the division that finds the cell; a
+// point past the grid lies in no polygon's box), so about mClear or more from
+// the box of every edge not near, along one axis or the other. An edge above
+// or below it is never counted, and for one beside it the rounded crossing
+// lies within far less than that of the edge's span, so each such edge
+// counts as it would in exact arithmetic. Exact crossing parity is even-odd
+// insideness, which cannot change over a region no edge meets: the cell, and
+// a run of such cells side by side.
+void FloorGrid::ClassifyPolygon(int i, std::vector<uint8_t>& states, std::vector<int>& stack) const
+{
+    const Box& b = mBoxes[i];
+    const int c0 = Column(b.x0), c1 = Column(b.x1), r0 = Row(b.y0), r1 = Row(b.y1);
+    const int w = c1 - c0 + 1, h = r1 - r0 + 1;
+    states.assign(static_cast<size_t>(w) * h, cxTestEdges);
+    const WAD_FloorPoly* polygon = mPolygons[i];
+    const int n = polygon->verticesTotal;
+    for(int k = 0; k < n; k++)
+        if(!(std::fabs(polygon->vertices[k].x) <= cxMostClassifiedCoordinate) ||
+           !(std::fabs(polygon->vertices[k].y) <= cxMostClassifiedCoordinate))
+            return;
+    std::fill(states.begin(), states.end(), cxUnsettled);
+    const size_t budget = cxMarksPerCell * states.size() + cxMarksPerEdge * static_cast<size_t>(n);
+    size_t marks = 0;
+    for(int k = 0; k < n; k++)
+    {
+        const UDMFVertex& p = polygon->vertices[k];
+        const UDMFVertex& q = polygon->vertices[k + 1 < n ? k + 1 : 0];
+        int e0 = std::max(c0, Column(std::min(p.x, q.x) - mClear));
+        int e1 = std::min(c1, Column(std::max(p.x, q.x) + mClear));
+        int f0 = std::max(r0, Row(std::min(p.y, q.y) - mClear));
+        int f1 = std::min(r1, Row(std::max(p.y, q.y) + mClear));
+        if(e0 > e1 || f0 > f1) continue;
+        marks += static_cast<size_t>(e1 - e0 + 1) * (f1 - f0 + 1);
+        if(marks > budget)
+        {
+            std::fill(states.begin(), states.end(), cxTestEdges);
+            return;
+        }
+        for(int c = e0; c <= e1; c++)
+            for(int r = f0; r <= f1; r++) states[static_cast<size_t>(c - c0) * h + (r - r0)] = cxTestEdges;
+    }
+    // Each run of unsettled cells takes the state of its first cell's centre.
+    for(size_t start = 0; start < states.size(); start++)
+    {
+        if(states[start] != cxUnsettled) continue;
+        int c = static_cast<int>(start / h), r = static_cast<int>(start % h);
+        float x = static_cast<float>(mX0 + (c0 + c + 0.5) * mCellW);
+        float y = static_cast<float>(mY0 + (r0 + r + 0.5) * mCellH);
+        const uint8_t state = Holds(i, x, y) ? cxHoldsAll : cxHoldsNone;
+        states[start] = state;
+        stack.assign(1, static_cast<int>(start));
+        while(!stack.empty())
+        {
+            int at = stack.back();
+            stack.pop_back();
+            int ac = at / h, ar = at % h;
+            auto settle = [&](int nc, int nr) {
+                if(nc < 0 || nc >= w || nr < 0 || nr >= h) return;
+                int next = nc * h + nr;
+                if(states[next] != cxUnsettled) return;
+                states[next] = state;
+                stack.push_back(next);
+            };
+            settle(ac - 1, ar), settle(ac + 1, ar), settle(ac, ar - 1), settle(ac, ar + 1);
+        }
+    }
+}
+
+void FloorGrid::Build(std::vector<WAD_FloorPoly*> polygons, double cellsPerPolygon, bool classify)
 {
     Clear();
     mBuilt = true;
@@ -188,6 +264,27 @@ void FloorGrid::Build(std::vector<WAD_FloorPoly*> polygons, double cellsPerPolyg
     for(size_t c = 1; c < counts.size(); c++) mStarts[c] = mStarts[c - 1] + counts[c - 1];
     mItems.assign(static_cast<size_t>(mStarts.back()), 0);
     std::vector<int> fill(mStarts.begin(), mStarts.end() - 1);
+    if(!classify)
+    {
+        for(size_t i = 0; i < mPolygons.size(); i++)
+            if(placed[i]) forCells(mBoxes[i], [&](int cell) { mItems[fill[cell]++] = static_cast<int>(i); });
+        return;
+    }
+    // The clearance grows with the coordinates as the boxes' margins do,
+    // and is far wider than the crossing's rounding at any of them.
+    double size = std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
+    mClear = 2.0 + size * 4.0e-5;
+    mStates.assign(mItems.size(), cxTestEdges);
+    std::vector<uint8_t> states;
+    std::vector<int> stack;
     for(size_t i = 0; i < mPolygons.size(); i++)
-        if(placed[i]) forCells(mBoxes[i], [&](int cell) { mItems[fill[cell]++] = static_cast<int>(i); });
+    {
+        if(!placed[i]) continue;
+        ClassifyPolygon(static_cast<int>(i), states, stack);
+        size_t k = 0;
+        forCells(mBoxes[i], [&](int cell) {
+            mStates[fill[cell]] = states[k++];
+            mItems[fill[cell]++] = static_cast<int>(i);
+        });
+    }
 }

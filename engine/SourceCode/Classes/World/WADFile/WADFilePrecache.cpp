@@ -232,7 +232,7 @@ void ReferenceFloors::Build(AmberLinkedList* list)
     }
     // The reference outlines are few and large, and the mesh asks of a point
     // in every piece: a finer grid than one cell each.
-    mGrid.Build(std::move(polygons), cxReferenceCellsPerPolygon);
+    mGrid.Build(std::move(polygons), cxReferenceCellsPerPolygon, true);
 }
 
 bool ReferenceFloors::Indexes(AmberLinkedList* list) const
@@ -249,10 +249,7 @@ WAD_FloorPoly* ReferenceFloors::Find(float x, float y)
     // that holds it is one of these unless it is not on the list.
     const std::vector<WAD_FloorPoly*>& polygons = mGrid.Polygons();
     mScratch.clear();
-    mGrid.FirstWhere(x, y, [&](int i) {
-        if(mGrid.Holds(i, x, y)) mScratch.push_back(i);
-        return false;
-    });
+    mGrid.ForEachHolding(x, y, [&](int i) { mScratch.push_back(i); });
     // ChooseMatch without gathering the matches: their count, the first, and
     // the first that is not a hole of its enclosing polygon's sector.
     int matches = 0;

@@ -389,7 +389,9 @@ void WADFile::SaveToFile(const char* path)
         const uint8_t* data = buffer.GetRawData();
         if(!data || buffer.GetCursor() < least || buffer.GetCursor() == 0) return;
         put(data, buffer.GetCursor());
-        buffer.RemoveBytes(static_cast<int>(buffer.GetCursor()));
+        // Back to the start without clearing what was sent: what follows
+        // writes over it, and nothing reads past the cursor.
+        buffer.Seek(-static_cast<int>(buffer.GetCursor()));
     };
     auto move = [&]() { moveAtLeast(0); };
     auto moveSome = [&]() { moveAtLeast(cxWriteBlock); };

@@ -343,8 +343,18 @@ bool DropsPoint(const Point3DPack* p, int count, int i)
     const Point3DPack& next = p[(i + 1) % count];
     if(SamePoint(cur, prev) || SamePoint(cur, next)) return true;
     if(!(prev.mZ == cur.mZ && cur.mZ == next.mZ)) return false;
-    double a1 = atan2(next.mY - cur.mY, next.mX - cur.mX);
-    double a0 = atan2(cur.mY - prev.mY, cur.mX - prev.mX);
+    const float ux = next.mX - cur.mX, uy = next.mY - cur.mY;
+    const float vx = cur.mX - prev.mX, vy = cur.mY - prev.mY;
+    // The angles differ by no less than the angle between the two
+    // directions: where that is a right angle or more, or its sine is twice
+    // the tolerance, the point stays whatever atan2 rounds.
+    const double dot = static_cast<double>(ux) * vx + static_cast<double>(uy) * vy;
+    const double cross = static_cast<double>(ux) * vy - static_cast<double>(uy) * vx;
+    const double norms = (static_cast<double>(ux) * ux + static_cast<double>(uy) * uy) *
+                         (static_cast<double>(vx) * vx + static_cast<double>(vy) * vy);
+    if(std::isfinite(norms) && norms > 0.0 && (dot <= 0.0 || cross * cross > 4.0e-8 * norms)) return false;
+    double a1 = atan2(uy, ux);
+    double a0 = atan2(vy, vx);
     return fabs(a1 - a0) < 0.0001;
 }
 }
@@ -553,15 +563,21 @@ void WorldPolygon::WriteToBuffer(WADFile* file, AmberAutoBuffer* buffer, bool du
     uint8_t record[1 + 255 * 28];
     record[0] = static_cast<uint8_t>(count);
     uint8_t* out = record + 1;
+    auto put = [&out](float value) {
+        uint32_t bits;
+        memcpy(&bits, &value, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        memcpy(out, &bits, 4);
+        out += 4;
+#else
+        for(int b = 0; b < 4; b++) *out++ = static_cast<uint8_t>(bits >> (8 * b));
+#endif
+    };
     for(int i = 0; i < count; i++)
     {
-        for(float value : {points[i].mX, points[i].mY, points[i].mZ, texCoords[i].mX, texCoords[i].mY,
-                           lightmapCoords[i].mX, lightmapCoords[i].mY})
-        {
-            uint32_t bits;
-            memcpy(&bits, &value, 4);
-            for(int b = 0; b < 4; b++) *out++ = static_cast<uint8_t>(bits >> (8 * b));
-        }
+        put(points[i].mX), put(points[i].mY), put(points[i].mZ);
+        put(texCoords[i].mX), put(texCoords[i].mY);
+        put(lightmapCoords[i].mX), put(lightmapCoords[i].mY);
     }
     buffer->AppendVoidData(record, static_cast<unsigned>(out - record));
     if(!file) buffer->AppendInt16(-1);
