@@ -500,6 +500,7 @@ void WADFile::BuildSight()
     }
     sight.mSeenStamp.assign(sectors, 0);
     sight.mSeenBoxes.assign(static_cast<size_t>(sectors) * 4, 0.0f);
+    sight.mFirstSeenLeaf.assign(sectors, WadSight::cxNoLeaf);
     sight.mCutStamp.assign(sight.mLines.size(), 0);
     sight.mLineSeenStamp.assign(sight.mLines.size(), 0);
     sight.mRank.assign(sectors, 0);
@@ -929,6 +930,7 @@ bool WADFile::SeeFromEye()
     }
     sight.mNextRank = 0;
     sight.mLeakWindows.clear();
+    sight.mSeenLeaves.clear();
     for(int32_t line : cut) sight.mCutStamp[line] = sight.mStamp;
     sight.mEyeZ = eye[2];
     if(!(sight.mHasTree ? WalkSightTree(eye[0], eye[1], eye[2]) : SearchThroughOpenings(first, eye[0], eye[1])))

@@ -155,8 +155,19 @@ struct WadSight
     uint32_t mStamp = 0;
     std::vector<uint32_t> mSeenStamp;
     // Per sector, four floats: the box of the leaves it was seen in (every
-    // box when the search had no leaves).
+    // box when the search had no leaves). Walking the tree, each of those
+    // leaves' boxes too, newest first: mFirstSeenLeaf[sector] into
+    // mSeenLeaves, each naming the next (cxNoLeaf: no boxes, the sector's
+    // box alone decides).
     std::vector<float> mSeenBoxes;
+    struct SeenLeaf
+    {
+        float box[4];
+        int32_t next;
+    };
+    static constexpr int32_t cxNoLeaf = -1;
+    std::vector<int32_t> mFirstSeenLeaf;
+    std::vector<SeenLeaf> mSeenLeaves;
     std::vector<int32_t> mRank;
     int32_t mNextRank = 0;
     // Per sector, the directions it was already searched from this frame.
@@ -179,6 +190,7 @@ struct WadSight
         mRank[sector] = mNextRank++;
         float* box = &mSeenBoxes[static_cast<size_t>(sector) * 4];
         box[0] = box[1] = -1e30f, box[2] = box[3] = 1e30f;
+        mFirstSeenLeaf[sector] = cxNoLeaf;
         return true;
     }
     // Walking the tree, the sector was reached in a leaf inside box: its
@@ -187,9 +199,11 @@ struct WadSight
     {
         const bool first = Reach(sector);
         float* box = &mSeenBoxes[static_cast<size_t>(sector) * 4];
-        if(!leafBox)
+        if(!leafBox || (!first && mFirstSeenLeaf[sector] == cxNoLeaf))
         {
+            // Seen everywhere once seen without a box.
             box[0] = box[1] = -1e30f, box[2] = box[3] = 1e30f;
+            mFirstSeenLeaf[sector] = cxNoLeaf;
             return;
         }
         for(int k = 0; k < 2; k++)
@@ -197,14 +211,23 @@ struct WadSight
             box[k] = first ? leafBox[k] : std::min(box[k], leafBox[k]);
             box[k + 2] = first ? leafBox[k + 2] : std::max(box[k + 2], leafBox[k + 2]);
         }
+        mSeenLeaves.push_back({{leafBox[0], leafBox[1], leafBox[2], leafBox[3]}, mFirstSeenLeaf[sector]});
+        mFirstSeenLeaf[sector] = static_cast<int32_t>(mSeenLeaves.size() - 1);
     }
     // Whether a box (minimum x, y, maximum x, y) meets where the sector was seen.
     bool IsSeenNear(int sector, const float* box2) const
     {
         if(!IsSeen(sector)) return false;
-        const float* seen = &mSeenBoxes[static_cast<size_t>(sector) * 4];
-        return box2[0] <= seen[2] + 1.0f && box2[2] >= seen[0] - 1.0f && box2[1] <= seen[3] + 1.0f &&
-               box2[3] >= seen[1] - 1.0f;
+        auto meets = [box2](const float* seen) {
+            return box2[0] <= seen[2] + 1.0f && box2[2] >= seen[0] - 1.0f && box2[1] <= seen[3] + 1.0f &&
+                   box2[3] >= seen[1] - 1.0f;
+        };
+        if(!meets(&mSeenBoxes[static_cast<size_t>(sector) * 4])) return false;
+        int32_t at = mFirstSeenLeaf[sector];
+        if(at == cxNoLeaf) return true;
+        for(; at != cxNoLeaf; at = mSeenLeaves[at].next)
+            if(meets(mSeenLeaves[at].box)) return true;
+        return false;
     }
     bool IsLineSeen(int line) const
     {
