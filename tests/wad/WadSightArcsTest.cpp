@@ -103,3 +103,40 @@ TEST(WadSightArcs, TwoArcsOverlapAcrossTheTurnsEnd)
         EXPECT_EQ(arcs.Meets(c.lowB, c.highB), c.overlap);
     }
 }
+
+// The horizon hides, bin by bin, what lies under the floor and over the
+// ceiling the walls before it leave: a wall closes only the bins wholly
+// inside its directions, so nothing at its ends is hidden by rounding, and
+// walls across the turn's end close the bins on both sides of it.
+TEST(WadSightHorizon, HidesOnlyWhatEveryBinOfAnArcHides)
+{
+    struct HorizonCase
+    {
+        const char* name;
+        std::vector<std::pair<double, double>> walls; // each closes below 0.1 and above 0.3
+        double low, high, down, up;
+        bool shows;
+    };
+    const std::vector<HorizonCase> cases = {
+        {"nothing closed", {}, 0.1, 0.2, -1.0, -0.9, true},
+        {"under a wall's floor", {{0.0, 1.0}}, 0.2, 0.8, -0.5, 0.05, false},
+        {"over a wall's ceiling", {{0.0, 1.0}}, 0.2, 0.8, 0.35, 0.6, false},
+        {"between its floor and ceiling", {{0.0, 1.0}}, 0.2, 0.8, 0.15, 0.2, true},
+        {"reaching over its floor", {{0.0, 1.0}}, 0.2, 0.8, -0.5, 0.15, true},
+        {"past the wall's end", {{0.0, 1.0}}, 0.5, 1.2, -0.5, 0.05, true},
+        {"at the wall's very end", {{0.0, 1.0}}, 0.999, 1.0, -0.5, 0.05, true},
+        {"a wall across pi", {{cxPi - 0.2, cxPi + 0.2}}, -cxPi + 0.05, -cxPi + 0.15, -0.5, 0.05, false},
+        {"asked across pi", {{cxPi - 0.2, cxPi + 0.2}}, cxPi - 0.1, cxPi + 0.1, -0.5, 0.05, false},
+        {"two walls meeting", {{0.0, 0.5}, {0.5, 1.0}}, 0.1, 0.9, -0.5, 0.05, true},
+        {"a whole turn asked", {{0.0, 1.0}}, -cxPi, cxPi, -0.5, 0.05, true},
+    };
+    for(const HorizonCase& c : cases)
+    {
+        WadSight::Horizon horizon;
+        horizon.Clear();
+        for(const auto& [low, high] : c.walls)
+            horizon.Close(
+                low, high, [](double, double) { return 0.1; }, [](double, double) { return 0.3; });
+        EXPECT_EQ(horizon.Shows(c.low, c.high, c.down, c.up), c.shows) << c.name;
+    }
+}

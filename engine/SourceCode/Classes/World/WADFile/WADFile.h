@@ -254,6 +254,7 @@ public:
     // to give up.
     void BuildSightTree(const std::vector<int32_t>& lineOf);
     void FindLeakingLeaves(const std::vector<double>& sectorArea, const std::vector<double>& holed);
+    void PlaceListsInLeaves();
     bool WalkSightTree(double ex, double ey, double ez);
     bool SearchThroughOpenings(int first, double ex, double ey);
     bool SeeFromEye();

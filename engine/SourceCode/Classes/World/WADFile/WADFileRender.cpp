@@ -380,8 +380,10 @@ void WADFile::CallVisibleItems()
     visible.clear();
     mDrawing.mInFrustum = 0;
     const size_t total = mDrawing.mItemLists.size();
-    const bool sight = !xDrawEveryItem && xDrawWhatTheEyeSees && !mWorld.mWorldPolygonList &&
-                       mDrawing.mItemFlags.size() == total && SeeFromEye();
+    const bool asked =
+        !xDrawEveryItem && xDrawWhatTheEyeSees && !mWorld.mWorldPolygonList && mDrawing.mItemFlags.size() == total;
+    if(asked && mDrawing.mSight.mHasTree && !mDrawing.mSight.mListsPlaced) PlaceListsInLeaves();
+    const bool sight = asked && SeeFromEye();
     if(xDrawEveryItem)
     {
         visible = mDrawing.mItemLists;
@@ -413,7 +415,9 @@ void WADFile::CallVisibleItems()
             int32_t rank = INT32_MAX;
             const float box2[4] = {box[0], box[1], box[3], box[4]};
             const size_t end = i + 1 < total ? static_cast<size_t>(mDrawing.mItemSectorStarts[i + 1]) : sectorsEnd;
-            for(size_t k = static_cast<size_t>(mDrawing.mItemSectorStarts[i]); k < end; k++)
+            const bool placed = seen.mHasTree && seen.mListsPlaced && seen.mListPlaced[i];
+            if(placed && seen.IsListCalled(i)) rank = seen.mListRank[i];
+            for(size_t k = static_cast<size_t>(mDrawing.mItemSectorStarts[i]); k < end && !placed; k++)
             {
                 const int sector = mDrawing.mItemSectors[k];
                 if(seen.IsSeenNear(sector, box2)) rank = std::min(rank, seen.mRank[sector]);

@@ -264,6 +264,33 @@ bool WadSight::Arcs::Overlap(double lowA, double highA, double lowB, double high
     return false;
 }
 
+void WadSight::Horizon::Clear()
+{
+    floor.assign(cxBins, -4.0f);
+    ceiling.assign(cxBins, 4.0f);
+}
+
+int WadSight::Horizon::Bin(double a)
+{
+    double t = (a + cxPi) / (2.0 * cxPi);
+    t -= std::floor(t);
+    return std::min(cxBins - 1, static_cast<int>(t * cxBins));
+}
+
+bool WadSight::Horizon::Shows(double low, double high, double down, double up) const
+{
+    if(floor.empty() || high - low >= 2.0 * cxPi - 1e-9) return true;
+    const int first = Bin(low);
+    int count = Bin(high) - first;
+    if(count < 0) count += cxBins;
+    for(int k = 0; k <= count; k++)
+    {
+        const int b = (first + k) % cxBins;
+        if(up > floor[b] && down < ceiling[b]) return true;
+    }
+    return false;
+}
+
 bool WadSight::Arcs::Whole() const { return spans.size() == 1 && spans[0].first <= -cxPi && spans[0].second >= cxPi; }
 
 // ---- Building ---------------------------------------------------------------------------------
@@ -397,6 +424,7 @@ void WADFile::BuildSight()
                  0);
             const float low = std::max(FF, BF), high = std::min(FC, BC);
             entry.open = high > low;
+            entry.opening[0] = low, entry.opening[1] = high;
             for(int side = 0; side < 2 && frontSector != backSector; side++)
             {
                 const float F = side ? BF : FF, C = side ? BC : FC;
@@ -505,6 +533,12 @@ void WADFile::BuildSight()
     sight.mLineSeenStamp.assign(sight.mLines.size(), 0);
     sight.mRank.assign(sectors, 0);
     sight.mSearched.assign(sectors, {});
+    auto levelSector = [&](int s) {
+        return s >= 0 && !sight.mAlways[s] && sight.mLeakLow[s] == sight.mFloor[s] &&
+               sight.mLeakHigh[s] == sight.mCeiling[s];
+    };
+    for(WadSight::Line& entry : sight.mLines)
+        entry.level = entry.open && levelSector(entry.sector[0]) && levelSector(entry.sector[1]);
     BuildSightTree(lineOf);
     if(sight.mHasTree) FindLeakingLeaves(sectorArea, holed);
     sight.mUsable = true;
@@ -852,6 +886,63 @@ void WADFile::FindLeakingLeaves(const std::vector<double>& sectorArea, const std
     }
 }
 
+void WADFile::PlaceListsInLeaves()
+{
+    WadSight& sight = mDrawing.mSight;
+    sight.mListsPlaced = true;
+    const size_t total = mDrawing.mItemLists.size();
+    sight.mListPlaced.assign(total, 0);
+    sight.mListStamp.assign(total, 0);
+    sight.mListRank.assign(total, 0);
+    sight.mLeafListStarts.assign(sight.mLeaves.size() + 1, 0);
+    sight.mLeafLists.clear();
+    if(!sight.mHasTree || mDrawing.mItemSectorStarts.size() != total || mDrawing.mItemBoxes.size() != total * 6) return;
+    // Down the tree with each list's box, to the leaves of its sectors.
+    std::vector<std::pair<int32_t, int32_t>> placed; // leaf, list
+    std::vector<uint32_t> stack;
+    for(size_t i = 0; i < total; i++)
+    {
+        const float* box = &mDrawing.mItemBoxes[i * 6];
+        const size_t end =
+            i + 1 < total ? static_cast<size_t>(mDrawing.mItemSectorStarts[i + 1]) : mDrawing.mItemSectors.size();
+        const size_t begin = static_cast<size_t>(mDrawing.mItemSectorStarts[i]);
+        if(begin == end) continue;
+        auto meets = [box](const float* b) {
+            return box[0] <= b[2] + 1.0f && box[3] >= b[0] - 1.0f && box[1] <= b[3] + 1.0f && box[4] >= b[1] - 1.0f;
+        };
+        stack.assign(1, sight.mNodes.empty() ? WadSight::cxLeaf : static_cast<uint32_t>(sight.mNodes.size() - 1));
+        while(!stack.empty())
+        {
+            const uint32_t at = stack.back();
+            stack.pop_back();
+            if(at & WadSight::cxLeaf)
+            {
+                const int32_t leaf = static_cast<int32_t>(at & ~WadSight::cxLeaf);
+                const int sector = sight.mLeaves[leaf].sector;
+                for(size_t k = begin; k < end; k++)
+                    if(mDrawing.mItemSectors[k] == sector)
+                    {
+                        placed.push_back({leaf, static_cast<int32_t>(i)});
+                        break;
+                    }
+                continue;
+            }
+            const WadSight::Node& node = sight.mNodes[at];
+            for(int c = 0; c < 2; c++)
+                if(meets(node.box[c])) stack.push_back(node.child[c]);
+        }
+    }
+    for(const auto& [leaf, list] : placed)
+    {
+        sight.mLeafListStarts[leaf + 1]++;
+        sight.mListPlaced[list] = 1;
+    }
+    for(size_t l = 0; l < sight.mLeaves.size(); l++) sight.mLeafListStarts[l + 1] += sight.mLeafListStarts[l];
+    sight.mLeafLists.resize(placed.size());
+    std::vector<int32_t> fill(sight.mLeafListStarts.begin(), sight.mLeafListStarts.end() - 1);
+    for(const auto& [leaf, list] : placed) sight.mLeafLists[fill[leaf]++] = list;
+}
+
 // ---- Seeing ---------------------------------------------------------------------------------------
 bool WADFile::SeeFromEye()
 {
@@ -926,9 +1017,11 @@ bool WADFile::SeeFromEye()
         std::fill(sight.mSeenStamp.begin(), sight.mSeenStamp.end(), 0u);
         std::fill(sight.mCutStamp.begin(), sight.mCutStamp.end(), 0u);
         std::fill(sight.mLineSeenStamp.begin(), sight.mLineSeenStamp.end(), 0u);
+        std::fill(sight.mListStamp.begin(), sight.mListStamp.end(), 0u);
         sight.mStamp = 1;
     }
     sight.mNextRank = 0;
+    sight.mNextListRank = 0;
     sight.mLeakWindows.clear();
     sight.mSeenLeaves.clear();
     for(int32_t line : cut) sight.mCutStamp[line] = sight.mStamp;
@@ -1016,6 +1109,8 @@ bool BoxArc(double ex, double ey, const float* box, double& low, double& high)
 // Queries about what lies behind a closed direction widen by this much
 // (a hundredth of a pixel): a pixel the GL rounds past a wall's end counts.
 constexpr double cxQueryMargin = 1e-5;
+// Elevations (radians) are widened by this much, a pixel's worth or two.
+constexpr double cxElevationMargin = 0.003;
 
 // The elevations from the eye at height ez to heights low to high over
 // level points from near to far away.
@@ -1058,6 +1153,7 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
     // the window's directions, whatever closes later.
     WadSight& sight = mDrawing.mSight;
     sight.mClosed.Clear();
+    sight.mHorizon.Clear();
     const double rx = ex, ry = -ey; // the nodes' lines are in the map's frame
     std::vector<WadSight::Visit>& stack = sight.mWalk;
     stack.clear();
@@ -1079,7 +1175,43 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
             continue;
         }
         const WadSight::Leaf& leaf = sight.mLeaves[visit.child & ~WadSight::cxLeaf];
+        if(boxArc)
+        {
+            // Under or over what the walls before it hide, it does not show.
+            double far = 0.0, down = 0.0, up = 0.0;
+            const double near = DistanceToBox(ex, ey, visit.box, far);
+            Elevations(ez, sight.mLeakLow[leaf.sector], sight.mLeakHigh[leaf.sector], near, far, down, up);
+            if(!sight.mHorizon.Shows(low - cxConeMargin, high + cxConeMargin, down - cxElevationMargin,
+                                     up + cxElevationMargin))
+                continue;
+        }
         sight.ReachInLeaf(leaf.sector, visit.box);
+        // Its lists not yet called that show past what closed before: the
+        // leaf's own walls close only after.
+        if(sight.mListsPlaced)
+        {
+            const int32_t index = static_cast<int32_t>(visit.child & ~WadSight::cxLeaf);
+            for(int32_t k = sight.mLeafListStarts[index]; k < sight.mLeafListStarts[index + 1]; k++)
+            {
+                const int32_t list = sight.mLeafLists[k];
+                if(sight.mListStamp[list] == sight.mStamp) continue;
+                const float* box = &mDrawing.mItemBoxes[static_cast<size_t>(list) * 6];
+                const float box2[4] = {box[0], box[1], box[3], box[4]};
+                double listLow = 0.0, listHigh = 0.0;
+                if(BoxArc(ex, ey, box2, listLow, listHigh))
+                {
+                    if(sight.mClosed.Covers(listLow - cxQueryMargin, listHigh + cxQueryMargin)) continue;
+                    double far = 0.0, down = 0.0, up = 0.0;
+                    const double near = DistanceToBox(ex, ey, box2, far);
+                    Elevations(ez, box[2], box[5], near, far, down, up);
+                    if(!sight.mHorizon.Shows(listLow - cxConeMargin, listHigh + cxConeMargin, down - cxElevationMargin,
+                                             up + cxElevationMargin))
+                        continue;
+                }
+                sight.mListStamp[list] = sight.mStamp;
+                sight.mListRank[list] = sight.mNextListRank++;
+            }
+        }
         if(leaf.leaks)
         {
             // Rays leave a level sector through its floor or its ceiling
@@ -1138,7 +1270,54 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
             const double from = d > 0.0 ? a1 : a1 + d, to = from + std::fabs(d);
             // The line shows where the seg is not behind what closed before.
             if(sight.mClosed.Covers(from - cxQueryMargin, to + cxQueryMargin)) continue;
+            const int other = line.sector[1 - seg.side];
+            const int own = line.sector[seg.side];
+            if(own >= 0)
+            {
+                // Its walls reach from the lower floor to the higher ceiling.
+                double down = 0.0, up = 0.0;
+                const double bottom =
+                    other >= 0 ? std::min(sight.mLeakLow[own], sight.mLeakLow[other]) : sight.mLeakLow[own];
+                const double top =
+                    other >= 0 ? std::max(sight.mLeakHigh[own], sight.mLeakHigh[other]) : sight.mLeakHigh[own];
+                Elevations(ez, bottom, top, near, far, down, up);
+                if(!sight.mHorizon.Shows(from - cxConeMargin, to + cxConeMargin, down - cxElevationMargin,
+                                         up + cxElevationMargin))
+                    continue;
+            }
             sight.mLineSeenStamp[seg.line] = sight.mStamp;
+            if(line.level && !isCut)
+            {
+                // Past an opening, rays keep between its bottom and top, or
+                // the heights its unfilled walls leave, at the line.
+                const double passLow = sealed ? line.opening[0] : std::min(line.opening[0], line.gap[seg.side][0]);
+                const double passHigh = sealed ? line.opening[1] : std::max(line.opening[1], line.gap[seg.side][1]);
+                const double sx = seg.x2 - seg.x1, sy = seg.y2 - seg.y1;
+                const double toLine = std::fabs(cross) / std::sqrt(sx * sx + sy * sy);
+                // Along the ray at azimuth a, how far the seg's line lies.
+                auto reach = [&](double a) {
+                    const double dx = std::cos(a), dy = std::sin(a);
+                    const double denominator = sx * dy - sy * dx;
+                    if(std::fabs(denominator) < 1e-12) return 1e30;
+                    return std::fabs((sx * (seg.y1 - ey) - sy * (seg.x1 - ex)) / denominator);
+                };
+                auto span = [&](double a0, double a1, double& nearest, double& farthest) {
+                    const double d0 = reach(a0), d1 = reach(a1);
+                    nearest = std::min({d0, d1, toLine}), farthest = std::max(d0, d1);
+                };
+                sight.mHorizon.Close(
+                    from, to,
+                    [&](double a0, double a1) {
+                        double nearest = 0.0, farthest = 0.0;
+                        span(a0, a1, nearest, farthest);
+                        return std::atan2(passLow - ez, passLow > ez ? farthest : nearest) - cxElevationMargin;
+                    },
+                    [&](double a0, double a1) {
+                        double nearest = 0.0, farthest = 0.0;
+                        span(a0, a1, nearest, farthest);
+                        return std::atan2(passHigh - ez, passHigh > ez ? nearest : farthest) + cxElevationMargin;
+                    });
+            }
             if(sealed)
             {
                 if(!line.open) sight.mClosed.Add(from, to);

@@ -43,6 +43,11 @@ struct WadSight
         // From a side not sealed, the heights between which rays may pass
         // the line other than through the opening.
         float gap[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+        // The opening's bottom and top (when open), and whether both sides'
+        // sectors are level and their polygons keep to them (the heights
+        // bound what rays past the line can reach).
+        float opening[2] = {0.0f, 0.0f};
+        bool level = false;
     };
 
     // A set of directions from the eye: azimuths from low to high (as Arcs
@@ -80,6 +85,26 @@ struct WadSight
         bool MeetsSpan(double low, double high) const;
     };
 
+    // Around the eye in bins of azimuth, the elevations the walls met so far
+    // hide: everything under floor[bin] (the top of a step, an opening's
+    // bottom), everything over ceiling[bin]. Walking nearest first, what
+    // lies past them in a bin shows only between the two.
+    struct Horizon
+    {
+        static constexpr int cxBins = 4096;
+        std::vector<float> floor, ceiling;
+        void Clear();
+        // Whether anything between elevations down and up, at azimuths low
+        // to high (as Arcs takes them), shows in some bin.
+        bool Shows(double low, double high, double down, double up) const;
+        // Each bin wholly inside azimuths low to high: its floor raised to
+        // at least bottom(a0, a1) and its ceiling lowered to at most
+        // top(a0, a1), the bin's edges given.
+        template <typename Bottom, typename Top>
+        void Close(double low, double high, Bottom bottom, Top top);
+        static int Bin(double a);
+    };
+
     // The partition tree: a node's line (map frame) and its two children's
     // boxes (minimum x, y, maximum x, y; level frame); a child with
     // cxLeaf set is a leaf (a convex piece of one sector) and its segs run
@@ -115,6 +140,7 @@ struct WadSight
     // can meet lies in its directions); the walk's stack (a child, and the box
     // to test when its turn comes, null for the eye's side).
     Arcs mClosed;
+    Horizon mHorizon;
     std::vector<Window> mLeakWindows;
     struct Visit
     {
@@ -122,6 +148,19 @@ struct WadSight
         const float* box;
     };
     std::vector<Visit> mWalk;
+    // The drawing's lists each placed in the leaves of its sectors its box
+    // meets (leaf l's are mLeafLists[mLeafListStarts[l]] to
+    // [mLeafListStarts[l + 1]]); placed once the lists are compiled. A list
+    // is called the first time the walk reaches one of its leaves and the
+    // list's box shows past what closed before, ranked by that order
+    // (mListStamp, mListRank); lists placed nowhere are seen by sector.
+    bool mListsPlaced = false;
+    std::vector<int32_t> mLeafListStarts, mLeafLists;
+    std::vector<uint8_t> mListPlaced;
+    std::vector<uint32_t> mListStamp;
+    std::vector<int32_t> mListRank;
+    int32_t mNextListRank = 0;
+    bool IsListCalled(size_t list) const { return mListStamp[list] == mStamp; }
     // The lines by the eye the near plane may cut this frame, stamped per line.
     std::vector<int32_t> mCutLines;
     std::vector<uint32_t> mCutStamp;
@@ -247,3 +286,25 @@ struct WadSight
     // small margin; every direction when the eye is on or very near it.
     static Cone SegmentCone(double ex, double ey, double x1, double y1, double x2, double y2);
 };
+
+template <typename Bottom, typename Top>
+void WadSight::Horizon::Close(double low, double high, Bottom bottom, Top top)
+{
+    if(floor.empty() || !(high > low)) return;
+    constexpr double pi = 3.14159265358979323846, width = 2.0 * pi / cxBins;
+    if(high - low >= 2.0 * pi) return; // no bin lies wholly inside a whole turn's edges
+    // In the bins' own turn, low from -pi on.
+    while(low < -pi) low += 2.0 * pi, high += 2.0 * pi;
+    while(low >= pi) low -= 2.0 * pi, high -= 2.0 * pi;
+    const int first = Bin(low) + 1, last = Bin(low) + static_cast<int>((high - low) / width) + 1;
+    // Bins from first on whose far edge stays inside high.
+    const double start = -pi + width * static_cast<double>(first);
+    for(int k = first; k < last; k++)
+    {
+        const double a0 = start + width * static_cast<double>(k - first), a1 = a0 + width;
+        if(a0 < low || a1 > high) continue;
+        const int b = ((k % cxBins) + cxBins) % cxBins;
+        floor[b] = std::max(floor[b], static_cast<float>(bottom(a0, a1)));
+        ceiling[b] = std::min(ceiling[b], static_cast<float>(top(a0, a1)));
+    }
+}
