@@ -135,8 +135,7 @@ TEST(WadSightHorizon, HidesOnlyWhatEveryBinOfAnArcHides)
         WadSight::Horizon horizon;
         horizon.Clear();
         for(const auto& [low, high] : c.walls)
-            horizon.Close(
-                low, high, [](double, double) { return 0.1; }, [](double, double) { return 0.3; });
+            horizon.Close(low, high, [](double, double, double& bottom, double& top) { bottom = 0.1, top = 0.3; });
         EXPECT_EQ(horizon.Shows(c.low, c.high, c.down, c.up), c.shows) << c.name;
     }
 }

@@ -3,6 +3,7 @@
 // tests the world builder and the ray collision share.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 struct TwoDimensionReal
@@ -63,6 +64,17 @@ struct PolygonalHitbox
     float* mXPoints;
     float* mYPoints;
 };
+
+// True when directions (ux, uy) and (vx, vy) are surely more than an angle
+// apart whose sine squared is sineSquared: a right angle or more, or a sine
+// beyond it (false also for a zero or unbounded direction). Tests of angles
+// against a small tolerance take the atan2s only when this is false.
+inline bool AreDirectionsApart(double ux, double uy, double vx, double vy, double sineSquared)
+{
+    const double dot = ux * vx + uy * vy, cross = ux * vy - uy * vx;
+    const double norms = (ux * ux + uy * uy) * (vx * vx + vy * vy);
+    return std::isfinite(norms) && norms > 0.0 && (dot <= 0.0 || cross * cross > sineSquared * norms);
+}
 
 // ---- Segments ------------------------------------------------------------------------------------
 // Angle tolerance, in radians, of the end-point and collinearity tests.

@@ -49,6 +49,8 @@ private:
     };
     int Column(double x) const;
     int Row(double y) const;
+    template <typename Fn>
+    int Candidates(float x, float y, Fn visit) const;
 
     // What a cell notes of a polygon filed in it.
     enum CellState : uint8_t
@@ -94,37 +96,13 @@ private:
     double mClear = 0.0;
 };
 
+// The candidates at (x, y) in ascending index order, the point inside each
+// one's box: visit(index, state) with the cell's note of it (cxTestEdges when
+// the grid notes none), until it returns true; that index, or -1.
 template <typename Fn>
-int FloorGrid::FirstWhere(float x, float y, Fn visit) const
+int FloorGrid::Candidates(float x, float y, Fn visit) const
 {
     if(!mBuilt) return -1;
-    const int* cell = nullptr;
-    const int* cellEnd = nullptr;
-    if(mColumns > 0 && x == x && y == y)
-    {
-        int c = Column(x) * mRows + Row(y);
-        cell = mItems.data() + mStarts[c];
-        cellEnd = mItems.data() + mStarts[c + 1];
-    }
-    const int* other = mEverywhere.data();
-    const int* otherEnd = other + mEverywhere.size();
-    while(cell != cellEnd || other != otherEnd)
-    {
-        int i;
-        if(other == otherEnd || (cell != cellEnd && *cell < *other)) i = *cell++;
-        else i = *other++;
-        const Box& b = mBoxes[i];
-        bool everywhere = !(b.x0 <= b.x1);
-        if(!everywhere && !(x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1)) continue;
-        if(visit(i)) return i;
-    }
-    return -1;
-}
-
-template <typename Fn>
-void FloorGrid::ForEachHolding(float x, float y, Fn visit) const
-{
-    if(!mBuilt) return;
     const int* cell = nullptr;
     const int* cellEnd = nullptr;
     const uint8_t* state = nullptr;
@@ -151,7 +129,22 @@ void FloorGrid::ForEachHolding(float x, float y, Fn visit) const
         const Box& b = mBoxes[i];
         bool everywhere = !(b.x0 <= b.x1);
         if(!everywhere && !(x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1)) continue;
-        if(s == cxHoldsNone) continue;
-        if(s == cxHoldsAll || Holds(i, x, y)) visit(i);
+        if(visit(i, s)) return i;
     }
+    return -1;
+}
+
+template <typename Fn>
+int FloorGrid::FirstWhere(float x, float y, Fn visit) const
+{
+    return Candidates(x, y, [&](int i, uint8_t) { return visit(i); });
+}
+
+template <typename Fn>
+void FloorGrid::ForEachHolding(float x, float y, Fn visit) const
+{
+    Candidates(x, y, [&](int i, uint8_t s) {
+        if(s == cxHoldsAll || (s != cxHoldsNone && Holds(i, x, y))) visit(i);
+        return false;
+    });
 }

@@ -143,12 +143,10 @@ void WADFile::EliminateBisectors(Ring& ring)
             const double ux = static_cast<double>(b.x) - a.x, uy = static_cast<double>(b.y) - a.y;
             const double vx = static_cast<double>(c.x) - a.x, vy = static_cast<double>(c.y) - a.y;
             // The angles differ by no less than the angle between the two
-            // directions: at a right angle or more, or with a sine of twice
-            // the tolerance, the corner stays whatever atan2 rounds.
-            const double dot = ux * vx + uy * vy, cross = ux * vy - uy * vx;
-            const double norms = (ux * ux + uy * uy) * (vx * vx + vy * vy);
-            const bool apart = std::isfinite(norms) && norms > 0.0 && (dot <= 0.0 || cross * cross > 4.0e-6 * norms);
-            if(!apart && std::fabs(std::atan2(uy, ux) - std::atan2(vy, vx)) < 0.001)
+            // directions: with a sine of twice the tolerance, the corner
+            // stays whatever atan2 rounds.
+            if(!AreDirectionsApart(ux, uy, vx, vy, 4.0e-6) &&
+               std::fabs(std::atan2(uy, ux) - std::atan2(vy, vx)) < 0.001)
             {
                 ring.erase(ring.begin() + static_cast<long>(p));
                 removed = true;

@@ -528,7 +528,6 @@ void WADFile::BuildSight()
     }
     sight.mSeenStamp.assign(sectors, 0);
     sight.mSeenBoxes.assign(static_cast<size_t>(sectors) * 4, 0.0f);
-    sight.mFirstSeenLeaf.assign(sectors, WadSight::cxNoLeaf);
     sight.mCutStamp.assign(sight.mLines.size(), 0);
     sight.mLineSeenStamp.assign(sight.mLines.size(), 0);
     sight.mRank.assign(sectors, 0);
@@ -790,12 +789,6 @@ void WADFile::FindLeakingLeaves(const std::vector<double>& sectorArea, const std
     }
     if(!any) return;
 
-    struct Open
-    {
-        bool leaks = true;
-        float box[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    };
-    std::vector<Open> open(sight.mLeaves.size());
     std::vector<double> areaOf(sectors, 0.0), holesOf(sectors, 0.0);
     PlaneCell inside, outside, scratch;
     std::vector<PlaneCell> pieces;
@@ -839,11 +832,10 @@ void WADFile::FindLeakingLeaves(const std::vector<double>& sectorArea, const std
                 box[3] = std::max(box[3], static_cast<float>(p[1]));
         }
         holesOf[leaf.sector] += holes;
-        Open& leafOpen = open[index];
-        leafOpen.leaks = pieces.size() > cxPiecesMost || holes > cxCrackArea || holes > cxCrackWidth * perimeter;
-        if(pieces.size() > cxPiecesMost) return;
-        std::copy(box, box + 4, leafOpen.box);
-        sight.mLeaves[index].holes = leafOpen.leaks;
+        WadSight::Leaf& measured = sight.mLeaves[index];
+        measured.leaks = pieces.size() > cxPiecesMost || holes > cxCrackArea || holes > cxCrackWidth * perimeter;
+        measured.holes = measured.leaks && pieces.size() <= cxPiecesMost;
+        std::copy(box, box + 4, measured.holeBox);
     };
     // Down the tree, each child's cell the part of its node's on the
     // child's side (child 0 on the left of the line in the level's frame).
@@ -870,19 +862,13 @@ void WADFile::FindLeakingLeaves(const std::vector<double>& sectorArea, const std
             stack.push_back({node.child[c], std::move(side)});
         }
     }
-    for(size_t i = 0; i < sight.mLeaves.size(); i++)
+    for(WadSight::Leaf& leaf : sight.mLeaves)
     {
-        WadSight::Leaf& leaf = sight.mLeaves[i];
         const int s = leaf.sector;
         if(holed[s] < 0.0) continue;
         const double area = std::fabs(sectorArea[s]) * 0.5, tolerance = 1.0 + area * 1e-4;
         if(std::fabs(areaOf[s] - area) > tolerance || holesOf[s] + tolerance < holed[s])
-        {
-            leaf.holes = false;
-            continue;
-        }
-        leaf.leaks = open[i].leaks;
-        if(leaf.holes) std::copy(open[i].box, open[i].box + 4, leaf.holeBox);
+            leaf.leaks = true, leaf.holes = false;
     }
 }
 
@@ -1023,7 +1009,6 @@ bool WADFile::SeeFromEye()
     sight.mNextRank = 0;
     sight.mNextListRank = 0;
     sight.mLeakWindows.clear();
-    sight.mSeenLeaves.clear();
     for(int32_t line : cut) sight.mCutStamp[line] = sight.mStamp;
     sight.mEyeZ = eye[2];
     if(!(sight.mHasTree ? WalkSightTree(eye[0], eye[1], eye[2]) : SearchThroughOpenings(first, eye[0], eye[1])))
@@ -1140,6 +1125,15 @@ double DistanceToBox(double ex, double ey, const float* box, double& far)
     far = std::sqrt(fx * fx + fy * fy);
     return std::sqrt(dx * dx + dy * dy);
 }
+
+// The elevations (down, up) from the eye at (ex, ey, ez) of heights bottom
+// to top over a box on the level; far is the box's farthest point.
+void BoxElevations(double ex, double ey, double ez, const float* box2, double bottom, double top, double& down,
+                   double& up, double& far)
+{
+    const double near = DistanceToBox(ex, ey, box2, far);
+    Elevations(ez, bottom, top, near, far, down, up);
+}
 }
 
 bool WADFile::WalkSightTree(double ex, double ey, double ez)
@@ -1154,6 +1148,10 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
     WadSight& sight = mDrawing.mSight;
     sight.mClosed.Clear();
     sight.mHorizon.Clear();
+    auto overHorizon = [&](double low, double high, double down, double up) {
+        return sight.mHorizon.Shows(low - cxConeMargin, high + cxConeMargin, down - cxElevationMargin,
+                                    up + cxElevationMargin);
+    };
     const double rx = ex, ry = -ey; // the nodes' lines are in the map's frame
     std::vector<WadSight::Visit>& stack = sight.mWalk;
     stack.clear();
@@ -1179,11 +1177,9 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
         {
             // Under or over what the walls before it hide, it does not show.
             double far = 0.0, down = 0.0, up = 0.0;
-            const double near = DistanceToBox(ex, ey, visit.box, far);
-            Elevations(ez, sight.mLeakLow[leaf.sector], sight.mLeakHigh[leaf.sector], near, far, down, up);
-            if(!sight.mHorizon.Shows(low - cxConeMargin, high + cxConeMargin, down - cxElevationMargin,
-                                     up + cxElevationMargin))
-                continue;
+            BoxElevations(ex, ey, ez, visit.box, sight.mLeakLow[leaf.sector], sight.mLeakHigh[leaf.sector], down, up,
+                          far);
+            if(!overHorizon(low, high, down, up)) continue;
         }
         sight.ReachInLeaf(leaf.sector, visit.box);
         // Its lists not yet called that show past what closed before: the
@@ -1202,11 +1198,8 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 {
                     if(sight.mClosed.Covers(listLow - cxQueryMargin, listHigh + cxQueryMargin)) continue;
                     double far = 0.0, down = 0.0, up = 0.0;
-                    const double near = DistanceToBox(ex, ey, box2, far);
-                    Elevations(ez, box[2], box[5], near, far, down, up);
-                    if(!sight.mHorizon.Shows(listLow - cxConeMargin, listHigh + cxConeMargin, down - cxElevationMargin,
-                                             up + cxElevationMargin))
-                        continue;
+                    BoxElevations(ex, ey, ez, box2, box[2], box[5], down, up, far);
+                    if(!overHorizon(listLow, listHigh, down, up)) continue;
                 }
                 sight.mListStamp[list] = sight.mStamp;
                 sight.mListRank[list] = sight.mNextListRank++;
@@ -1281,9 +1274,7 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 const double top =
                     other >= 0 ? std::max(sight.mLeakHigh[own], sight.mLeakHigh[other]) : sight.mLeakHigh[own];
                 Elevations(ez, bottom, top, near, far, down, up);
-                if(!sight.mHorizon.Shows(from - cxConeMargin, to + cxConeMargin, down - cxElevationMargin,
-                                         up + cxElevationMargin))
-                    continue;
+                if(!overHorizon(from, to, down, up)) continue;
             }
             sight.mLineSeenStamp[seg.line] = sight.mStamp;
             if(line.level && !isCut)
@@ -1294,29 +1285,23 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 const double passHigh = sealed ? line.opening[1] : std::max(line.opening[1], line.gap[seg.side][1]);
                 const double sx = seg.x2 - seg.x1, sy = seg.y2 - seg.y1;
                 const double toLine = std::fabs(cross) / std::sqrt(sx * sx + sy * sy);
-                // Along the ray at azimuth a, how far the seg's line lies.
+                // Along the ray at azimuth a, how far the seg's line lies;
+                // the bins come in turn, each starting where the last ended.
                 auto reach = [&](double a) {
                     const double dx = std::cos(a), dy = std::sin(a);
                     const double denominator = sx * dy - sy * dx;
                     if(std::fabs(denominator) < 1e-12) return 1e30;
                     return std::fabs((sx * (seg.y1 - ey) - sy * (seg.x1 - ex)) / denominator);
                 };
-                auto span = [&](double a0, double a1, double& nearest, double& farthest) {
-                    const double d0 = reach(a0), d1 = reach(a1);
-                    nearest = std::min({d0, d1, toLine}), farthest = std::max(d0, d1);
-                };
-                sight.mHorizon.Close(
-                    from, to,
-                    [&](double a0, double a1) {
-                        double nearest = 0.0, farthest = 0.0;
-                        span(a0, a1, nearest, farthest);
-                        return std::atan2(passLow - ez, passLow > ez ? farthest : nearest) - cxElevationMargin;
-                    },
-                    [&](double a0, double a1) {
-                        double nearest = 0.0, farthest = 0.0;
-                        span(a0, a1, nearest, farthest);
-                        return std::atan2(passHigh - ez, passHigh > ez ? nearest : farthest) + cxElevationMargin;
-                    });
+                double edge = 0.0, edgeReach = 0.0;
+                bool edgeKnown = false;
+                sight.mHorizon.Close(from, to, [&](double a0, double a1, double& bottom, double& top) {
+                    const double d0 = edgeKnown && a0 == edge ? edgeReach : reach(a0), d1 = reach(a1);
+                    edge = a1, edgeReach = d1, edgeKnown = true;
+                    const double nearest = std::min({d0, d1, toLine}), farthest = std::max(d0, d1);
+                    bottom = std::atan2(passLow - ez, passLow > ez ? farthest : nearest) - cxElevationMargin;
+                    top = std::atan2(passHigh - ez, passHigh > ez ? nearest : farthest) + cxElevationMargin;
+                });
             }
             if(sealed)
             {
@@ -1398,8 +1383,7 @@ bool WADFile::IsSeenInLeak(const float* box) const
     double low = 0.0, high = 0.0;
     if(!BoxArc(sight.mEyeX, sight.mEyeY, box2, low, high)) return true;
     double far = 0.0, down = 0.0, up = 0.0;
-    const double near = DistanceToBox(sight.mEyeX, sight.mEyeY, box2, far);
-    Elevations(sight.mEyeZ, box[2], box[5], near, far, down, up);
+    BoxElevations(sight.mEyeX, sight.mEyeY, sight.mEyeZ, box2, box[2], box[5], down, up, far);
     for(const WadSight::Window& window : sight.mLeakWindows)
         if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin && box[2] <= window.below &&
            box[5] >= window.above && far + 1.0 >= window.nearest &&

@@ -97,11 +97,11 @@ struct WadSight
         // Whether anything between elevations down and up, at azimuths low
         // to high (as Arcs takes them), shows in some bin.
         bool Shows(double low, double high, double down, double up) const;
-        // Each bin wholly inside azimuths low to high: its floor raised to
-        // at least bottom(a0, a1) and its ceiling lowered to at most
-        // top(a0, a1), the bin's edges given.
-        template <typename Bottom, typename Top>
-        void Close(double low, double high, Bottom bottom, Top top);
+        // Each bin wholly inside azimuths low to high, in turn: bounds(a0,
+        // a1, bottom, top) given the bin's edges gives the elevations its
+        // floor is raised to and its ceiling lowered to.
+        template <typename Bounds>
+        void Close(double low, double high, Bounds bounds);
         static int Bin(double a);
     };
 
@@ -194,19 +194,8 @@ struct WadSight
     uint32_t mStamp = 0;
     std::vector<uint32_t> mSeenStamp;
     // Per sector, four floats: the box of the leaves it was seen in (every
-    // box when the search had no leaves). Walking the tree, each of those
-    // leaves' boxes too, newest first: mFirstSeenLeaf[sector] into
-    // mSeenLeaves, each naming the next (cxNoLeaf: no boxes, the sector's
-    // box alone decides).
+    // box when the search had no leaves).
     std::vector<float> mSeenBoxes;
-    struct SeenLeaf
-    {
-        float box[4];
-        int32_t next;
-    };
-    static constexpr int32_t cxNoLeaf = -1;
-    std::vector<int32_t> mFirstSeenLeaf;
-    std::vector<SeenLeaf> mSeenLeaves;
     std::vector<int32_t> mRank;
     int32_t mNextRank = 0;
     // Per sector, the directions it was already searched from this frame.
@@ -229,7 +218,6 @@ struct WadSight
         mRank[sector] = mNextRank++;
         float* box = &mSeenBoxes[static_cast<size_t>(sector) * 4];
         box[0] = box[1] = -1e30f, box[2] = box[3] = 1e30f;
-        mFirstSeenLeaf[sector] = cxNoLeaf;
         return true;
     }
     // Walking the tree, the sector was reached in a leaf inside box: its
@@ -238,11 +226,9 @@ struct WadSight
     {
         const bool first = Reach(sector);
         float* box = &mSeenBoxes[static_cast<size_t>(sector) * 4];
-        if(!leafBox || (!first && mFirstSeenLeaf[sector] == cxNoLeaf))
+        if(!leafBox)
         {
-            // Seen everywhere once seen without a box.
             box[0] = box[1] = -1e30f, box[2] = box[3] = 1e30f;
-            mFirstSeenLeaf[sector] = cxNoLeaf;
             return;
         }
         for(int k = 0; k < 2; k++)
@@ -250,23 +236,14 @@ struct WadSight
             box[k] = first ? leafBox[k] : std::min(box[k], leafBox[k]);
             box[k + 2] = first ? leafBox[k + 2] : std::max(box[k + 2], leafBox[k + 2]);
         }
-        mSeenLeaves.push_back({{leafBox[0], leafBox[1], leafBox[2], leafBox[3]}, mFirstSeenLeaf[sector]});
-        mFirstSeenLeaf[sector] = static_cast<int32_t>(mSeenLeaves.size() - 1);
     }
     // Whether a box (minimum x, y, maximum x, y) meets where the sector was seen.
     bool IsSeenNear(int sector, const float* box2) const
     {
         if(!IsSeen(sector)) return false;
-        auto meets = [box2](const float* seen) {
-            return box2[0] <= seen[2] + 1.0f && box2[2] >= seen[0] - 1.0f && box2[1] <= seen[3] + 1.0f &&
-                   box2[3] >= seen[1] - 1.0f;
-        };
-        if(!meets(&mSeenBoxes[static_cast<size_t>(sector) * 4])) return false;
-        int32_t at = mFirstSeenLeaf[sector];
-        if(at == cxNoLeaf) return true;
-        for(; at != cxNoLeaf; at = mSeenLeaves[at].next)
-            if(meets(mSeenLeaves[at].box)) return true;
-        return false;
+        const float* seen = &mSeenBoxes[static_cast<size_t>(sector) * 4];
+        return box2[0] <= seen[2] + 1.0f && box2[2] >= seen[0] - 1.0f && box2[1] <= seen[3] + 1.0f &&
+               box2[3] >= seen[1] - 1.0f;
     }
     bool IsLineSeen(int line) const
     {
@@ -287,8 +264,8 @@ struct WadSight
     static Cone SegmentCone(double ex, double ey, double x1, double y1, double x2, double y2);
 };
 
-template <typename Bottom, typename Top>
-void WadSight::Horizon::Close(double low, double high, Bottom bottom, Top top)
+template <typename Bounds>
+void WadSight::Horizon::Close(double low, double high, Bounds bounds)
 {
     if(floor.empty() || !(high > low)) return;
     constexpr double pi = 3.14159265358979323846, width = 2.0 * pi / cxBins;
@@ -301,10 +278,13 @@ void WadSight::Horizon::Close(double low, double high, Bottom bottom, Top top)
     const double start = -pi + width * static_cast<double>(first);
     for(int k = first; k < last; k++)
     {
-        const double a0 = start + width * static_cast<double>(k - first), a1 = a0 + width;
+        const double a0 = start + width * static_cast<double>(k - first);
+        const double a1 = start + width * static_cast<double>(k - first + 1); // the next bin's a0
         if(a0 < low || a1 > high) continue;
         const int b = ((k % cxBins) + cxBins) % cxBins;
-        floor[b] = std::max(floor[b], static_cast<float>(bottom(a0, a1)));
-        ceiling[b] = std::min(ceiling[b], static_cast<float>(top(a0, a1)));
+        double bottom = 0.0, top = 0.0;
+        bounds(a0, a1, bottom, top);
+        floor[b] = std::max(floor[b], static_cast<float>(bottom));
+        ceiling[b] = std::min(ceiling[b], static_cast<float>(top));
     }
 }

@@ -6,6 +6,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
+#include "Macros/Geometry.h"
 
 #include <GL/gl.h>
 
@@ -346,13 +347,9 @@ bool DropsPoint(const Point3DPack* p, int count, int i)
     const float ux = next.mX - cur.mX, uy = next.mY - cur.mY;
     const float vx = cur.mX - prev.mX, vy = cur.mY - prev.mY;
     // The angles differ by no less than the angle between the two
-    // directions: where that is a right angle or more, or its sine is twice
-    // the tolerance, the point stays whatever atan2 rounds.
-    const double dot = static_cast<double>(ux) * vx + static_cast<double>(uy) * vy;
-    const double cross = static_cast<double>(ux) * vy - static_cast<double>(uy) * vx;
-    const double norms = (static_cast<double>(ux) * ux + static_cast<double>(uy) * uy) *
-                         (static_cast<double>(vx) * vx + static_cast<double>(vy) * vy);
-    if(std::isfinite(norms) && norms > 0.0 && (dot <= 0.0 || cross * cross > 4.0e-8 * norms)) return false;
+    // directions: where its sine is twice the tolerance, the point stays
+    // whatever atan2 rounds.
+    if(AreDirectionsApart(ux, uy, vx, vy, 4.0e-8)) return false;
     double a1 = atan2(uy, ux);
     double a0 = atan2(vy, vx);
     return fabs(a1 - a0) < 0.0001;
