@@ -1032,10 +1032,14 @@ struct EyeDrawing
 // walls, which the eye's search leaves out, and an edge pixel goes to
 // whichever face was drawn first. Those pixels show something no nearer,
 // one here and there; without lists, none.
-EyeDrawing DrawAsTheEyeSees(WADFile& map, const LevelEye& e, float pitch, bool immediate)
+EyeDrawing DrawAsTheEyeSees(
+    WADFile& map, const LevelEye& e, float pitch, bool immediate, const std::function<void()>& state = [] {})
 {
     EyeDrawing result;
-    auto look = [&] { LookThroughTheLevelsLens(e, pitch); };
+    auto look = [&] {
+        LookThroughTheLevelsLens(e, pitch);
+        state();
+    };
     WADFile::xDrawWhatTheViewHolds = 0;
     result.whole = quilltest::DrawInFrustum(
         look,
@@ -1136,6 +1140,68 @@ TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
     }
     if(cases.size() < 4) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
     EXPECT_GE(eyesTotal, 20);
+}
+
+// Under the engine's own blending a list with see-through textures is
+// called nearest first like the rest when the alpha test drops clear texels
+// (each texel then either covers as an opaque one does or leaves no trace),
+// and the pixels stay those of every list in turn, from eyes over
+// freedoom2's MAP12 and MAP15. Without the alpha test a clear texel hides
+// what is drawn behind it later, so there the drawing's own order stays.
+TEST_F(World3D, SeeThroughTexturesUnderBlendingKeepThePixels)
+{
+    const std::string freedoom = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
+    FILE* probe = fopen(freedoom.c_str(), "rb");
+    if(!probe) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
+    fclose(probe);
+    WADFile::xDrawWhatTheEyeSees = 1;
+    const GLboolean alphaWas = glIsEnabled(GL_ALPHA_TEST);
+    GLint alphaFunc = GL_ALWAYS;
+    GLfloat alphaRef = 0.0f;
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
+    glGetFloatv(GL_ALPHA_TEST_REF, &alphaRef);
+    struct Case
+    {
+        const char* name;
+        bool alphaTest, nearestFirst;
+    };
+    const Case cases[] = {{"the alpha test dropping clear texels", true, true}, {"no alpha test", false, false}};
+    for(int index : {11, 14})
+    {
+        WADFile* map = Open(freedoom, index);
+        ASSERT_GT(map->GetFloorPolysTotal(), 0);
+        for(const Case& c : cases)
+        {
+            auto blending = [&] {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                if(c.alphaTest) glEnable(GL_ALPHA_TEST), glAlphaFunc(GL_GREATER, 0.0f);
+                else glDisable(GL_ALPHA_TEST);
+            };
+            int seeThrough = 0;
+            for(const LevelEye& e : EyesOver(*map, 8))
+            {
+                SCOPED_TRACE(std::string(c.name) + " on MAP" + std::to_string(index + 1) + " from " +
+                             std::to_string(e.x) + "," + std::to_string(e.y) + " heading " + std::to_string(e.heading));
+                if(c.alphaTest) DrawAsTheEyeSees(*map, e, 0.0f, false, blending);
+                else
+                    quilltest::DrawInFrustum(
+                        [&] {
+                            LookThroughTheLevelsLens(e, 0.0f);
+                            blending();
+                        },
+                        [&] { map->Render(); }, true);
+                if(!map->GetDrawItemsSeenByEye() || !map->CalledSeeThroughItems()) continue;
+                seeThrough++;
+                EXPECT_EQ(map->CalledItemsNearestFirst(), c.nearestFirst);
+            }
+            EXPECT_GT(seeThrough, 0) << c.name << " on MAP" << index + 1;
+        }
+    }
+    glDisable(GL_BLEND);
+    if(alphaWas) glEnable(GL_ALPHA_TEST);
+    else glDisable(GL_ALPHA_TEST);
+    glAlphaFunc(static_cast<GLenum>(alphaFunc), alphaRef);
 }
 
 // Where a map's floor polygons leave holes in its sectors (freedoom2's

@@ -236,11 +236,11 @@ public:
     // While the items are compiled: an item begins here with this box
     // (each call ends the one before), or the items end.
     // The item's sector is -1 for an item drawn wherever the frustum holds
-    // it; opaque says its textures are wholly opaque.
+    // it; cover is the least opaque of its textures' (WadSight::mOpacity).
     // A wall names its index among the walls (-1 for anything else): seeing
     // by the partition tree, a list of walls alone is called only when the
     // walk saw one of their lines.
-    void BeginDrawItem(const float* box, int sector = -1, bool opaque = false, int wall = -1);
+    void BeginDrawItem(const float* box, int sector = -1, uint8_t cover = WadSight::cxTexelsPartlyClear, int wall = -1);
     // Whether the next item (of that sector) begins a new run.
     bool NextItemOpensRun(int sector) const;
     void EndDrawItems();
@@ -266,6 +266,9 @@ public:
     // what was read before (false for an image not read).
     bool IsImageOpaque(const AmberBitmap* image);
     bool IsImageKnownOpaque(const AmberBitmap* image) const;
+    // How the image's texels cover, from what was read before (partly clear
+    // for an image not read; see WadSight::mOpacity).
+    uint8_t KnownTexelCover(const AmberBitmap* image) const;
     // glColor3f, remembered while the items are compiled so each item
     // starts in the colour the whole drawing would have there.
     void SetDrawColour(float r, float g, float b);
@@ -338,6 +341,10 @@ public:
     // the eye's search narrowed them.
     int GetDrawItemsInFrustum() const { return mDrawing.mInFrustum; }
     bool GetDrawItemsSeenByEye() const { return mDrawing.mSight.mAnswered; }
+    // Whether the last frame called a list with a texture not wholly opaque,
+    // and whether it called the eye's lists nearest first.
+    bool CalledSeeThroughItems() const { return mDrawing.mCalledSeeThrough; }
+    bool CalledItemsNearestFirst() const { return mDrawing.mNearestFirst; }
     // Whether the eye's search walks the map's own partition tree.
     bool IsSightByTree() const { return mDrawing.mSight.mHasTree; }
     // The holes a sector's floor polygons leave in the tree's leaves,

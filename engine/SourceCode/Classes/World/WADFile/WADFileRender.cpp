@@ -10,6 +10,7 @@
 #include "Global/Utilities.h"
 #include "Managers/Game/CameraManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <GL/gl.h>
@@ -262,7 +263,7 @@ bool WADFile::NextItemOpensRun(int sector) const
     return xDrawWhatTheEyeSees && sector != mDrawing.mRunSector;
 }
 
-void WADFile::BeginDrawItem(const float* box, int sector, bool opaque, int wall)
+void WADFile::BeginDrawItem(const float* box, int sector, uint8_t cover, int wall)
 {
     const WadSight& sight = mDrawing.mSight;
     const int line = wall >= 0 && wall < static_cast<int>(sight.mWallLine.size()) ? sight.mWallLine[wall] : -1;
@@ -271,7 +272,9 @@ void WADFile::BeginDrawItem(const float* box, int sector, bool opaque, int wall)
     else mDrawing.mItemsInRun++;
     if(!mDrawing.mRecording) return;
     const uint32_t list = opens ? glGenLists(1) : 0;
-    const uint8_t flags = (sector < 0 ? WadDrawing::cxItemAnywhere : 0) | (opaque ? 0 : WadDrawing::cxItemSeeThrough);
+    const uint8_t flags = (sector < 0 ? WadDrawing::cxItemAnywhere : 0) |
+                          (cover != WadSight::cxTexelsOpaque ? WadDrawing::cxItemSeeThrough : 0) |
+                          (cover == WadSight::cxTexelsPartlyClear ? WadDrawing::cxItemPartlyClear : 0);
     if(!list)
     {
         // Within a run, or out of lists: the item joins the open list, an
@@ -379,6 +382,7 @@ void WADFile::CallVisibleItems()
     std::vector<uint32_t>& visible = mDrawing.mVisible;
     visible.clear();
     mDrawing.mInFrustum = 0;
+    mDrawing.mCalledSeeThrough = mDrawing.mNearestFirst = false;
     const size_t total = mDrawing.mItemLists.size();
     const bool asked =
         !xDrawEveryItem && xDrawWhatTheEyeSees && !mWorld.mWorldPolygonList && mDrawing.mItemFlags.size() == total;
@@ -403,7 +407,7 @@ void WADFile::CallVisibleItems()
         const WadSight& seen = mDrawing.mSight;
         std::vector<std::pair<int32_t, uint32_t>>& order = mDrawing.mOrder;
         order.clear();
-        bool seeThrough = false;
+        uint8_t seeThrough = 0;
         const size_t sectorsEnd = mDrawing.mItemSectors.size();
         for(size_t i = 0; i < total; i++)
         {
@@ -434,13 +438,19 @@ void WADFile::CallVisibleItems()
             }
             if(rank == INT32_MAX && !(mDrawing.mItemFlags[i] & WadDrawing::cxItemAnywhere) && !IsSeenInLeak(box))
                 continue;
-            seeThrough |= (mDrawing.mItemFlags[i] & WadDrawing::cxItemSeeThrough) != 0;
+            seeThrough |= mDrawing.mItemFlags[i] & (WadDrawing::cxItemSeeThrough | WadDrawing::cxItemPartlyClear);
             order.push_back({rank, mDrawing.mItemLists[i]});
         }
-        // Nearest first lets the depth test turn away what lies behind; a
-        // see-through texel blended over what was drawn before it would
-        // change with the order, so then the drawing's own order stays.
-        if(!seeThrough || !glIsEnabled(GL_BLEND))
+        // Nearest first lets the depth test turn away what lies behind. Under
+        // blending a partly clear texel blended over what was drawn before it
+        // would change with the order, and so would a clear one the alpha
+        // test keeps (it hides what is drawn behind it later): then the
+        // drawing's own order stays. An opaque texel blends to itself.
+        const bool ordered = (seeThrough & WadDrawing::cxItemPartlyClear) ||
+                             ((seeThrough & WadDrawing::cxItemSeeThrough) && !gfx::AlphaTestDropsClear());
+        mDrawing.mCalledSeeThrough = seeThrough != 0;
+        mDrawing.mNearestFirst = !ordered || !glIsEnabled(GL_BLEND);
+        if(mDrawing.mNearestFirst)
             std::stable_sort(order.begin(), order.end(),
                              [](const std::pair<int32_t, uint32_t>& a, const std::pair<int32_t, uint32_t>& b) {
                                  return a.first < b.first;
@@ -786,19 +796,19 @@ void WADFile::RenderPrimitive()
         // A new run opens a new list: what waits belongs to the one before.
         const int sector = polygon->sector >= 0 && polygon->sector < mMap.mSectorsTotal ? polygon->sector : -1;
         if(NextItemOpensRun(sector)) drawWaiting();
-        bool opaque = false;
+        uint8_t cover = WadSight::cxTexelsPartlyClear;
         if(mDrawing.mRecording)
         {
-            opaque = IsImageKnownOpaque(polygon->rFloorImage) && IsImageKnownOpaque(polygon->rCeilingImage);
-            for(int k = 0; k < polygon->floors3DTotal && polygon->floors3DSectors && mMap.mSectors && opaque; k++)
+            cover = std::max(KnownTexelCover(polygon->rFloorImage), KnownTexelCover(polygon->rCeilingImage));
+            for(int k = 0; k < polygon->floors3DTotal && polygon->floors3DSectors && mMap.mSectors; k++)
             {
                 const int c = polygon->floors3DSectors[k];
                 if(c < 0 || c >= mMap.mSectorsTotal) continue;
-                opaque = IsImageKnownOpaque(GetFlatTexture(mMap.mSectors[c].textureceiling)) &&
-                         IsImageKnownOpaque(GetFlatTexture(mMap.mSectors[c].texturefloor));
+                cover = std::max({cover, KnownTexelCover(GetFlatTexture(mMap.mSectors[c].textureceiling)),
+                                  KnownTexelCover(GetFlatTexture(mMap.mSectors[c].texturefloor))});
             }
         }
-        BeginDrawItem(box, sector, opaque);
+        BeginDrawItem(box, sector, cover);
         if(apart && IsPlainFlat(polygon, mMap.mSectorsTotal))
         {
             waiting.push_back(polygon);
@@ -818,7 +828,8 @@ void WADFile::RenderPrimitive()
         const float box[6] = {fminf(wall.x1, wall.x2), fminf(wall.y1, wall.y2), fminf(wall.top, wall.bottom),
                               fmaxf(wall.x1, wall.x2), fmaxf(wall.y1, wall.y2), fmaxf(wall.top, wall.bottom)};
         const bool walled = !wall.is3DFloorWall && wall.sector >= 0 && wall.sector < mMap.mSectorsTotal;
-        BeginDrawItem(box, walled ? wall.sector : -1, mDrawing.mRecording && IsImageKnownOpaque(wall.rImage), w);
+        BeginDrawItem(box, walled ? wall.sector : -1,
+                      mDrawing.mRecording ? KnownTexelCover(wall.rImage) : WadSight::cxTexelsPartlyClear, w);
         if(wall.rImage)
         {
             wall.rImage->Bind();

@@ -24,8 +24,9 @@ struct WadDrawing
     // holds it), so the lists of sectors the eye cannot see are left out
     // too (see WadSight).
     // Items are called in their own order, so the depth ties resolve as in
-    // the whole list; where the eye's search answered and no list called
-    // holds a see-through texture under blending, nearest sectors first.
+    // the whole list; where the eye's search answered, nearest sectors first,
+    // unless under blending a list called holds a texel partly clear (or a
+    // clear one, with no alpha test to drop it).
     bool mItemsBuilt = false;
     uint32_t mPrologueList = 0;
     uint32_t mEpilogueList = 0;
@@ -38,10 +39,12 @@ struct WadDrawing
     std::vector<int32_t> mItemLineStarts, mItemLines;
     // Per list: cxItemAnywhere (an item without a sector), cxItemSeeThrough
     // (an item with a texture not wholly opaque), cxItemWallsOnly (every item
-    // a wall along a line of the map).
-    static constexpr uint8_t cxItemAnywhere = 1, cxItemSeeThrough = 2, cxItemWallsOnly = 4;
+    // a wall along a line of the map), cxItemPartlyClear (an item with a
+    // texel neither opaque nor wholly clear).
+    static constexpr uint8_t cxItemAnywhere = 1, cxItemSeeThrough = 2, cxItemWallsOnly = 4, cxItemPartlyClear = 8;
     std::vector<uint8_t> mItemFlags;
     int mInFrustum = 0;
+    bool mCalledSeeThrough = false, mNearestFirst = false;
     std::vector<std::pair<int32_t, uint32_t>> mOrder;
     WadSight mSight;
     // While the items are being compiled: whether a list is open, and the

@@ -296,32 +296,41 @@ bool WadSight::Arcs::Whole() const { return spans.size() == 1 && spans[0].first 
 // ---- Building ---------------------------------------------------------------------------------
 bool WADFile::IsImageKnownOpaque(const AmberBitmap* image) const
 {
-    if(!image) return true; // drawn as an untextured quad
-    for(const auto& [known, opaque] : mDrawing.mSight.mOpacity)
-        if(known == image) return opaque;
-    return false;
+    return KnownTexelCover(image) == WadSight::cxTexelsOpaque;
+}
+
+uint8_t WADFile::KnownTexelCover(const AmberBitmap* image) const
+{
+    if(!image) return WadSight::cxTexelsOpaque; // drawn as an untextured quad
+    for(const auto& [known, cover] : mDrawing.mSight.mOpacity)
+        if(known == image) return cover;
+    return WadSight::cxTexelsPartlyClear;
 }
 
 bool WADFile::IsImageOpaque(const AmberBitmap* image)
 {
     if(!image) return true;
-    for(const auto& [known, opaque] : mDrawing.mSight.mOpacity)
-        if(known == image) return opaque;
+    for(const auto& [known, cover] : mDrawing.mSight.mOpacity)
+        if(known == image) return cover == WadSight::cxTexelsOpaque;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     int w = 0, h = 0;
     uint8_t* pixels = image->ReadBackPixels(w, h);
-    bool opaque = pixels != nullptr;
+    uint8_t cover = pixels ? WadSight::cxTexelsOpaque : WadSight::cxTexelsPartlyClear;
     for(size_t i = 0; pixels && i < static_cast<size_t>(w) * static_cast<size_t>(h); i++)
-        if(pixels[i * 4 + 3] != 255)
+    {
+        const uint8_t alpha = pixels[i * 4 + 3];
+        if(alpha == 0) cover = WadSight::cxTexelsOpaqueOrClear;
+        else if(alpha != 255)
         {
-            opaque = false;
+            cover = WadSight::cxTexelsPartlyClear;
             break;
         }
+    }
     free(pixels);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    mDrawing.mSight.mOpacity.push_back({image, opaque});
-    return opaque;
+    mDrawing.mSight.mOpacity.push_back({image, cover});
+    return cover == WadSight::cxTexelsOpaque;
 }
 
 void WADFile::BuildSight()

@@ -206,8 +206,10 @@ struct WadSight
     double mEyeX = 0.0, mEyeY = 0.0, mEyeZ = 0.0;
     std::vector<std::pair<int, Cone>> mQueue;
 
-    // Per image: whether every texel is fully opaque (read back once).
-    std::vector<std::pair<const AmberBitmap*, bool>> mOpacity;
+    // Per image, how its texels cover (read back once): every texel fully
+    // opaque, each either opaque or wholly clear, or some partly clear.
+    static constexpr uint8_t cxTexelsOpaque = 0, cxTexelsOpaqueOrClear = 1, cxTexelsPartlyClear = 2;
+    std::vector<std::pair<const AmberBitmap*, uint8_t>> mOpacity;
 
     // Marks the sector reached this frame, ranked after those before it;
     // false when it already was.
