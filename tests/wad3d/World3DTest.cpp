@@ -1017,6 +1017,15 @@ std::vector<LevelEye> EyesOver(WADFile& map, int polygonsWanted)
 
 namespace
 {
+const char* const cxFreedoom2 = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
+
+bool IsFileAtHand(const std::string& path)
+{
+    FILE* probe = fopen(path.c_str(), "rb");
+    if(probe) fclose(probe);
+    return probe != nullptr;
+}
+
 struct EyeDrawing
 {
     Frame whole, seen;
@@ -1102,10 +1111,9 @@ TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
     };
     std::vector<Case> cases = {
         {"the sample's first-person map", mEngine->Dir() + "/Data/FirstPerson/FirstPerson.wad", 0, 4, true}};
-    const std::string freedoom = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
-    if(FILE* probe = fopen(freedoom.c_str(), "rb"))
+    const std::string freedoom = cxFreedoom2;
+    if(IsFileAtHand(freedoom))
     {
-        fclose(probe);
         cases.push_back({"freedoom2 MAP02", freedoom, 1, 6, false});
         cases.push_back({"freedoom2 MAP12", freedoom, 11, 6, false});
         cases.push_back({"freedoom2 MAP15", freedoom, 14, 6, false});
@@ -1150,10 +1158,8 @@ TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
 // what is drawn behind it later, so there the drawing's own order stays.
 TEST_F(World3D, SeeThroughTexturesUnderBlendingKeepThePixels)
 {
-    const std::string freedoom = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
-    FILE* probe = fopen(freedoom.c_str(), "rb");
-    if(!probe) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
-    fclose(probe);
+    const std::string freedoom = cxFreedoom2;
+    if(!IsFileAtHand(freedoom)) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
     WADFile::xDrawWhatTheEyeSees = 1;
     const GLboolean alphaWas = glIsEnabled(GL_ALPHA_TEST);
     GLint alphaFunc = GL_ALWAYS;
@@ -1211,10 +1217,8 @@ TEST_F(World3D, SeeThroughTexturesUnderBlendingKeepThePixels)
 // down into them, see the same pixels as through every list.
 TEST_F(World3D, TheEyeSeesThroughHolesInTheFloorPolygons)
 {
-    const std::string freedoom = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
-    FILE* probe = fopen(freedoom.c_str(), "rb");
-    if(!probe) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
-    fclose(probe);
+    const std::string freedoom = cxFreedoom2;
+    if(!IsFileAtHand(freedoom)) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
     WADFile::xDrawWhatTheEyeSees = 1;
     WADFile* map = Open(freedoom, 11);
     ASSERT_GT(map->GetFloorPolysTotal(), 0);
