@@ -262,12 +262,10 @@ public:
     int EyeSector(double ex, double ey);
     bool IsSeenInLeak(const float* box) const;
     // Whether every texel of the image is opaque (read back from the GL
-    // once; a null image draws an untextured quad), and the same answer from
-    // what was read before (false for an image not read).
+    // once; a null image draws an untextured quad), and how its texels cover
+    // from what was read before (partly clear for an image not read; see
+    // WadSight::mOpacity).
     bool IsImageOpaque(const AmberBitmap* image);
-    bool IsImageKnownOpaque(const AmberBitmap* image) const;
-    // How the image's texels cover, from what was read before (partly clear
-    // for an image not read; see WadSight::mOpacity).
     uint8_t KnownTexelCover(const AmberBitmap* image) const;
     // glColor3f, remembered while the items are compiled so each item
     // starts in the colour the whole drawing would have there.

@@ -294,11 +294,6 @@ bool WadSight::Horizon::Shows(double low, double high, double down, double up) c
 bool WadSight::Arcs::Whole() const { return spans.size() == 1 && spans[0].first <= -cxPi && spans[0].second >= cxPi; }
 
 // ---- Building ---------------------------------------------------------------------------------
-bool WADFile::IsImageKnownOpaque(const AmberBitmap* image) const
-{
-    return KnownTexelCover(image) == WadSight::cxTexelsOpaque;
-}
-
 uint8_t WADFile::KnownTexelCover(const AmberBitmap* image) const
 {
     if(!image) return WadSight::cxTexelsOpaque; // drawn as an untextured quad
