@@ -37,6 +37,23 @@ TEST_F(InventoryLuaTest, MisuseIsReportedAndChangesNothing)
     EXPECT_EQ(Inventory()->GetPlatina(), 0);
 }
 
+// A script asking for more tags at once than the limit gets an error line
+// and no change, at once (not two billion calls later).
+TEST_F(InventoryLuaTest, TagCountsPastTheLimitAreRefused)
+{
+    AdventureItem item;
+    item.AddTag("Heal");
+    DataLibrary::Fetch()->PushActiveEntity(&item);
+    quilltest::ExpectLuaCalls(mLua->L(),
+                              {{"AdItem_SetProperty('Add Tag', 'Heal', 2147483647)",
+                                "AdItem_SetProperty: Error, \"Add Tag\" asks for 2147483647, the limit is 10000.\n", 0},
+                               {"AdItem_SetProperty('Remove Tag', 'Heal', 10001)",
+                                "AdItem_SetProperty: Error, \"Remove Tag\" asks for 10001, the limit is 10000.\n", 0},
+                               {"AdItem_SetProperty('Add Tag', 'Heal', 10000)", "", 0}});
+    DataLibrary::Fetch()->PopActiveEntity();
+    EXPECT_EQ(item.GetTagCount("Heal"), 10001);
+}
+
 TEST_F(InventoryLuaTest, ScriptsBuildItemsAndKeepTheBooks)
 {
     ASSERT_TRUE(mLua->Run(R"(

@@ -37,13 +37,17 @@ const Row<AdventureItem> cxGetRows[] = {
 int Set_AddTag(lua_State* L, AdventureItem* i)
 {
     const char* name = ToText(L, 2);
-    for(int n = ToInt(L, 3); n > 0; n--) i->AddTag(name);
+    int times = 0;
+    if(!ToCount(L, 3, "AdItem_SetProperty", limits::kTagsAtOnce, times)) return 0;
+    for(int n = times; n > 0; n--) i->AddTag(name);
     return 0;
 }
 int Set_RemoveTag(lua_State* L, AdventureItem* i)
 {
     const char* name = ToText(L, 2);
-    for(int n = ToInt(L, 3); n > 0 && i->GetTagCount(name) > 0; n--) i->RemoveTag(name);
+    int times = 0;
+    if(!ToCount(L, 3, "AdItem_SetProperty", limits::kTagsAtOnce, times)) return 0;
+    for(int n = times; n > 0 && i->GetTagCount(name) > 0; n--) i->RemoveTag(name);
     return 0;
 }
 
