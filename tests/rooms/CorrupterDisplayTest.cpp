@@ -1,6 +1,7 @@
 // The corrupter menu in the booted sample's manor: opened from its button,
 // the imp's portrait drawn when its row is highlighted on the Summon page,
-// and the imp summoned into Wren's room for its MP.
+// the imp summoned into Wren's room for its MP, and the tabs and buttons
+// drawn as frames over the page's own fill.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "Managers.h"
@@ -9,10 +10,14 @@
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/EntityManager.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -111,5 +116,63 @@ TEST_F(CorrupterDisplay, APerkTheMPCannotPayForTintsItsConfirmationCard)
     const uint8_t* dear = At(800.0f, frameY);
     EXPECT_LT(dear[1], paidGreen * 3 / 4) << "the card of a perk too dear for the MP is drawn reddened";
     EXPECT_GE(dear[0], paidRed * 3 / 4);
+}
+
+// The darkest pixel inside a button's frame (8 pixels in from each edge).
+int DarkestInside(const quilltest::Frame& frame, const TwoDimensionReal& box)
+{
+    int darkest = 255;
+    for(float y = box.mTop + 9.0f; y <= box.mBot - 9.0f; y += 1.0f)
+        for(float x = box.mLft + 9.0f; x <= box.mRgt - 9.0f; x += 1.0f)
+            if(const uint8_t* p = frame.AtCanvas(x, y)) darkest = std::min<int>(darkest, p[0]);
+    return darkest;
+}
+
+TEST_F(CorrupterDisplay, TabsAndButtonsAreFramesOverThePagesOwnFill)
+{
+    // Drawn over white, the page's dark centre is a known grey; a tab or a
+    // button that laid a second dark centre over it would be darker still.
+    CorrupterMenu* menu = BrackenholdLevel::Fetch()->GetCorrupterMenu();
+    ASSERT_TRUE(menu->HasResources()) << mEngine->Diagnostics();
+    mEngine->ClickCanvas(20.0f, 25.0f);
+    mEngine->Tick(2);
+    ASSERT_TRUE(menu->IsVisible()) << mEngine->Diagnostics();
+    mEngine->ClickCanvas(menu->GetPerkListX() + 20.0f, menu->GetPerkListY() + 20.0f + 18.0f);
+    mEngine->Tick(2);
+    ASSERT_TRUE(menu->IsPerkConfirmationOpen());
+    quilltest::ScopedStatic<int> mp{CorrupterMenu::xPlayerMP, 25};
+    mFrame = quilltest::DrawOnCanvas([menu] {
+        AmberBitmap::DrawFullColor(QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
+        menu->Render();
+    });
+
+    // The page between the Status and Minions tabs, and the confirmation
+    // box between its two buttons.
+    const TwoDimensionReal& status = menu->GetTab(CorrupterMenu::kStatus);
+    const uint8_t* page = At(status.mRgt + 4.0f, (status.mTop + status.mBot) / 2.0f);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page[0], 20) << "the page's centre lets some of the white through";
+    const TwoDimensionReal& confirm = menu->GetConfirmButton();
+    const uint8_t* inBox = At(confirm.mRgt + 20.0f, (confirm.mTop + confirm.mBot) / 2.0f);
+    ASSERT_NE(inBox, nullptr);
+    ASSERT_GT(inBox[0], 3) << "the box's own centre over the page's";
+
+    const struct
+    {
+        const char* mName;
+        TwoDimensionReal mBox;
+        int mGround;
+    } buttons[] = {
+        {"Status", menu->GetTab(CorrupterMenu::kStatus), page[0]},
+        {"Minions", menu->GetTab(CorrupterMenu::kMinions), page[0]},
+        {"Transform", menu->GetTab(CorrupterMenu::kTransform), page[0]},
+        {"Close", menu->GetCloseButton(), page[0]},
+        {"Cancel", menu->GetCancelButton(), inBox[0]},
+        {"Confirm", menu->GetConfirmButton(), inBox[0]},
+    };
+    // A second centre would leave 15% of the ground; the frame alone leaves it whole.
+    for(const auto& b : buttons)
+        EXPECT_GE(DarkestInside(mFrame, b.mBox) * 3, b.mGround * 2)
+            << b.mName << " has a dark centre of its own over a ground of " << b.mGround;
 }
 } // namespace

@@ -310,12 +310,12 @@ void CorrupterMenu::UpdateStatusMode(float mouseX, float mouseY)
 }
 
 // ---- Drawing ------------------------------------------------------------------------------
+// Tabs and buttons are the shared text button: a frame without a centre of
+// its own over the page's fill, the text 8 pixels in, in the colour given.
 void CorrupterMenu::DrawTextButton(const TwoDimensionReal& box, const char* text, const QuillmossColor& colour)
 {
-    BorderCard::RenderBorderCardOver(rCardBorder, box, CARD_ALL);
-    colour.SetAsMixer();
-    rMainFont->DrawText(box.mLft + 8.0f, box.mTop + 8.0f, 0, 1.0f, text);
-    QuillmossColor::ClearMixer();
+    BorderCard::xTextColor = colour;
+    BorderCard::RenderTextButton(rCardBorder, rMainFont, box, 8.0f, text);
 }
 
 void CorrupterMenu::Render()
