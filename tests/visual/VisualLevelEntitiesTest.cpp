@@ -2,8 +2,9 @@
 // clock: which slot each takes and keeps as actors come and go, how their
 // fade counters climb while the camera rests and fall while it walks, the
 // remnants that things leave (an actor walking off or killed, a chest opened,
-// items taken) and their 15 ticks during which the world waits, and the
-// context menu opened for a slot.
+// the last item of a stack taken; none for a stack that keeps items) and
+// their 15 ticks during which the world waits, and the context menu opened
+// for a slot.
 #include "ViewLevelFixture.h"
 
 #include "Classes/Inventory/InventoryItem.h"
@@ -326,6 +327,43 @@ TEST_F(ViewEntities, ItemsTakenFromTheFloorFadeWhereTheyLay)
     ASSERT_EQ(mLevel->GetExtraEntityPacksTotal(), 1);
     EXPECT_EQ(mLevel->GetExtraEntityPack(0)->mViewSlot, 6);
     EXPECT_EQ(mLevel->GetExtraEntityPack(0)->rImage, rItemImage);
+}
+
+TEST_F(ViewEntities, AStackThatKeepsItemsFadesNothingOut)
+{
+    // Three potions stand as one pack, represented by the first.
+    InventoryItem* potions[3];
+    for(InventoryItem*& potion : potions)
+    {
+        potion = Item("Potion", kItemConsumable);
+        Hall()->RegisterItem(potion);
+    }
+    Rest(15);
+    ASSERT_EQ(Hall()->GetCompressedInventorySize(), 1);
+    InventoryPack* stack = Hall()->GetItemPack(0);
+    ASSERT_EQ(stack->rItem, potions[0]);
+    ASSERT_EQ(stack->mVisibility, 15);
+    stack->mViewSlot = 6;
+
+    // Another potion taken: the pack stays where it is, one fewer.
+    Hall()->LiberateItem(potions[2]);
+    delete potions[2];
+    EXPECT_EQ(mLevel->GetExtraEntityPacksTotal(), 0);
+    ASSERT_EQ(Hall()->GetItemPack(0), stack);
+    EXPECT_EQ(stack->mCount, 2);
+    EXPECT_EQ(stack->mViewSlot, 6);
+
+    // The potion it stood for taken while one remains: the pack goes
+    // without fading out, and a new one for the last potion takes its place.
+    Hall()->LiberateItem(potions[0]);
+    delete potions[0];
+    EXPECT_EQ(mLevel->GetExtraEntityPacksTotal(), 0) << "no fading copy beside the new pack";
+    ASSERT_EQ(Hall()->GetCompressedInventorySize(), 1);
+    InventoryPack* fresh = Hall()->GetItemPack(0);
+    EXPECT_EQ(fresh->rItem, potions[1]);
+    EXPECT_EQ(fresh->mCount, 1);
+    EXPECT_EQ(fresh->mViewSlot, -1);
+    EXPECT_EQ(fresh->mVisibility, 0);
 }
 
 TEST_F(ViewEntities, TheContextMenuOpensForWhatASlotHolds)

@@ -68,13 +68,17 @@ void BrackenholdRoom::ReconstituteInventory()
     for(int i = mCompressedItems->GetListSize() - 1; i >= 0; i--)
     {
         auto* pack = static_cast<InventoryPack*>(mCompressedItems->GetElementBySlot(i));
-        if(!pack->rItem || pack->mCount <= 0 || !mGroundItems->IsItemInList(pack->rItem))
+        if(pack->rItem && pack->mCount > 0 && mGroundItems->IsItemInList(pack->rItem))
         {
-            // Items that vanish from the first-person view fade out where they stood.
-            VisualLevel::LeaveRemnant(0, pack->mViewSlot, pack->mVisibility, pack->r3DImage);
-            mCompressedItems->RemoveElementI(i);
+            pack->mCount = 0;
+            continue;
         }
-        else pack->mCount = 0;
+        // The last item of a name taken fades out where it stood. A pack
+        // whose own item was taken while others of its name remain goes
+        // quietly: a new pack stands for those below.
+        if(pack->rItem && pack->mCount <= 0)
+            VisualLevel::LeaveRemnant(0, pack->mViewSlot, pack->mVisibility, pack->r3DImage);
+        mCompressedItems->RemoveElementI(i);
     }
     for(int i = 0; i < mGroundItems->GetInventorySize(); i++)
     {
