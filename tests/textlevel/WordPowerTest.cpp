@@ -8,6 +8,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,24 @@ const std::vector<PowerCase>& Cases()
          {},
          {"+2 Steam", "+3 Strike", "Total Damage: 3"},
          "Combat|Impact_Pierce"},
+        {"a severity below one from a script counts as one",
+         true,
+         {},
+         {{5, Attack(-5)}},
+         1,
+         1,
+         {},
+         {"+1 Strike", "Total Damage: 1"},
+         "Combat|Impact_Pierce"},
+        {"an element card held at one still meets its weakness",
+         false,
+         {0, 2},
+         {{4, Element(-4, F, "Frost")}, {5, Attack(3)}},
+         6, // 3 + 1 + 2 weakness
+         6,
+         {},
+         {"+1 Frost", "+3 Strike", "+2 Fire Weakness", "Total Damage: 6"},
+         "Combat|Impact_Pierce_Crit"},
         {"a defence of life and two waters",
          true,
          {0, 0, 4},
@@ -325,6 +344,21 @@ TEST_F(WordPower, HugeSeveritiesFromAScriptStayInRange)
     mCombat->ClickActButton();
     EXPECT_EQ(mCombat->GetField()->GetShieldList()->GetListSize(), 15);
     EXPECT_LE(mCombat->GetField()->GetFallingList()->GetListSize(), 64);
+}
+
+TEST_F(WordPower, NoSentenceHealsTheEnemy)
+{
+    // Every card's severity is at least 1 and every other term adds, so the
+    // lowest a script can make a sentence is still a hit: severities at the
+    // bottom of the int range count as 1, and Death's half is taken of 2.
+    AddEnemy(50);
+    mCombat->AutoplaceCard(MakeCard('E', INT_MIN, ELEMENT_DEATH));
+    mCombat->AutoplaceCard(MakeCard('A', INT_MIN));
+    EXPECT_EQ(mCombat->ComputeActionPower(false), 3);
+    mCombat->ClickActButton();
+    CombatEnemyPack* enemy = mCombat->GetField()->GetEnemy(0);
+    EXPECT_EQ(enemy->mHP, 47);
+    EXPECT_FLOAT_EQ(enemy->mTargetFraction, 47.0f / 50.0f);
 }
 
 TEST_F(WordPower, NothingHappensWithoutAnEnemyOrAnAction)

@@ -204,7 +204,9 @@ int WordCombat::ComputeActionPower(bool apply)
                 CreateWaterSlowdownIndicator(t.mWaterSlowdown);
             }
         }
-        const int damage = std::max(Narrow(total), 0);
+        // Every card's severity is at least 1 and every other term adds, so
+        // the total is a hit; it is handed on as it stands, held to the int range.
+        const int damage = Narrow(total);
         if(!apply) return damage;
 
         enemy->mBarTimer = 0;
