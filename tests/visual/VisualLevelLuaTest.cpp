@@ -154,16 +154,15 @@ TEST_F(VisualLevelScripts, FunctionsAnswerMisuseAndChangeNothing)
         {kVisual, "VL_SetProperty('Reload Path', 'a', 'b')", unknown("Reload Path", 3)},
         {kVisual, "VL_SetProperty('Walk Speed', 2)", unknown("Walk Speed", 2)},
         {kVisual, "VL_SetProperty('Geometry Path', 'kept.bin')", ""},
-        {kVisual, "VL_AddRoom()", noArgs("VL_AddRoom")},
-        {kClassic, "VL_AddRoom('Den')", wrongType("VL_AddRoom")},
-        {kNone, "VL_AddRoom('Den')", wrongType("VL_AddRoom")},
+        // A script pairs each VL_AddRoom with a pop, refused or not.
+        {kVisual, "VL_AddRoom() DL_PopActiveObject()", noArgs("VL_AddRoom")},
+        {kClassic, "VL_AddRoom('Den') DL_PopActiveObject()", wrongType("VL_AddRoom")},
+        {kNone, "VL_AddRoom('Den') DL_PopActiveObject()", wrongType("VL_AddRoom")},
         {kVisual, "VL_AddSkybox()", noArgs("VL_AddSkybox")},
         {kClassic, "VL_AddSkybox('Sky%i')", wrongType("VL_AddSkybox")},
         {kVisual, "VL_ReplaceTexturesFromFile()", noArgs("VL_ReplaceTexturesFromFile")},
         {kNone, "VL_ReplaceTexturesFromFile('x.slf')", wrongType("VL_ReplaceTexturesFromFile")},
         {kVisual, "VL_ReplaceTexturesFromFile('no-such-archive.slf')", ""},
-        {kClassic, "VL_FinishConstruction()", wrongType("VL_FinishConstruction")},
-        {kNone, "VL_FinishConstruction()", wrongType("VL_FinishConstruction")},
         // Without an active visual level these do nothing.
         {kNone, "VL_ActivateStoryDisplay() VL_FlagTeleport() VL_RebuildSelfMenu()", ""},
         {kNone, "assert(VL_ShouldTruncateSelfMenu() == false)", ""},
@@ -181,6 +180,60 @@ TEST_F(VisualLevelScripts, FunctionsAnswerMisuseAndChangeNothing)
     }
     EXPECT_EQ(visual.GetRoomsTotal() + visual.GetRoomsUnderConstruction(), 0);
     EXPECT_STREQ(visual.GetGeometryPath(), "kept.bin");
+    EXPECT_EQ(MapManager::Fetch()->GetActiveLevel(), nullptr);
+}
+
+TEST_F(VisualLevelScripts, AMisusedCallStillPairsWithItsPop)
+{
+    // VL_AddRoom pushes before it checks, and VL_FinishConstruction pops
+    // before it checks, so a script that pairs each with its pop (the
+    // room's pop, the beginning's push) finds the active stack as it was.
+    const std::string wrongType = ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    BrackenholdLevel classic;
+    VisualLevel visual;
+    BrackenholdLevel outer;
+    DataLibrary* library = DataLibrary::Fetch();
+    library->PushActiveEntity(&outer);
+    const int depth = library->GetActiveStackSize();
+    const struct
+    {
+        RootObject* mActive;
+        const char* mCall;
+        std::string mPrinted;
+        bool mPopsTheActive; // the call is the pop of the entry pushed for it
+    } cases[] = {
+        {&visual, "VL_AddRoom() DL_PopActiveObject()", "VL_AddRoom: Failed, invalid argument list. No Script.\n",
+         false},
+        {&classic, "VL_AddRoom('Den') DL_PopActiveObject()", "VL_AddRoom" + wrongType, false},
+        {nullptr, "VL_AddRoom('Den') DL_PopActiveObject()", "VL_AddRoom" + wrongType, false},
+        {&visual, "VL_AddRoom('Den') DL_PopActiveObject()", "", false},
+        {&classic, "VL_FinishConstruction()", "VL_FinishConstruction" + wrongType, true},
+        {nullptr, "VL_FinishConstruction()", "VL_FinishConstruction" + wrongType, true},
+    };
+    for(const auto& c : cases)
+    {
+        VisualLevel::xrConstructionLevel = &visual;
+        library->PushActiveEntity(c.mActive);
+        StderrCapture each;
+        EXPECT_TRUE(mLua.Run(c.mCall)) << c.mCall << ": " << mLua.LastError();
+        EXPECT_EQ(each.Take(), c.mPrinted) << c.mCall;
+        if(c.mPopsTheActive)
+        {
+            EXPECT_EQ(library->GetActiveObject(), static_cast<void*>(&outer)) << c.mCall;
+            EXPECT_EQ(library->GetActiveStackSize(), depth) << c.mCall;
+            EXPECT_EQ(VisualLevel::xrConstructionLevel, nullptr) << c.mCall << ": the construction is over";
+        }
+        else
+        {
+            EXPECT_EQ(library->GetActiveObject(), static_cast<void*>(c.mActive)) << c.mCall;
+            EXPECT_EQ(library->GetActiveStackSize(), depth + 1) << c.mCall;
+            library->PopActiveEntity();
+        }
+    }
+    EXPECT_EQ(library->GetActiveObject(), static_cast<void*>(&outer));
+    library->PopActiveEntity();
+    // Only the one proper call added a room; no level was handed over.
+    EXPECT_EQ(visual.GetRoomsTotal() + visual.GetRoomsUnderConstruction(), 1);
     EXPECT_EQ(MapManager::Fetch()->GetActiveLevel(), nullptr);
 }
 

@@ -97,12 +97,19 @@ int Hook_VL_AddSkybox(lua_State* L)
 int Hook_VL_AddRoom(lua_State* L)
 {
     VisualLevel* level = kConstructing.Enter(L, "VL_AddRoom", luabind::AtLeast(1));
-    if(!level) return 0;
+    DataLibrary* library = DataLibrary::Fetch();
+    // An entry is pushed in every case, so that the script's pop stays
+    // balanced: the room, or none after a refusal.
+    if(!level)
+    {
+        if(library) library->PushActiveEntity();
+        return 0;
+    }
     auto* room = new VisualRoom();
     room->SetName(ToText(L, 1));
     level->RegisterRoom(room);
     // The room is the active object until the script pops back to the level.
-    DataLibrary::Fetch()->PushActiveEntity(room);
+    library->PushActiveEntity(room);
     return 0;
 }
 
@@ -116,10 +123,13 @@ int Hook_VL_ReplaceTexturesFromFile(lua_State* L)
 
 int Hook_VL_FinishConstruction(lua_State*)
 {
-    VisualLevel* level = kConstructing.Need("VL_FinishConstruction");
-    if(!level) return 0;
+    // The construction ends and its entry is popped in every case, so that
+    // the stack the beginning pushed stays balanced; the object popped must
+    // be the level.
+    VisualLevel* level = kConstructing.Object();
     VisualLevel::xrConstructionLevel = nullptr;
-    DataLibrary::Fetch()->PopActiveEntity();
+    if(DataLibrary* library = DataLibrary::Fetch()) library->PopActiveEntity();
+    if(!level) return LuaTypeError("VL_FinishConstruction");
     VisualLevel::ForgetUnfinished(level);
     MapManager* maps = MapManager::Fetch();
     if(!maps || level->HasFailedToLoad())
