@@ -1,10 +1,13 @@
 // The deck editor by clicks: counters held within their limits, the deck
 // size checked on Accept, the argument its script receives for Accept and
-// Defaults, Cancel, the help buttons and their script, and an editor whose
-// resources are missing refusing to open.
+// Defaults, Cancel, the help buttons and their script, the text level's own
+// editor closed before its script runs (which may reopen it or end the level),
+// and an editor whose resources are missing refusing to open.
 #include "MenuFixture.h"
 
 #include "Classes/World/TextLevel/DeckEditor.h"
+#include "Classes/World/TextLevel/LoomgraveTitle.h"
+#include "Classes/World/TextLevel/TextLevel.h"
 #include "TestSupport.h"
 
 using menutest::gSounds;
@@ -135,6 +138,39 @@ TEST_F(DeckTest, AcceptChecksTheDeckSizeAndSendsItsArgument)
     EXPECT_EQ(Args(), std::vector<std::string>({"Accept", "Defaults"}));
     TickDeck(DeckEditor::cxFadeTicks);
     EXPECT_EQ(deck.GetFadeTimer(), 0);
+}
+
+TEST_F(DeckTest, ItsScriptRunsWithTheEditorClosedAndMayEndTheLevelThatOwnsIt)
+{
+    // The text level's own editor, clicked through the map manager's tick.
+    fx->lua.Dir().Write("Reopen.lua", "TL_SetProperty('Activate Deck Editor')\n");
+    fx->lua.Dir().Write("Replace.lua", "LVT_Create()\n");
+    ASSERT_TRUE(fx->lua.Run("TL_Create()\n"
+                            "TL_SetProperty('Construct Deck Editor')\n"
+                            "TL_SetProperty('Set Deck Editor Post Exec', '" +
+                            Script("Reopen.lua") +
+                            "')\n"
+                            "TL_SetProperty('Activate Deck Editor')\n"))
+        << fx->lua.LastError();
+    auto* level = dynamic_cast<TextLevel*>(fx->maps->GetActiveLevel());
+    ASSERT_NE(level, nullptr);
+    DeckEditor* editor = level->GetDeckEditor();
+    ASSERT_TRUE(editor->IsActive());
+    const TwoDimensionReal defaults = editor->GetButton(DeckEditor::cxButtonDefaults).mBox;
+    const TwoDimensionReal accept = editor->GetButton(DeckEditor::cxButtonAccept).mBox;
+
+    // Closed, with its sound played, before the script runs: the script may open it again.
+    Click(defaults.mXCenter, defaults.mYCenter);
+    EXPECT_TRUE(editor->IsActive()) << "the script opened the editor again";
+    EXPECT_EQ(LastSound(), "Menu|Select");
+
+    // A script that ends the level owning the editor: nothing touches the
+    // editor afterwards, and the title takes the level's place.
+    ASSERT_TRUE(fx->lua.Run("TL_SetProperty('Set Deck Editor Post Exec', '" + Script("Replace.lua") +
+                            "') TL_SetProperty('Activate Deck Editor')"));
+    Click(accept.mXCenter, accept.mYCenter);
+    EXPECT_NE(dynamic_cast<LoomgraveTitle*>(fx->maps->GetActiveLevel()), nullptr);
+    EXPECT_EQ(LastSound(), "Menu|Select");
 }
 
 TEST_F(DeckTest, CancelRunsNothingAndKeepsTheEditedCounts)
