@@ -418,6 +418,37 @@ TEST_F(FlexMenuUnit, ClearingInAButtonScriptRebuildsAtTheEndOfTheTick)
     EXPECT_FLOAT_EQ(menu->GetButtonI(0)->GetDimensions().mTop, 11 + 1.5f * kFixedFontLineHeight + 20);
 }
 
+TEST_F(FlexMenuUnit, AMenuWhoseScriptOpensAnotherAndClosesItselfLeavesTheNewOne)
+{
+    // The button's script flags its own menu to close and opens a new one
+    // over it; the map manager closes the menu that asked, not the new head.
+    mLua.Dir().Write("HandOver.lua", "MapM_PushMenuStackHead() FlexMenu_FlagClose() DL_PopActiveObject()\n"
+                                     "FlexMenu_Open()\n"
+                                     "FlexMenu_RegisterButton(\"Next\") DL_PopActiveObject()\n"
+                                     "DL_PopActiveObject()\n");
+    MapManager* maps = MapManager::Fetch();
+    auto* first = new FlexMenu();
+    maps->PushMenuStack(first);
+    FlexButton* go = AddButton(*first, "Go", 0);
+    go->RegisterLuaExecPack(0, "HandOver.lua", 0.0f);
+    first->AutoSortButtons();
+
+    // A click on the button, through the map manager's tick.
+    PointAtButton(*first, go);
+    mControls->InformOfPress(cxNotFromDevice, kMouseLeft, cxNotFromDevice);
+    mControls->Update(1, 0);
+    maps->Update();
+    mControls->PostUpdate();
+    mControls->InformOfRelease(cxNotFromDevice, kMouseLeft, cxNotFromDevice);
+
+    ASSERT_EQ(maps->GetMenuStackSize(), 1);
+    FlexMenu* head = maps->GetMenuStackHead();
+    ASSERT_NE(head, nullptr);
+    EXPECT_NE(head->GetButtonS("Next"), nullptr) << "the menu the script opened stays";
+    EXPECT_EQ(head->GetButtonS("Go"), nullptr);
+    EXPECT_EQ(Library()->GetActiveObject(), nullptr);
+}
+
 TEST_F(FlexMenuUnit, ClearingOutsideAnUpdateCompletesAtTheNextUpdate)
 {
     FlexMenu menu;
