@@ -37,6 +37,8 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <ctime>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -92,6 +94,15 @@ double CpuMs()
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// This thread's CPU ms so far: the engine's own drawing, without the
+// software GL's threads.
+double MainThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 double Median(std::vector<double> values)
@@ -264,11 +275,11 @@ FrameNote NoteOf(const WADFile& level)
 }
 
 // QUILL_FPFRAME_LOG=DIR: each frame of a demo's first run, a line each in
-// DIR/MAPnn-standing.txt or -walking.txt: frame, CPU ms, wall ms, the eye (x, y, z,
+// DIR/MAPnn-standing.txt or -walking.txt: frame, CPU ms, wall ms, main thread CPU ms, the eye (x, y, z,
 // heading), lists called and in the frustum, and why the eye's search did
 // not answer.
-void LogFrames(int map, const char* what, const demowalk::Demo& demo,
-               const std::vector<std::pair<double, double>>& stamps, const std::vector<FrameNote>& notes)
+void LogFrames(int map, const char* what, const demowalk::Demo& demo, const std::vector<portpeer::Stamp>& stamps,
+               const std::vector<FrameNote>& notes)
 {
     const char* dir = getenv("QUILL_FPFRAME_LOG");
     if(!dir || stamps.size() != notes.size() || stamps.size() != demo.poses.size()) return;
@@ -279,9 +290,9 @@ void LogFrames(int map, const char* what, const demowalk::Demo& demo,
     for(size_t i = 1; i < stamps.size(); i++)
     {
         const Eye eye = EyeAt(demo.poses[i]);
-        fprintf(file, "%zu %.2f %.2f %.0f %.0f %.0f %.0f %d %d %s\n", i, stamps[i].first - stamps[i - 1].first,
-                stamps[i].second - stamps[i - 1].second, eye.x, eye.y, eye.z, eye.heading, notes[i].called,
-                notes[i].inFrustum, notes[i].unanswered ? notes[i].unanswered : "-");
+        fprintf(file, "%zu %.2f %.2f %.2f %.0f %.0f %.0f %.0f %d %d %s\n", i, stamps[i].cpuMs - stamps[i - 1].cpuMs,
+                stamps[i].wallMs - stamps[i - 1].wallMs, stamps[i].mainMs - stamps[i - 1].mainMs, eye.x, eye.y, eye.z,
+                eye.heading, notes[i].called, notes[i].inFrustum, notes[i].unanswered ? notes[i].unanswered : "-");
     }
     fclose(file);
 }
@@ -293,7 +304,7 @@ portpeer::Figures OursAlong(int map, const std::string& wad, const demowalk::Dem
 {
     std::unique_ptr<WADFile> level = OpenMap(wad, map);
     std::vector<portpeer::Figures> runs;
-    std::vector<std::pair<double, double>> stamps;
+    std::vector<portpeer::Stamp> stamps;
     std::vector<FrameNote> logged;
     for(int run = 0; run < 3; run++)
     {
@@ -302,7 +313,7 @@ portpeer::Figures OursAlong(int map, const std::string& wad, const demowalk::Dem
         for(const demowalk::Pose& pose : demo.poses)
         {
             DrawFrom(*level, EyeAt(pose), true, cxPortStretch);
-            stamps.push_back({CpuMs(), Ms(start)});
+            stamps.push_back({CpuMs(), Ms(start), MainThreadMs()});
             if(run == 0) logged.push_back(NoteOf(*level));
         }
         runs.push_back(portpeer::FromStamps(stamps, portpeer::cxSkipFrames - 1));
@@ -376,6 +387,11 @@ void CompareWithPort(const std::string& wad, int map)
            "(%.2f ms wall), the port %.2f ms CPU (%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
            name, walking.places, oursWalking.frames, oursWalking.cpuMs, oursWalking.wallMs, peerWalking.cpuMs,
            peerWalking.wallMs, oursWalking.cpuMs / peerWalking.cpuMs);
+    for(const auto& [what, ours, peer] :
+        {std::tuple{"standing", &oursStanding, &peerStanding}, std::tuple{"walking", &oursWalking, &peerWalking}})
+        printf("first-person %s %s main thread beside the port: ours %.2f ms CPU, the port %.2f ms CPU per frame; "
+               "ratio ours vs the port: %.2f\n",
+               name, what, ours->mainMs, peer->mainMs, ours->mainMs / peer->mainMs);
     printf("first-person %s walk's longest frame: ours %.1f ms (%.1f ms CPU), the port %.1f ms (%.1f ms CPU); ratio "
            "ours vs the port: %.2f\n",
            name, oursWalking.longestMs, oursWalking.longestCpuMs, peerWalking.longestMs, peerWalking.longestCpuMs,

@@ -7,7 +7,7 @@
 // figure per frame), with a configuration of its own: no status bar, no
 // weapon, no view bob, no messages, no wipe, no vsync, one frame a tic. The
 // swap clock (SwapClock.cpp, loaded into the port) stamps each swap with the
-// process's CPU (every thread) and the wall clock, so the port's boot, its
+// process's CPU (every thread), the swapping thread's CPU and the wall clock, so the port's boot, its
 // WAD's loading and the level's first frames are left out: the figures count
 // the frames after the first cxSkipFrames.
 #pragma once
@@ -35,8 +35,16 @@ constexpr int cxSkipFrames = 35;
 struct Figures
 {
     double cpuMs = 0.0, wallMs = 0.0;           // per frame after the skipped ones
+    double mainMs = 0.0;                        // the main thread's CPU per frame (the rest is the software GL's)
     double longestMs = 0.0, longestCpuMs = 0.0; // the longest of those frames, wall and CPU
     int frames = 0;
+};
+
+// One swap's clocks, each in ms: the process's CPU (every thread), the wall
+// clock and the CPU of the thread that swapped (the program's main thread).
+struct Stamp
+{
+    double cpuMs = 0.0, wallMs = 0.0, mainMs = 0.0;
 };
 
 inline std::string FindCommand()
@@ -58,18 +66,19 @@ inline double Now()
 
 // The figures of frames stamped (CPU ms, wall ms) at each swap, stamps[i]
 // ending frame i + 1: the frames after stamps[skip] to the last one.
-inline Figures FromStamps(const std::vector<std::pair<double, double>>& stamps, int skip)
+inline Figures FromStamps(const std::vector<Stamp>& stamps, int skip)
 {
     Figures figures;
     const int last = static_cast<int>(stamps.size()) - 1;
     if(last <= skip) return figures;
     figures.frames = last - skip;
-    figures.cpuMs = (stamps[last].first - stamps[skip].first) / figures.frames;
-    figures.wallMs = (stamps[last].second - stamps[skip].second) / figures.frames;
+    figures.cpuMs = (stamps[last].cpuMs - stamps[skip].cpuMs) / figures.frames;
+    figures.wallMs = (stamps[last].wallMs - stamps[skip].wallMs) / figures.frames;
+    figures.mainMs = (stamps[last].mainMs - stamps[skip].mainMs) / figures.frames;
     for(int i = skip + 1; i <= last; i++)
     {
-        figures.longestMs = std::max(figures.longestMs, stamps[i].second - stamps[i - 1].second);
-        figures.longestCpuMs = std::max(figures.longestCpuMs, stamps[i].first - stamps[i - 1].first);
+        figures.longestMs = std::max(figures.longestMs, stamps[i].wallMs - stamps[i - 1].wallMs);
+        figures.longestCpuMs = std::max(figures.longestCpuMs, stamps[i].cpuMs - stamps[i - 1].cpuMs);
     }
     return figures;
 }
@@ -87,6 +96,7 @@ inline Figures Median(std::vector<Figures> runs)
     };
     median.cpuMs = pick(&Figures::cpuMs);
     median.wallMs = pick(&Figures::wallMs);
+    median.mainMs = pick(&Figures::mainMs);
     median.longestMs = pick(&Figures::longestMs);
     median.longestCpuMs = pick(&Figures::longestCpuMs);
     median.frames = runs.front().frames;
@@ -211,11 +221,11 @@ public:
         if(!timed)
             return Fail("the port did not report playing the demo's " + std::to_string(tics) + " tics (see " + log +
                         ")");
-        std::vector<std::pair<double, double>> stamps;
+        std::vector<Stamp> stamps;
         if(FILE* file = fopen(swaps.c_str(), "r"))
         {
-            double cpu = 0, wall = 0;
-            while(fscanf(file, "%lf %lf", &cpu, &wall) == 2) stamps.push_back({cpu, wall});
+            Stamp stamp;
+            while(fscanf(file, "%lf %lf %lf", &stamp.cpuMs, &stamp.wallMs, &stamp.mainMs) == 3) stamps.push_back(stamp);
             fclose(file);
         }
         // A frame a tic (and a few around the level's start).

@@ -1,8 +1,9 @@
 // Loaded into the source port with LD_PRELOAD: every SDL_GL_SwapWindow is
 // passed on to SDL, and the process's CPU (every thread, as getrusage counts
-// it) and the monotonic clock are read after it returns. At exit, one line a
-// swap goes to the file QUILL_SWAP_LOG names: "<cpu ms> <wall ms>", both
-// since the process started. QUILL_SWAP_SHOT="N PATH" also writes the frame
+// it), the CPU of the thread that swapped (the port draws on its main thread)
+// and the monotonic clock are read after it returns. At exit, one line a swap
+// goes to the file QUILL_SWAP_LOG names: "<cpu ms> <wall ms> <thread cpu ms>",
+// each since the process (or the thread) started. QUILL_SWAP_SHOT="N PATH" also writes the frame
 // drawn before swap N (counted from 1) to PATH as a binary PPM, and each
 // frame after it over that, so a view (the last one of a run, with N at the
 // run's tics) can be compared with ours.
@@ -20,7 +21,7 @@ namespace
 {
 struct Stamp
 {
-    double cpuMs, wallMs;
+    double cpuMs, wallMs, threadMs;
 };
 
 double CpuMs()
@@ -29,6 +30,13 @@ double CpuMs()
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+double ThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 double WallMs()
@@ -63,7 +71,7 @@ struct Log
         if(!path) return;
         FILE* file = fopen(path, "w");
         if(!file) return;
-        for(const Stamp& s : stamps) fprintf(file, "%.3f %.3f\n", s.cpuMs, s.wallMs - start);
+        for(const Stamp& s : stamps) fprintf(file, "%.3f %.3f %.3f\n", s.cpuMs, s.wallMs - start, s.threadMs);
         fclose(file);
     }
 };
@@ -95,5 +103,5 @@ extern "C" void SDL_GL_SwapWindow(void* window)
     static Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
     if(xLog.shotAt > 0 && static_cast<long>(xLog.stamps.size()) + 1 >= xLog.shotAt) WriteShot(xLog.shotPath);
     if(real) real(window);
-    xLog.stamps.push_back({CpuMs(), WallMs()});
+    xLog.stamps.push_back({CpuMs(), WallMs(), ThreadMs()});
 }

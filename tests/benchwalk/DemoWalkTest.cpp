@@ -167,13 +167,15 @@ TEST(DemoWalk, StandingStaysAtThePlayersStart)
 
 TEST(PortFigures, CountTheFramesAfterTheSkippedOnes)
 {
-    // Swap stamps (CPU ms, wall ms): frames 1 and 2 are slow (skipped), then
-    // 2 ms of CPU and 3 ms of wall a frame with one frame of 10 ms wall.
-    const std::vector<std::pair<double, double>> stamps = {{100, 200}, {150, 300}, {152, 303},
-                                                           {154, 306}, {156, 316}, {158, 319}};
+    // Swap stamps (CPU ms, wall ms, main thread ms): frames 1 and 2 are slow
+    // (skipped), then 2 ms of CPU (0.5 of it the main thread's) and 3 ms of
+    // wall a frame with one frame of 10 ms wall.
+    const std::vector<portpeer::Stamp> stamps = {{100, 200, 40}, {150, 300, 60},   {152, 303, 60.5},
+                                                 {154, 306, 61}, {156, 316, 61.5}, {158, 319, 62}};
     const portpeer::Figures figures = portpeer::FromStamps(stamps, 1);
     EXPECT_EQ(figures.frames, 4);
     EXPECT_DOUBLE_EQ(figures.cpuMs, 2.0);
+    EXPECT_DOUBLE_EQ(figures.mainMs, 0.5);
     EXPECT_DOUBLE_EQ(figures.wallMs, 4.75);
     EXPECT_DOUBLE_EQ(figures.longestMs, 10.0);
     EXPECT_DOUBLE_EQ(figures.longestCpuMs, 2.0);

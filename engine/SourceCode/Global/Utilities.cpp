@@ -61,6 +61,16 @@ char* quilmemoryalloc(size_t size)
     return block;
 }
 
+char* quilmemoryallocforreads(size_t size, bool reportFailure)
+{
+    constexpr size_t cxLine = 64;
+    char* block = nullptr;
+    if(size <= SIZE_MAX - cxLine)
+        block = static_cast<char*>(aligned_alloc(cxLine, (size + cxLine - 1) / cxLine * cxLine));
+    if(!block && reportFailure) ReportFailedAllocation();
+    return block;
+}
+
 char* quilmemoryallocarray(size_t count, size_t size)
 {
     size_t bytes = 0;

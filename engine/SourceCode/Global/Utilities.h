@@ -15,6 +15,11 @@ char* quilmemoryalloc(size_t size);
 // A block of count elements of size bytes each. A product that does not fit
 // in size_t allocates nothing and prints an error line; so does a failed malloc.
 char* quilmemoryallocarray(size_t count, size_t size);
+// A block that starts on a 64-byte line, for file reads to land in (freed
+// with free). The kernel's copy into a block 16 bytes past a page start,
+// where a large malloc block begins, runs several times slower on some
+// processors. A failure is reported as quilmemoryalloc's when asked.
+char* quilmemoryallocforreads(size_t size, bool reportFailure);
 
 // Error log: appends "<asctime> - <gxLastIssue>\n" to ErrorLog.txt.
 void LogError();

@@ -37,7 +37,8 @@ VirtualFile::VirtualFile(const char* path, bool forceMemory) : mIsMemoryMode(xUs
     if(mIsMemoryMode)
     {
         SetMemoryData(__FILE__, __LINE__);
-        mData = reinterpret_cast<uint8_t*>(quilmemoryalloc(static_cast<size_t>(mLength > 0 ? mLength : 1)));
+        mData =
+            reinterpret_cast<uint8_t*>(quilmemoryallocforreads(static_cast<size_t>(mLength > 0 ? mLength : 1), true));
         if(!mData)
         {
             if(forceMemory)
@@ -95,7 +96,8 @@ bool VirtualFile::FillWindow(int64_t offset)
 {
     // A small file needs no more window than its own length.
     if(!mWindow)
-        mWindow = static_cast<uint8_t*>(malloc(mLength < cxWindowSize ? (mLength > 0 ? mLength : 1) : cxWindowSize));
+        mWindow = reinterpret_cast<uint8_t*>(
+            quilmemoryallocforreads(mLength < cxWindowSize ? (mLength > 0 ? mLength : 1) : cxWindowSize, false));
     if(!mWindow) return false;
     int64_t ahead = static_cast<int64_t>(mLength) - offset;
     if(ahead > cxWindowSize) ahead = cxWindowSize;
@@ -146,7 +148,7 @@ uint8_t* ReadBuffer::Reserve(size_t size)
 {
     if(size == 0) size = 1;
     if(size <= mCapacity) return mData;
-    auto* grown = static_cast<uint8_t*>(malloc(size));
+    auto* grown = reinterpret_cast<uint8_t*>(quilmemoryallocforreads(size, false));
     if(!grown) return nullptr;
     free(mData);
     mData = grown;
