@@ -105,7 +105,7 @@ TEST_F(PortableTable, NonFiniteNumbersAndDeepNestingAreRefused)
                         "and gzTextVar.huge == 1e300)"))
         << lua.LastError();
 
-    // Cycles, code and very deep tables refuse the whole capture with a message.
+    // Cycles and very deep tables refuse the whole capture with a message.
     struct Refused
     {
         const char* mSource;
@@ -114,8 +114,6 @@ TEST_F(PortableTable, NonFiniteNumbersAndDeepNestingAreRefused)
     for(const Refused& c : std::vector<Refused>{
             {"gzTextVar = {} gzTextVar.me = gzTextVar", "refers to itself"},
             {"gzTextVar = { a = { b = {} } } gzTextVar.a.b.up = gzTextVar.a", "refers to itself"},
-            {"gzTextVar = { ok = 1, fn = print }", "holds a function value"},
-            {"gzTextVar = { inner = { co = coroutine.create(print) } }", "holds a thread value"},
             {"gzTextVar = {} local t = gzTextVar for i = 1, 200 do t.n = {} t = t.n end", "nest deeper than"}})
     {
         ASSERT_TRUE(lua.Run(c.mSource));
@@ -130,6 +128,30 @@ TEST_F(PortableTable, NonFiniteNumbersAndDeepNestingAreRefused)
     ASSERT_TRUE(lua.Run("local shared = { v = 3 } gzTextVar = { a = shared, b = shared }"));
     ASSERT_TRUE(RoundTrip());
     EXPECT_TRUE(lua.Run("assert(gzTextVar.a.v == 3 and gzTextVar.b.v == 3)")) << lua.LastError();
+}
+
+TEST_F(PortableTable, CodeAndHandlesAreLeftOutAndTheRestKept)
+{
+    // A function, a thread or a userdata is no data: its pair is dropped with
+    // one line each, and every other pair, nested ones too, is saved.
+    ASSERT_TRUE(lua.Run("gzTextVar = { ok = 1, fn = print, inner = { co = coroutine.create(print), word = 'w' },"
+                        " file = io.stderr, [print] = 'code key' }"));
+    std::string printed;
+    {
+        StderrCapture capture;
+        ASSERT_TRUE(RoundTrip());
+        printed = capture.Take();
+    }
+    size_t lines = 0;
+    for(size_t at = printed.find("Unhandled type!\n"); at != std::string::npos;
+        at = printed.find("Unhandled type!\n", at + 1))
+        lines++;
+    EXPECT_EQ(lines, 3u) << printed;
+    EXPECT_NE(printed.find("== Warning - Unhandled key type! =="), std::string::npos) << printed;
+    EXPECT_TRUE(lua.Run("assert(gzTextVar.ok == 1 and gzTextVar.fn == nil and gzTextVar.file == nil)"
+                        " assert(gzTextVar.inner.word == 'w' and gzTextVar.inner.co == nil)"
+                        " local n = 0 for _ in pairs(gzTextVar) do n = n + 1 end assert(n == 2, n)"))
+        << lua.LastError();
 }
 
 TEST_F(PortableTable, HostileFilesRestoreNothing)

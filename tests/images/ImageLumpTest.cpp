@@ -340,6 +340,14 @@ TEST(ImageLumps, SidesPastTheLargestTextureTheGLReportedAreRefused)
     AmberBitmapPrecache* p = AmberLumpManager::ParseImageLump(fits.data(), static_cast<uint32_t>(fits.size()), "Fits");
     ASSERT_NE(p, nullptr);
     AmberBitmapPrecache::FreePrecache(p);
+    // Raw pixels past the limit are kept: the upload trims them.
+    const Bytes wide = ImageLump(1, 65, 2, 0, 0, 65, 2, Bytes(65 * 2 * 4, 7));
+    quilltest::StderrCapture quiet;
+    p = AmberLumpManager::ParseImageLump(wide.data(), static_cast<uint32_t>(wide.size()), "Wide");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->mWidth, 65);
+    EXPECT_EQ(quiet.Take(), "");
+    AmberBitmapPrecache::FreePrecache(p);
 }
 
 TEST(ImageLumps, TheFuzzersSlowFindsAreRefusedAtOnce)

@@ -2,6 +2,7 @@
 // tilesets, atlases, and drawing read back from the frame buffer.
 #include "Managers.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Bitmap/ImageLimits.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "EngineHarness.h"
@@ -317,6 +318,29 @@ TEST_F(ImageUpload, OversizedImagesAreTrimmedWithOneWarning)
     EXPECT_EQ(printed.find(warning, at + 1), std::string::npos);
     GLuint names[2] = {first, second};
     glDeleteTextures(2, names);
+}
+
+TEST_F(ImageUpload, ARawLumpPastTheLargestTextureIsTrimmedNotRefused)
+{
+    AmberBitmap::xPadSpriteForEdging = false;
+    AmberBitmap::xMaxTextureSize = 16;
+    AmberBitmap::xHasWarnedTrim = false;
+    quilltest::ScopedStatic limit(imagelimits::gReportedMaxTextureSide, 16);
+    Bytes wide(32 * 4 * 4);
+    for(int y = 0; y < 4; y++)
+        for(int x = 0; x < 32; x++) wide[(y * 32 + x) * 4] = static_cast<uint8_t>(x * 8 + y);
+    AmberLumpManager* lumps = OpenArchive({{"Wide", "IMAGE", ImagePayload(1, 32, 4, wide)}});
+    quilltest::StderrCapture capture;
+    AmberBitmap* image = lumps->GetImage("Wide");
+    const std::string printed = capture.Take();
+    ASSERT_NE(image, nullptr) << printed;
+    EXPECT_NE(printed.find("The engine had to trim a bitmap off"), std::string::npos) << printed;
+    TexSize s = SizeOf(image->GetGLTextureHandle());
+    EXPECT_EQ(s.mW, 16);
+    EXPECT_EQ(s.mH, 4);
+    EXPECT_EQ(TexturePixels(image->GetGLTextureHandle())[(1 * 16 + 15) * 4], 15 * 8 + 1);
+    EXPECT_EQ(image->GetWidth(), 32); // the bitmap keeps the lump's size
+    delete image;
 }
 
 TEST_F(ImageUpload, PaddedTilesets)

@@ -211,8 +211,7 @@ TEST_F(TextLua, WhatCannotBeSavedWritesNoFile)
         const char* mMessage;
     };
     for(const Case& c :
-        std::vector<Case>{{"gzTextVar = { fn = print }", "holds a function value"},
-                          {"gzTextVar = { a = {} } gzTextVar.a.back = gzTextVar", "refers to itself"},
+        std::vector<Case>{{"gzTextVar = { a = {} } gzTextVar.a.back = gzTextVar", "refers to itself"},
                           {"gzTextVar = { journal = string.rep('x', 70000) }", "longer than a save holds"},
                           {"gzTextVar = { [string.rep('k', 70000)] = 1 }", "longer than a save holds"},
                           {"gzTextVar = { a = 'one\\0two' }", "zero byte"},

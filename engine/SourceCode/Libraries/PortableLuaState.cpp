@@ -53,11 +53,6 @@ double ReadDouble(VirtualFile* file)
     return value;
 }
 
-void RefuseValue(const char* kind)
-{
-    fprintf(stderr, "PortableLuaState: Error, a table holds a %s value, which cannot be saved; nothing is saved.\n",
-            kind);
-}
 // A text the file cannot hold as it is: longer than its 16-bit length, or
 // with a zero byte inside. Saved cut short it would come back changed.
 bool RefuseText(lua_State* L, int index)
@@ -237,12 +232,10 @@ bool PLSObject::Traverse(lua_State* L, int depth, std::vector<const void*>& path
             }
             else
             {
-                // Code and handles are no data: the whole capture is refused
-                // rather than saved without them.
-                RefuseValue(lua_typename(L, valueType));
-                delete child;
-                lua_pop(L, 2);
-                return false;
+                // Code and handles are no data: their pairs are left out and
+                // the rest of the table is kept.
+                fprintf(stderr, "Unhandled type!\n");
+                keep = false;
             }
         }
 

@@ -42,7 +42,7 @@ const LuaHook kHooks[] = {
      "Makes an alias that reads the path stored under the name."},
     {"PathAlias_Clear", &Hook_PathAlias_Clear, "-> nothing", "Empties the path-alias store."},
     {"PathAlias_GetString", &Hook_PathAlias_GetString, "name: text -> text",
-     "The path stored under the name or alias (\"Null\" when there is none, or without a name)."},
+     "The path the alias refers to (\"Null\" when there is no such alias; a stored name is not an alias)."},
 };
 }
 

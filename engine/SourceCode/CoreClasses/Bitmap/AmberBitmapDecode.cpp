@@ -83,8 +83,12 @@ std::string imagelimits::WhyRefused(int kind, int width, int height, int64_t dat
         snprintf(line, sizeof(line), "has an unusable size (%ix%i)", width, height);
         return line;
     }
+    // Raw pixels are in the lump byte for byte, so a raw image past the
+    // largest texture costs no more than its lump: the upload trims it. Runs
+    // and compressed blocks are refused there (runs would decode a block far
+    // larger than their lump).
     const int limit = gReportedMaxTextureSide;
-    if(limit > 0 && kind != ALB_KIND_MONOCOLOR && (width > limit || height > limit))
+    if(limit > 0 && kind != ALB_KIND_MONOCOLOR && kind != ALB_KIND_RAW && (width > limit || height > limit))
     {
         snprintf(line, sizeof(line), "is %ix%i, larger than the largest texture (%i)", width, height, limit);
         return line;

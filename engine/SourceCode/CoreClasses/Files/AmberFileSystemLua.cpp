@@ -69,7 +69,8 @@ int Hook_FS_Close(lua_State* L)
 void AmberFileSystem::HookToLuaState(lua_State* L)
 {
     static const LuaHook xHooks[] = {
-        {"FS_Exists", &Hook_FS_Exists, "path: text -> bool", "Whether a file or folder is at that path."},
+        {"FS_Exists", &Hook_FS_Exists, "path: text -> bool",
+         "Whether a file that opens for reading is at that path (a folder is not)."},
         {"FS_Open", &Hook_FS_Open, "folder: text [, recursive: bool] -> nothing",
          "Lists the folder (with its subfolders unless recursive is false) and puts the listing on top of the listing "
          "stack."},
