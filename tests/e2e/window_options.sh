@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A configured value that the window or its OpenGL context cannot be made
-# with ends the start, and the message names the options and their script.
+# with ends the start: a window refused names its size, a context refused
+# names the options and their script.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -9,7 +10,7 @@ ENGINE=$1 SAMPLE=$2
 # Each row: the configuration line, then the message it must print.
 ROWS=(
   'OM_SetOption("WinSizeX", "99999999")'
-  "No window could be made with WinSizeX 99999999, WinSizeY 600, StartWinX 0, StartWinY 0 and Fullscreen false. Mend or remove these options in Config_Engine.lua."
+  "Display of size 99999999 by 600 failed to create."
   'OM_SetOption("OpenGLMajor", "99")'
   "No OpenGL context could be made with OpenGLMajor 99, OpenGLMinor 5 and AccelVisual 1. Mend or remove these options in Config_Engine.lua."
 )

@@ -64,18 +64,10 @@ const char* OwnerOf(const char* name)
 // Names the options that the failed step of the window's creation used.
 void ReportWindowOptions(const WindowRequest& request, WindowResult result)
 {
-    if(result == WindowResult::NoContext)
-    {
-        DebugManager::ForcePrint("No OpenGL context could be made with OpenGLMajor %i, OpenGLMinor %i and AccelVisual "
-                                 "%i. Mend or remove these options in %s.\n",
-                                 request.mGLMajor, request.mGLMinor, request.mAcceleratedVisual,
-                                 OwnerOf("OpenGLMajor"));
-        return;
-    }
-    DebugManager::ForcePrint("No window could be made with WinSizeX %i, WinSizeY %i, StartWinX %i, StartWinY %i and "
-                             "Fullscreen %s. Mend or remove these options in %s.\n",
-                             request.mWidth, request.mHeight, request.mX, request.mY,
-                             request.mFullscreen ? "true" : "false", OwnerOf("WinSizeX"));
+    if(result != WindowResult::NoContext) return;
+    DebugManager::ForcePrint("No OpenGL context could be made with OpenGLMajor %i, OpenGLMinor %i and AccelVisual "
+                             "%i. Mend or remove these options in %s.\n",
+                             request.mGLMajor, request.mGLMinor, request.mAcceleratedVisual, OwnerOf("OpenGLMajor"));
 }
 }
 
@@ -205,8 +197,8 @@ void DisplayManager::CreateDisplay()
     mWindowOpen = result == WindowResult::Made;
     if(!mWindowOpen)
     {
-        // A window or context that cannot be made ends the program cleanly,
-        // naming the options it was asked for with.
+        // A window or context that cannot be made ends the program cleanly;
+        // a context refused names the options it was asked for with.
         if(Platform().NamesDisplayError)
             DebugManager::ForcePrint("Display of size %i by %i failed to create. Error: %s\n", global->mWindowWidth,
                                      global->mWindowHeight, Platform().GetError());
