@@ -6,18 +6,18 @@
 #include "Managers/System/DebugManager.h"
 #include "ZBoot/Platform.h"
 
+#include <boost/filesystem.hpp>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
-namespace fs = std::filesystem;
+namespace fs = boost::filesystem;
 
 void FileInfo::Initialize() { *this = {}; }
 
@@ -110,7 +110,7 @@ void AmberFileSystem::ScanDirectory(const char* path)
 
 bool AmberFileSystem::ListHere(const char* path, std::vector<FileInfo*>& found)
 {
-    std::error_code error;
+    boost::system::error_code error;
     if(!fs::is_directory(path, error)) return false;
     fprintf(stderr, "Target is a valid directory\n");
 
@@ -119,16 +119,17 @@ bool AmberFileSystem::ListHere(const char* path, std::vector<FileInfo*>& found)
     {
         FileInfo* info = NewFileInfo(it->path().string());
         if(!info) continue;
-        std::error_code entryError;
-        if(it->is_directory(entryError))
+        boost::system::error_code entryError;
+        const fs::file_status kind = it->status(entryError);
+        if(fs::is_directory(kind))
         {
             info->mIsDirectory = true;
         }
-        else if(it->is_regular_file(entryError))
+        else if(fs::is_regular_file(kind))
         {
             info->mIsRegularFile = true;
-            struct stat status;
-            if(stat(info->mPath, &status) == 0) info->mLastWriteTime = status.st_mtime;
+            const std::time_t written = fs::last_write_time(it->path(), entryError);
+            if(!entryError) info->mLastWriteTime = written;
         }
         found.push_back(info);
     }
