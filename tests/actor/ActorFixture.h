@@ -1,4 +1,4 @@
-// A tile-map level the actor walks on (the map manager's active level), an
+// An adventure level the actor walks on (the map manager's active level), an
 // entity manager, a data library and test images.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "LuaTestState.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -25,10 +26,10 @@
 
 namespace actortest
 {
-// A tile-map level whose clip test takes pixels, as the adventure level's
-// does: the tile's code, with 5 blocking the tile's upper half and 14 its
+// An adventure level whose clip test takes pixels, as its own does: the
+// tile's code, with 5 blocking the tile's upper half and 14 its
 // left half; any other non-zero code blocks the whole tile.
-class WalkLevel : public quilltest::TextGridLevel
+class WalkLevel : public quilltest::TextGridLevelOn<AdventureLevel>
 {
 public:
     // A single blocked pixel, on top of the grid.

@@ -423,6 +423,26 @@ TEST_F(PlayerControl, HeldControlsWalkAndRun)
     mMaps->ReceiveLevel(level);
 }
 
+// Part 4.117: the wide side tests and the player's controls need an
+// adventure level; on another tile-map level only the narrow tests see walls.
+TEST_F(PlayerControl, OnATileMapLevelThatIsNoAdventureLevelOnlyTheNarrowTestsSeeWalls)
+{
+    TilemapActor actor;
+    actor.SetPositionByPixel(20.0f, 20.0f);
+    quilltest::TextGridLevel plain;
+    plain.SetGrid(0, {"1111", "1111", "1111"});
+    RootLevel* level = mMaps->LiberateLevel();
+    mMaps->ReceiveLevel(&plain);
+    EXPECT_FALSE(actor.IsLftClipped());
+    EXPECT_FALSE(actor.IsBotClipped());
+    EXPECT_TRUE(actor.IsLftClippedNarrow());
+    Hold("Right", true);
+    EXPECT_FALSE(actor.HandlePlayerControls(true));
+    EXPECT_FLOAT_EQ(actor.GetWorldX(), 20.0f);
+    mMaps->LiberateLevel();
+    mMaps->ReceiveLevel(level);
+}
+
 // ---- Directed walking ----------------------------------------------------------------------
 TEST_F(ActorWorld, MoveToArrivesSnapsAndAnimates)
 {

@@ -3,6 +3,7 @@
 // battle start, reinforcements, ignore pulses and the bag refill.
 #include "EnemyFixture.h"
 
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/Debug/AdventureDebug.h"
 #include "Classes/Entities/TilemapActor/ActorNotice.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
@@ -550,6 +551,38 @@ TEST_F(EnemyTest, ADyingEnemySpinsForThirtyTicksAndDoesNothingElse)
     Tick(enemy, 40);
     EXPECT_EQ(TA::Countdown(enemy), 0); // no battle on contact
     EXPECT_FLOAT_EQ(enemy->GetWorldX(), 100.0f);
+}
+
+// Part 4.119: the gathered loot is paid out - job points through AwardJP and
+// experience through AwardXP, each with its notice.
+TEST_F(EnemyTest, AMuggingPaysOutTheJobPointsAndExperienceItAnnounces)
+{
+    ASSERT_TRUE(mLua.Run("AdvCombat_SetProperty('Register Party Member', 'Hero')\n"
+                         "AdvCombat_SetProperty('Party Slot', 0, 'Hero')\n"));
+    AdvCombat* combat = AdvCombat::Fetch();
+    ASSERT_NE(combat, nullptr);
+    AdvCombatEntity* hero = combat->GetActiveMemberI(0);
+    ASSERT_NE(hero, nullptr);
+    const int xp = hero->GetXP();
+    const int jp = hero->GetGlobalJP();
+
+    const std::string script = mDir.File("Loot.lua");
+    mDir.Write("Loot.lua", "if(TA_GetProperty('Is Mugging Check') == true) then\n"
+                           "  TA_SetProperty('Mug Job Points', 7)\n"
+                           "  TA_SetProperty('Mug Experience', 11)\n"
+                           "end\n");
+    combat->GetEnemyAliasStorage()->StoreString("LootPath", script.c_str());
+    combat->GetEnemyAliasStorage()->RegisterAliasToString("Goblin", "LootPath");
+
+    PutPlayer(300.0f, 300.0f, 1);
+    TilemapActor* enemy = Enemy("STD|Forest|Rich", 100.0f, 100.0f);
+    enemy->SetMuggable(true);
+    enemy->SetMugLootable(true);
+    const int noticesBefore = mLevel->GetNoticeList()->GetListSize();
+    enemy->HandleMugging();
+    ASSERT_EQ(mLevel->GetNoticeList()->GetListSize(), noticesBefore + 2);
+    EXPECT_EQ(hero->GetGlobalJP(), jp + 7) << "Got 7 JP! pays the job points";
+    EXPECT_EQ(hero->GetXP(), xp + 11) << "Got 11 exp! pays the experience";
 }
 
 TEST_F(EnemyTest, AMuggingWithoutLootStunsTheEnemyRecordsItAndBreaksItFromItsSquad)

@@ -83,8 +83,6 @@ TEST_F(Hardening, CountsAboveTheirLimitsAreRefusedAndChangeNothing)
         {"AdvCombatEntity_SetProperty('Max Levels', 5)", "AdvCombatEntity_SetProperty('Max Levels', 2^40)",
          "AdvCombatEntity_SetProperty: Error, \"Max Levels\" asks for 2147483647, the limit is 10000.\n",
          [](AdventureLevel*) { return static_cast<int>(AdvCombatEntity::xMaxLevel); }, 5},
-        {"", "Steam_AllocateAchievements(1e12)",
-         "Steam_AllocateAchievements: Error, \"count\" asks for 2147483647, the limit is 4096.\n", nullptr, 0},
         {"DL_AddPath('Root/Anims/Test/Hero/') Anim_Create('Root/Anims/Test/Hero/Walk') Anim_SetProperty('TotalFrames', "
          "3)",
          "Anim_SetProperty('TotalFrames', 2^31)",

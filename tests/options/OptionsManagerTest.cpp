@@ -672,7 +672,9 @@ void CaptureCommand(const char* line)
 TEST(OptionsConsole, SlashWordsBecomeLuaCallsAndUnknownWordsAreReported)
 {
     LuaTestState lua;
+    // The real "LM_Call" entries step aside for the capture and come back after.
     ConsoleCommandFunc previous = OptionsManager::GetCommand("LM_Call");
+    while(OptionsManager::GetCommand("LM_Call")) OptionsManager::xConsoleCommandList->RemoveElementS("LM_Call");
     OptionsManager::RegisterCommand("LM_Call", &CaptureCommand);
     OptionsManager::RegisterCommand("Echo", &CaptureCommand);
     struct Case
@@ -700,6 +702,30 @@ TEST(OptionsConsole, SlashWordsBecomeLuaCallsAndUnknownWordsAreReported)
     EXPECT_EQ(capture.Take(), "Failed to execute command Nothing\nError in command: Echo broken\n");
     EXPECT_FALSE(OptionsManager::xErrorFlag);
 
+    OptionsManager::xConsoleCommandList->RemoveElementS("LM_Call");
     if(previous) OptionsManager::RegisterCommand("LM_Call", previous);
     OptionsManager::xConsoleCommandList->RemoveElementS("Echo");
+}
+
+namespace
+{
+std::string gHandlerSeen;
+void FirstHandler(const char*) { gHandlerSeen = "first"; }
+void SecondHandler(const char*) { gHandlerSeen = "second"; }
+}
+
+// Part 3.111: RegisterCommand appends; the lookup finds the first entry of a
+// word, so a word registered again keeps its first handler.
+TEST(OptionsConsole, AWordRegisteredTwiceIsAppendedAndTheFirstHandlerAnswers)
+{
+    const int before = OptionsManager::xConsoleCommandList->GetListSize();
+    OptionsManager::RegisterCommand("TwiceWord", &FirstHandler);
+    OptionsManager::RegisterCommand("TwiceWord", &SecondHandler);
+    EXPECT_EQ(OptionsManager::xConsoleCommandList->GetListSize(), before + 2);
+    gHandlerSeen.clear();
+    OptionsManager::ExecuteCommand("twiceword now");
+    EXPECT_EQ(gHandlerSeen, "first");
+    OptionsManager::xConsoleCommandList->RemoveElementS("TwiceWord");
+    OptionsManager::xConsoleCommandList->RemoveElementS("TwiceWord");
+    EXPECT_EQ(OptionsManager::xConsoleCommandList->GetListSize(), before);
 }

@@ -11,9 +11,14 @@
 
 namespace quilltest
 {
-class TextGridLevel : public TiledLevel
+// On any tile-map level class (the adventure level too).
+template <typename Level>
+class TextGridLevelOn : public Level
 {
 public:
+    using Level::mCollisionLayers;
+    using Level::mCollisionLayersTotal;
+
     // Replaces the grid of one depth, adding depths up to it as needed.
     void SetGrid(int depth, const std::vector<std::string>& rows)
     {
@@ -41,4 +46,5 @@ public:
         }
     }
 };
+using TextGridLevel = TextGridLevelOn<TiledLevel>;
 }

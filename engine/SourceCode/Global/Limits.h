@@ -25,7 +25,6 @@ constexpr int kGemWords = 1024;        // the gem cutter's "Register Adjective" 
 constexpr int kControlImages = 1024;   // "Allocate Control Image Packs"
 constexpr int kCameraZones = 4096;     // "ZonesTotal"
 constexpr int kGeneratorFloors = 1024; // "Floors Total"
-constexpr int kAchievements = 4096;    // Steam_AllocateAchievements
 constexpr int kFontSize = 1024;        // Font_Register's size, in pixels
 // Room levels.
 constexpr int kSystemLines = 1024; // BL_SetSystemLines with a count

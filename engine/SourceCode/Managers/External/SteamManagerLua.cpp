@@ -1,9 +1,7 @@
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
-#include "Managers/External/SteamManager.h"
-
-#include "Global/Limits.h"
 #include "Managers/External/LuaArgs.h"
+#include "Managers/External/SteamManager.h"
 
 #include <lua.hpp>
 
@@ -20,7 +18,6 @@ int Hook_Steam_AllocateAchievements(lua_State* L)
 {
     if(!luabind::HasArgs(L, "Steam_AllocateAchievements", luabind::AtLeast(1))) return 0;
     int count = luaargs::ToInt(L, 1);
-    if(!CountWithinLimit("Steam_AllocateAchievements", "count", count, limits::kAchievements)) return 0;
     if(SteamManager::Fetch()) SteamManager::Fetch()->AllocateAchievements(count);
     return 0;
 }

@@ -525,9 +525,8 @@ void OptionsManager::SetDebugVar(int slot, float value)
 void OptionsManager::RegisterCommand(const char* name, ConsoleCommandFunc handler)
 {
     if(!name || !handler) return;
-    // A word registered again (the engine may boot more than once in a
-    // process) replaces its handler instead of growing the list.
-    xConsoleCommandList->RemoveElementS(name);
+    // Appended: a word registered again keeps its first handler, which the
+    // lookup finds first.
     xConsoleCommandList->AddElementAsTail(name, reinterpret_cast<void*>(handler), &DontDeleteThis);
 }
 

@@ -498,6 +498,7 @@ void TilemapActor::HandleMugging()
         {
             snprintf(text, sizeof(text), "Got %i JP!", xMugJobPoints);
             notice(text);
+            if(combat) combat->AwardJP(xMugJobPoints);
         }
         if(xMugPlatina > 0)
         {
@@ -510,6 +511,7 @@ void TilemapActor::HandleMugging()
         {
             snprintf(text, sizeof(text), "Got %i exp!", xMugExperience);
             notice(text);
+            if(combat) combat->AwardXP(xMugExperience);
         }
         if(!anything) SpawnNotice("Nothing to steal...");
     }

@@ -34,7 +34,8 @@ constexpr int32_t cxFacingOfStep[3][3] = {{7, 0, 1}, {6, -1, 2}, {5, 4, 3}};
 // Samples (x0 + i * stepX, y0 + i * stepY) for i = first to last.
 bool TilemapActor::SideBlocked(int x0, int y0, int stepX, int stepY, int first, int last, bool narrow)
 {
-    TiledLevel* level = ActorLevel();
+    // The wide tests ask the adventure level; the narrow ones any tile-map level.
+    TiledLevel* level = narrow ? ActorLevel() : AdventureLevel::Fetch();
     if(!level) return false;
     if(!narrow && mIgnoresClipsWhenMoving) return false;
     AdventureLevel* adventure = narrow || !mEnemy.mIsWanderMode ? nullptr : AdventureLevel::Fetch();
@@ -367,12 +368,12 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
 
 bool TilemapActor::HandlePlayerControls(bool allowRun)
 {
-    if(!ActorLevel()) return false;
+    AdventureLevel* adventure = AdventureLevel::Fetch();
+    if(!adventure) return false;
     mPixelsMovedLastTick = 0.0f;
 
     ControlManager* controls = ControlManager::Fetch();
-    AdventureLevel* adventure = AdventureLevel::Fetch();
-    if(controls && adventure && controls->IsFirstPress("Activate"))
+    if(controls && controls->IsFirstPress("Activate"))
     {
         const TwoDimensionReal& a = mActivation.mActivationDim;
         const float points[5][2] = {
@@ -389,7 +390,7 @@ bool TilemapActor::HandlePlayerControls(bool allowRun)
     bool down = controls && controls->IsDown("Down");
     mIsRunning = controls && controls->IsDown("Run") && allowRun;
     EmulateMovement(left, up, right, down);
-    mIsClimbing = adventure && adventure->IsInClimbableZone(mTrueX + 4.0f, mTrueY + 4.0f);
+    mIsClimbing = adventure->IsInClimbableZone(mTrueX + 4.0f, mTrueY + 4.0f);
     return left || up || right || down;
 }
 
