@@ -182,3 +182,12 @@ bool SafeFileWrite::CheckInsideGameFolder(const char* writer, const char* path)
             writer ? writer : "Write", path ? path : "(no path)");
     return false;
 }
+
+std::string SafeFileWrite::LinkTarget(const char* path)
+{
+    if(!path) return std::string();
+    struct stat info;
+    if(lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    const std::string resolved = Resolved(path);
+    return resolved.empty() ? std::string(path) : resolved;
+}

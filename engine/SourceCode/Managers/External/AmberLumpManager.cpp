@@ -15,6 +15,7 @@
 #include <cstring>
 #include <endian.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -27,6 +28,15 @@ constexpr uint32_t kMinEntrySize = 1 + 8;
 int CompareNames(const char* a, const char* b)
 {
     return AmberLumpManager::xIsCaseInsensitive ? strcasecmp(a, b) : strcmp(a, b);
+}
+
+// Whether two paths name one file on the drive (links followed).
+bool IsSameFile(const char* a, const char* b)
+{
+    struct stat first;
+    struct stat second;
+    if(stat(a, &first) != 0 || stat(b, &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 void WriteLE(std::vector<uint8_t>& out, uint64_t value, int size)
@@ -532,9 +542,10 @@ bool AmberLumpManager::Write(const char* path)
         return false;
     }
 
-    // Rewritten in place: read it back so the reader, the offsets and the data
-    // all describe the new file.
-    if(mArchive.mPath && strcmp(mArchive.mPath, path) == 0)
+    // Rewritten in place (by its own path, or by the file a link of that
+    // path names): read it back so the reader, the offsets and the data all
+    // describe the new file.
+    if(mArchive.mPath && (strcmp(mArchive.mPath, path) == 0 || IsSameFile(mArchive.mPath, path)))
     {
         char* reopen = InitializeString("%s", path);
         bool wasMemory = mArchive.mFile->IsInMemoryMode();
