@@ -97,7 +97,10 @@ bool AmberLumpManager::Open(const char* path, const char* magic)
     mArchive.mFile = new VirtualFile(path, false);
     if(!mArchive.mFile->IsReady())
     {
-        DebugManager::ForcePrint("AmberLumpManager:  Error, could not find %s\n", path);
+        struct stat info;
+        if(stat(path, &info) == 0 && S_ISDIR(info.st_mode))
+            DebugManager::ForcePrint("AmberLumpManager:  Error, %s is a folder, not a lump archive\n", path);
+        else DebugManager::ForcePrint("AmberLumpManager:  Error, could not find %s\n", path);
         Close();
         return false;
     }
