@@ -217,7 +217,7 @@ AmberBitmap* AmberLumpManager::BitmapFromPrecache(AmberBitmapPrecache* precache,
 AmberBitmapPrecache* AmberLumpManager::BeginImageLoad(const char* name)
 {
     if(!mArchive.mIsOpen || !name) return nullptr;
-    DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
+    DebugManager::PushPrint(false, "Loading Image %s\n", name);
     AmberBitmapPrecache* precache = GetImageData(name);
     if(!precache)
     {
@@ -234,7 +234,7 @@ AmberBitmap* AmberLumpManager::GetImage(const char* name)
     // scratch, the file's window or the archive in memory) until they are
     // uploaded, instead of being copied out first.
     if(!mArchive.mIsOpen || !name) return nullptr;
-    DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
+    DebugManager::PushPrint(false, "Loading Image %s\n", name);
     uint32_t length = 0;
     ReadBuffer scratch;
     const uint8_t* payload = ReadPayload(name, "IMAGE", length, scratch);
@@ -342,7 +342,7 @@ AmberPalette* AmberLumpManager::ParsePaletteLump(const uint8_t* payload, uint32_
 AmberPalette* AmberLumpManager::GetPalette(const char* name)
 {
     if(!mArchive.mIsOpen || !name) return nullptr;
-    DebugManager::PushPrint(xDebugFlag, "Loading Palette Data %s\n", name);
+    DebugManager::PushPrint(false, "Loading Palette Data %s\n", name);
     uint32_t length = 0;
     ReadBuffer scratch;
     const uint8_t* payload = ReadPayload(name, "PALETTE", length, scratch);
