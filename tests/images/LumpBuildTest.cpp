@@ -142,7 +142,18 @@ TEST(LumpBuild, ImagesOfEveryDecodableKindComeBackPixelForPixel)
     // Wrong type: not an image.
     quilltest::StderrCapture capture;
     EXPECT_EQ(manager.GetImageData("Pal"), nullptr);
-    EXPECT_NE(capture.Take().find("Error in ALF file\n"), std::string::npos);
+    EXPECT_NE(capture.Take().find("Error in ALF file " + archive + ": lump Pal is not of type IMAGE\n"),
+              std::string::npos);
+    // The image and palette readers keep their debug blocks unprinted; the
+    // archive's debug flag is only its magic reader's.
+    quilltest::StderrCapture debugLines;
+    AmberLumpManager::xDebugFlag = true;
+    EXPECT_EQ(manager.GetImage("Missing"), nullptr);
+    delete manager.GetPalette("Pal");
+    AmberLumpManager::xDebugFlag = false;
+    const std::string printed = debugLines.Take();
+    EXPECT_EQ(printed.find("Loading Image"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Loading Palette Data"), std::string::npos) << printed;
 }
 
 TEST(LumpBuild, CompressedBlocksOfASolidColour)
