@@ -254,6 +254,68 @@ TEST_F(SampleCampfireServices, ALongSaveNoteWrapsThirteenPixelsALine)
     for(size_t i = 1; i < tops.size(); i++) EXPECT_NEAR(tops[i] - tops[i - 1], 13, 1) << "line " << i;
 }
 
+// The screen's delete confirmation: once a delete is confirmed the block goes
+// back to its place at once and fades in with the others while the question
+// fades out; only the block awaiting confirmation moves toward the middle.
+TEST_F(SampleCampfireServices, AConfirmedDeleteLeavesItsBlockInPlace)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "the sample's launch script did not reach the meadow: " << mEngine.Diagnostics();
+    AdventureMenu* menu = level->GetMenu();
+    ASSERT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
+    const std::string path = AdventureMenu::SavefilePath(0);
+    {
+        std::string bytes = "QUILv101LOADINFO_";
+        for(const std::string& s : {std::string("Gone soon"), std::string(), std::string("2026-12-17 06:00")})
+        {
+            bytes += static_cast<char>(s.size() & 0xFF);
+            bytes += static_cast<char>(s.size() >> 8);
+            bytes += s;
+        }
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr) << path;
+        fwrite(bytes.data(), 1, bytes.size(), file);
+        fclose(file);
+    }
+    menu->Show();
+    menu->SetSaveMode(true);
+    mEngine.Tick(12);
+    Press(kDown);
+    Press(kActivate);
+    const AdvMenuFileSelectVars& files = menu->GetCampfire().mFiles;
+    ASSERT_TRUE(files.mIsOpen);
+    menu->SortFilesBySlot();
+    mEngine.Tick(12);
+    for(int key : {kDown, kLeft, kLeft}) Press(key);
+    ASSERT_EQ(files.mCursor, 0);
+    Press(76); // "Delete"
+    ASSERT_EQ(files.mPendingDelete, 0);
+    Press(kActivate);
+    Press(kActivate);
+    ASSERT_FALSE(std::filesystem::exists(path)) << "the delete was not confirmed";
+    ASSERT_EQ(files.mLastDelete, 0);
+    ASSERT_GT(files.mConfirmTimer, 0);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    mEngine.Tick(12);
+    ASSERT_EQ(files.mLastDelete, -1);
+    const quilltest::Frame settled = quilltest::DrawOnCanvas([level] { level->Render(); });
+    // The left part of the first block's place: drawn there in both frames
+    // (fainter in the first), so hardly a pixel differs much.
+    int moved = 0;
+    for(float y = 200.0f; y < 270.0f; y += 1.0f)
+        for(float x = 58.0f; x < 130.0f; x += 1.0f)
+        {
+            const uint8_t* a = mFrame.AtCanvas(x, y);
+            const uint8_t* b = settled.AtCanvas(x, y);
+            if(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 90) moved++;
+        }
+    EXPECT_LT(moved, 100) << "the deleted block left its place on its way back";
+    Press(kCancel);
+    Press(kCancel);
+}
+
 // An items-screen entry named after a roster member shows the member's face:
 // the part of the face image its face table names, over 32x32 pixels.
 TEST_F(SampleCampfireServices, AnEntryNamedAfterAMemberShowsItsFace)

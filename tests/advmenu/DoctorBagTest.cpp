@@ -16,7 +16,7 @@
 namespace
 {
 using namespace menutest;
-constexpr int kDown = 81, kRight = 79, kActivate = 29;
+constexpr int kUp = 82, kDown = 81, kRight = 79, kActivate = 29;
 
 class DoctorBagTest : public MenuFixture
 {
@@ -129,5 +129,24 @@ TEST_F(DoctorBagTest, ActivateHealsTheMemberUnderTheCursor)
         EXPECT_EQ(mMenu->GetMode(), AM_MODE_DOCTOR);
         mMenu->Hide();
     }
+}
+
+// With nobody in the active party "Down" still leaves "Heal All" for the
+// first member's place; "Activate" there heals no one and is refused, and
+// "Up" comes back.
+TEST_F(DoctorBagTest, DownLeavesHealAllEvenWithoutAParty)
+{
+    Combat()->ClearParty();
+    Fill(150, 1.0f);
+    mMenu->Show();
+    Tick();
+    mMenu->SetToHealMode();
+    Ticks({{kDown}});
+    EXPECT_EQ(mMenu->GetScreenCursor(), 1);
+    Ticks({{kActivate}});
+    EXPECT_EQ(Bag()->GetDoctorBagCharges(), 150);
+    EXPECT_EQ(mMenu->GetMode(), AM_MODE_DOCTOR);
+    Ticks({{kUp}});
+    EXPECT_EQ(mMenu->GetScreenCursor(), 0);
 }
 } // namespace

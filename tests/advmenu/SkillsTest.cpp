@@ -376,17 +376,22 @@ TEST_F(CostumeListTest, CostumesGoUnderTheirHeadingAndOneIsActive)
         << mLua->LastError();
     const std::vector<CostumeHeading>& headings = mMenu->GetCostumeHeadings();
     ASSERT_EQ(headings.size(), 2u);
-    ASSERT_EQ(headings[0].mCostumes.size(), 2u) << "the heading's name is found whatever its case";
-    EXPECT_EQ(headings[0].mCostumes[1].mScriptPath, "Costumes/Cloak.lua");
+    ASSERT_EQ(headings[0].mCostumes.size(), 1u) << "a heading is found by its exact name: \"walker\" names none";
+    EXPECT_EQ(headings[0].mCostumes[0].mName, "Cloak");
+    EXPECT_EQ(headings[0].mCostumes[0].mScriptPath, "Costumes/Cloak.lua");
     EXPECT_EQ(headings[0].mLowerText, "Wanderer");
     EXPECT_TRUE(headings[1].mCostumes.empty()) << "a costume without a script is ignored";
 
+    ASSERT_TRUE(mLua->Run(
+        "AM_SetProperty(\"Register Costume Entry\", \"Walker\", \"Coat\", \"Null\", \"Costumes/Coat.lua\")\n"))
+        << mLua->LastError();
+    ASSERT_EQ(headings[0].mCostumes.size(), 2u);
     mMenu->SetActiveCostumeEntry("Walker", "CLOAK");
+    EXPECT_TRUE(headings[0].mCostumes[0].mIsActive) << "a costume's name is compared whatever its case";
+    EXPECT_FALSE(headings[0].mCostumes[1].mIsActive);
+    mMenu->SetActiveCostumeEntry("Walker", "Coat");
     EXPECT_FALSE(headings[0].mCostumes[0].mIsActive);
     EXPECT_TRUE(headings[0].mCostumes[1].mIsActive);
-    mMenu->SetActiveCostumeEntry("Walker", "Coat");
-    EXPECT_TRUE(headings[0].mCostumes[0].mIsActive);
-    EXPECT_FALSE(headings[0].mCostumes[1].mIsActive);
 
     const std::string longText(100, 'x');
     mMenu->AddCostumeHeading("Long", longText.c_str(), "", "Null");

@@ -82,6 +82,14 @@ TEST_F(WarpScreenTest, RegistrationKeepsTheFirstCallsImagesAndCapsEveryRegion)
     for(int i = 0; i < 40; i++) Destination("Lake", "D" + std::to_string(i), "Other", 0, 0);
     EXPECT_EQ(Warp().mRegions[2].mDestinations.size(), 32u);
     EXPECT_EQ(Warp().mRegions[2].mDestinations.back().mName, "D30");
+
+    // Names are looked up exactly: "forest" is a region of its own, and the
+    // image registered for "Forest" is not its icon.
+    Destination("forest", "Low", "Other", 0, 0);
+    ASSERT_EQ(Warp().mRegions.size(), 4u);
+    EXPECT_EQ(Warp().mRegions[0].mDestinations.size(), 2u);
+    EXPECT_EQ(Warp().mRegions[3].mName, "forest");
+    EXPECT_EQ(Warp().mRegions[3].mIcon, frame);
 }
 
 TEST_F(WarpScreenTest, TheRegionGridIsRebuiltOnEveryOpening)

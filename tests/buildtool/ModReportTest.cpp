@@ -38,7 +38,11 @@ TEST(ModReport, GapsBelowTheHighestNumberOfEveryName)
         {"Gold1000000\nGold2\n", "Namespace: Gold\n Empty group: 1 to 1\n"},
         {"Gem7\n42\n", "Namespace: Gem\n Empty group: 0 to 6\n Empty group: 8 to 41\n"},
         {"Gem0\nGem\nGem3\n", "Namespace: Gem\n Empty group: 1 to 2\n"},
-        {"A2\nB1\na4\n",
+        // Only the previous line's name part is compared without case; the
+        // list is searched by the exact name.
+        {"A2\nB1\na4\n", "Namespace: A\n Empty group: 0 to 1\nNamespace: B\n Empty group: 0 to 0\nNamespace: a\n Empty "
+                         "group: 0 to 3\n"},
+        {"A2\nB1\nA4\n",
          "Namespace: A\n Empty group: 0 to 1\n Empty group: 3 to 3\nNamespace: B\n Empty group: 0 to 0\n"},
         {"Item999999\n", nullptr},
         {"Item2x9\nItem4-1\nItem\xc3\xa9"

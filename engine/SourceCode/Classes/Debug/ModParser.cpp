@@ -1,6 +1,5 @@
 #include "Classes/Debug/ModParser.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -36,11 +35,11 @@ void ModParser::Read(std::istream& in)
         auto parsed = std::from_chars(first, first + mLastNumber.size(), number);
         if(parsed.ec != std::errc() || number < 0 || number > cxHighestNumber) number = 0;
 
-        // The previous line's pack is kept while the name part stays the same.
+        // The previous line's pack is kept while the name part stays the same
+        // whatever its case; otherwise the list is searched by the exact name.
         if(mLastPack < 0 || strcasecmp(name.c_str(), mLastName.c_str()) != 0)
         {
-            std::string key = name;
-            for(char& c : key) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            const std::string& key = name;
             auto found = mPackByName.find(key);
             mLastPack = found == mPackByName.end() ? -1 : found->second;
             if(mLastPack < 0)

@@ -41,7 +41,7 @@ private:
         std::set<int32_t> mUsed;
     };
     std::vector<Pack> mPacks;
-    std::unordered_map<std::string, int> mPackByName; // by the name in lower case
+    std::unordered_map<std::string, int> mPackByName; // by the exact name
     std::string mLastName;
     std::string mLastNumber;
     int mLastPack = -1;

@@ -38,9 +38,10 @@ void AdventureMenu::AddCostumeHeading(const char* name, const char* upperText, c
 
 CostumeHeading* AdventureMenu::FindCostumeHeading(const char* name)
 {
+    // The heading list's name lookup: the first heading of exactly that name.
     if(!name) return nullptr;
     for(CostumeHeading& heading : mCostumes.mHeadings)
-        if(!strcasecmp(heading.mName.c_str(), name)) return &heading;
+        if(heading.mName == name) return &heading;
     return nullptr;
 }
 

@@ -60,7 +60,9 @@ void AdventureMenu::UpdateHealMode()
         cursor = 0;
         Sound("Menu|ChangeHighlight");
     }
-    if(PressedAlone("Down", "Up") && cursor == 0 && n > 0)
+    // "Down" leaves "Heal All" even with nobody in the party: the place is
+    // then empty, "Activate" there heals no one and "Up" comes back.
+    if(PressedAlone("Down", "Up") && cursor == 0)
     {
         cursor = 1;
         Sound("Menu|ChangeHighlight");

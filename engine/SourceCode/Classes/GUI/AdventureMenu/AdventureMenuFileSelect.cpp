@@ -646,13 +646,15 @@ void AdventureMenu::RenderFileSelection()
     }
     const bool confirming = f.mPendingDelete != -1 || f.mLastDelete != -1;
     const float e = EasingFunction::QuadraticInOut(static_cast<float>(f.mConfirmTimer), 10.0f);
-    const int focus = f.mPendingDelete != -1 ? f.mPendingDelete : f.mLastDelete;
+    // Only the block awaiting confirmation moves; once it is answered every
+    // block is back in its place and fades in while the question fades out.
     for(int p = 0; p < cxSavePageSize; p++)
     {
         const float x = (p % 5) * 256.0f + 53.0f;
         const float y = (p / 5) * 113.0f + 180.4f;
         if(!confirming) RenderFileBlock(p, x, y, f.mCursor == p, alpha);
-        else if(p == focus) RenderFileBlock(p, x + (565.0f - x) * e, y + (293.4f - y) * e, f.mCursor == p, alpha);
+        else if(p == f.mPendingDelete)
+            RenderFileBlock(p, x + (565.0f - x) * e, y + (293.4f - y) * e, f.mCursor == p, alpha);
         else RenderFileBlock(p, x, y, f.mCursor == p, 1.0f - alpha * e);
     }
     if(confirming)

@@ -141,9 +141,10 @@ void AdventureMenu::RegisterWarpDestination(const char* regionName, const char* 
 {
     if(!regionName || !destinationName || !target || !mapImageName) return;
     AdvWarpDestination destination{Field(destinationName), Field(target), x, y};
+    // The region list's and the region image list's name lookups: exact names.
     for(AdvWarpRegion& region : mWarp.mRegions)
     {
-        if(strcasecmp(region.mName.c_str(), regionName)) continue;
+        if(region.mName != regionName) continue;
         if(region.mDestinations.size() < AdvWarpRegion::kMaxDestinations) region.mDestinations.push_back(destination);
         return;
     }
@@ -161,7 +162,7 @@ void AdventureMenu::RegisterWarpDestination(const char* regionName, const char* 
     }
     region.mDestinations.push_back(destination);
     for(const auto& [name, image] : mWarp.mRegionImages)
-        if(!strcasecmp(name.c_str(), regionName))
+        if(name == regionName)
         {
             region.mIcon = image;
             break;
