@@ -423,7 +423,7 @@ TEST_F(PlayerControl, HeldControlsWalkAndRun)
     mMaps->ReceiveLevel(level);
 }
 
-// Part 4.117: the wide side tests and the player's controls need an
+// The wide side tests and the player's controls need an
 // adventure level; on another tile-map level only the narrow tests see walls.
 TEST_F(PlayerControl, OnATileMapLevelThatIsNoAdventureLevelOnlyTheNarrowTestsSeeWalls)
 {

@@ -52,7 +52,7 @@ TEST(SteamManager, ScriptsCallTheStoreFunctionsHarmlessly)
     EXPECT_NE(printed.find("Steam_SetAchievement: Failed, invalid argument list."), std::string::npos);
     EXPECT_FALSE(SteamManager::Fetch()->IsSteamRunning());
 
-    // Part 3.118: every count goes to AllocateAchievements, which does nothing;
+    // Every count goes to AllocateAchievements, which does nothing;
     // a very large one prints no line.
     quilltest::StderrCapture quiet;
     EXPECT_TRUE(lua.Run("Steam_AllocateAchievements(1e12)\nSteam_AllocateAchievements(5000)")) << lua.LastError();

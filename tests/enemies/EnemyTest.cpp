@@ -553,7 +553,7 @@ TEST_F(EnemyTest, ADyingEnemySpinsForThirtyTicksAndDoesNothingElse)
     EXPECT_FLOAT_EQ(enemy->GetWorldX(), 100.0f);
 }
 
-// Part 4.119: the gathered loot is paid out - job points through AwardJP and
+// The gathered loot is paid out - job points through AwardJP and
 // experience through AwardXP, each with its notice.
 TEST_F(EnemyTest, AMuggingPaysOutTheJobPointsAndExperienceItAnnounces)
 {

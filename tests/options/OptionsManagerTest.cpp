@@ -724,7 +724,7 @@ void FirstHandler(const char*) { gHandlerSeen = "first"; }
 void SecondHandler(const char*) { gHandlerSeen = "second"; }
 }
 
-// Part 3.111: RegisterCommand appends; the lookup finds the first entry of a
+// RegisterCommand appends; the lookup finds the first entry of a
 // word, so a word registered again keeps its first handler.
 TEST(OptionsConsole, AWordRegisteredTwiceIsAppendedAndTheFirstHandlerAnswers)
 {
