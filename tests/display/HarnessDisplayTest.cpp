@@ -94,18 +94,21 @@ TEST(HarnessDisplay, TheServersPointerDoesNotReachTheEngine)
 
     // The real pointer moves over the window, as another test run may move
     // it: SDL sees the motion (its own mouse state follows it)... The display
-    // tests beside this one share the server's pointer and move it too, so
-    // the pointer is put back each time until SDL sees it there.
+    // tests beside this one share the server's pointer and move it too (a
+    // first-person level's mouse lock holds it at its window's centre), so
+    // the pointer is put back each time until SDL sees it over this window,
+    // wherever the last mover left it.
     int seenX = -1, seenY = -1;
-    for(int i = 0; i < 1000 && !(seenX == 300 && seenY == 200); i++)
+    auto seenOverWindow = [&] { return SDL_GetMouseFocus() == window && (seenX != 10 || seenY != 20); };
+    for(int i = 0; i < 1000 && !seenOverWindow(); i++)
     {
         SDL_WarpMouseInWindow(window, 300, 200);
         SDL_Delay(10);
         SDL_PumpEvents();
         SDL_GetMouseState(&seenX, &seenY);
     }
-    ASSERT_EQ(seenX, 300) << "the X server never moved the pointer";
-    ASSERT_EQ(seenY, 200);
+    ASSERT_TRUE(seenOverWindow()) << "the X server never moved the pointer over the window (last seen at " << seenX
+                                  << ", " << seenY << ")";
     engine.DrainEvents();
     engine.Tick();
     // ...but the engine's mouse stays where the test put it.
