@@ -11,9 +11,10 @@
 
 namespace
 {
-// Walks a side as it stands at each step (scripts may change it): after
-// each call the walk goes on after the combatant's present slot, or at the
-// same slot when it left the side.
+// Walks a side by position as it stands at each step (scripts may change
+// it): after each call the walk goes on after the slot the combatant now
+// holds, or at the same slot when it left the side. A combatant in two
+// slots is called at each.
 template <class F>
 void ForEachOn(AmberLinkedList* list, F call)
 {
@@ -21,7 +22,7 @@ void ForEachOn(AmberLinkedList* list, F call)
     {
         AdvCombatEntity* entity = static_cast<AdvCombatEntity*>(list->GetElementBySlot(i));
         call(entity);
-        int slot = list->GetSlotOfElementByPtr(entity);
+        int slot = list->GetSlotOfElementNear(entity, i);
         i = slot >= 0 ? slot + 1 : i;
     }
 }
