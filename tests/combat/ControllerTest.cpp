@@ -11,7 +11,9 @@
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "CoreClasses/Fonts/QuillmossString.h"
+#include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,32 @@ TEST_F(ControllerTest, AMemberInTwoSlotsIsCalledAtEachAndTheWalksEnd)
     Combat()->RunAllResponseScripts(1);
     EXPECT_EQ(Log(), Strings({"R:2", "R:2", "AI:1", "AI:1", "JOB:6", "JOB:6", "AB:3", "AB:3"}));
     EXPECT_EQ(Combat()->GetCombatPartyCount(), 2);
+}
+
+TEST_F(ControllerTest, AQuitThatIsDueStopsTheWalks)
+{
+    // Each script logs before any engine call (which a due quit would end):
+    // the walks themselves stop, calling no script, once a quit is due.
+    const std::string logs = "table.insert(gxLog, 'called')\n";
+    std::string response = WriteScript("r.lua", logs);
+    std::string effectScript = WriteScript("fx.lua", logs);
+    AddPartyMember("Hero", 10, 0, response, response);
+    Combat()->Reinitialize();
+    AddEnemy("Slime", 10, 0, 0, response, response);
+    AdvCombatEffect* effect = new AdvCombatEffect();
+    effect->SetScriptPath(effectScript.c_str());
+    Combat()->RegisterEffect(effect);
+    ClearLog();
+    LuaManager::RequestQuit();
+    Combat()->RunAllResponseScripts(1);
+    EXPECT_TRUE(Log().empty()) << Log().size() << " scripts called";
+    EXPECT_EQ(Global::Shared()->mQuit, 1);
+    LuaManager::ClearQuitRequest();
+    Global::Shared()->mQuit = 0;
+    // Response and AI scripts on both sides, then the effect.
+    ClearLog();
+    Combat()->RunAllResponseScripts(1);
+    EXPECT_EQ(Log().size(), 5u);
 }
 
 TEST_F(ControllerTest, AnEffectThatAsksToGoIsTakenOffAtOnce)
