@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <strings.h>
+#include <time.h>
 
 bool LuaManager::xFailSilently = false;
 bool LuaManager::xIsFirstReaderCall = false;
@@ -41,7 +42,19 @@ void TarballEntry::DeleteThis(void* pointer)
 
 namespace
 {
-using QuitClock = std::chrono::steady_clock;
+// The coarse monotonic clock (a few milliseconds fine) costs a fraction of
+// the exact one, and every engine call reads it.
+struct QuitClock
+{
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<QuitClock, duration>;
+    static time_point now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+    }
+};
 
 // What CheckQuitDue has seen of the platform's request: whether one was
 // pending at the last poll and since when, and when the platform was asked.
