@@ -11,7 +11,9 @@
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "CoreClasses/Fonts/QuillmossString.h"
+#include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,32 @@
 namespace
 {
 using Strings = std::vector<std::string>;
-using ControllerTest = CombatTest;
+
+class ControllerTest : public CombatTest
+{
+protected:
+    // Gives the combatant an active job and an ability in its grid, each
+    // with the script and every code turned on.
+    void GiveJobAndAbility(AdvCombatEntity* entity, const std::string& job, const std::string& ability)
+    {
+        DataLibrary::Fetch()->PushActiveEntity(static_cast<RootObject*>(entity));
+        Lua("AdvCombatEntity_SetProperty('Create Job', 'Fighter')\n"
+            "AdvCombatJob_SetProperty('Script Path', '" +
+            job +
+            "')\n"
+            "for c = 0, 12 do AdvCombatJob_SetProperty('Script Response', c, true) end\n"
+            "DL_PopActiveObject()\n"
+            "AdvCombatEntity_SetProperty('Active Job', 'Fighter')\n"
+            "AdvCombatEntity_SetProperty('Create Ability', 'Slash')\n"
+            "AdvCombatAbility_SetProperty('Script Path', '" +
+            ability +
+            "')\n"
+            "for c = 0, 16 do AdvCombatAbility_SetProperty('Script Response', c, true) end\n"
+            "DL_PopActiveObject()\n"
+            "AdvCombatEntity_SetProperty('Set Ability Slot', 0, 0, 'Slash')\n");
+        DataLibrary::Fetch()->PopActiveEntity();
+    }
+};
 }
 
 TEST_F(ControllerTest, ANewControllerStartsEmpty)
@@ -145,22 +172,7 @@ TEST_F(ControllerTest, EachMomentReachesTheKindsItsCodesName)
     AdvCombatEntity* hero = AddPartyMember("Hero", 10, 0, ai, response);
     Combat()->Reinitialize();
     AddEnemy("Bench", 10, 0, 3, ai, response); // a reinforcement hears nothing
-    DataLibrary::Fetch()->PushActiveEntity(static_cast<RootObject*>(hero));
-    Lua("AdvCombatEntity_SetProperty('Create Job', 'Fighter')\n"
-        "AdvCombatJob_SetProperty('Script Path', '" +
-        job +
-        "')\n"
-        "for c = 0, 12 do AdvCombatJob_SetProperty('Script Response', c, true) end\n"
-        "DL_PopActiveObject()\n"
-        "AdvCombatEntity_SetProperty('Active Job', 'Fighter')\n"
-        "AdvCombatEntity_SetProperty('Create Ability', 'Slash')\n"
-        "AdvCombatAbility_SetProperty('Script Path', '" +
-        ability +
-        "')\n"
-        "for c = 0, 16 do AdvCombatAbility_SetProperty('Script Response', c, true) end\n"
-        "DL_PopActiveObject()\n"
-        "AdvCombatEntity_SetProperty('Set Ability Slot', 0, 0, 'Slash')\n");
-    DataLibrary::Fetch()->PopActiveEntity();
+    GiveJobAndAbility(hero, job, ability);
     AdvCombatEffect* effect = new AdvCombatEffect();
     effect->SetScriptPath(effectScript.c_str());
     Combat()->RegisterEffect(effect);
@@ -187,6 +199,71 @@ TEST_F(ControllerTest, EachMomentReachesTheKindsItsCodesName)
         Combat()->RunAllResponseScripts(c.index);
         EXPECT_EQ(Log(), c.log) << "index " << c.index;
     }
+}
+
+TEST_F(ControllerTest, AMemberInTwoSlotsIsCalledAtEachAndTheWalksEnd)
+{
+    // A response script puts its own member in two slots of the party; the
+    // next battle's combat party lists it twice. Every walk over the side
+    // meets it at each slot and ends. (A script called a 41st time empties
+    // the party, so a walk that does not move on fails here, not hangs.)
+    const std::string guard = "gxCalls = (gxCalls or 0) + 1\n"
+                              "if gxCalls > 40 then AdvCombat_SetProperty('Clear Party') end\n";
+    const std::string twoSlots = "if not gxTwoSlots then gxTwoSlots = true\n"
+                                 "  AdvCombat_SetProperty('Standard Defeat Script', 'x')\n"
+                                 "  AdvCombat_SetProperty('Clear Party')\n"
+                                 "  AdvCombat_SetProperty('Party Slot', 0, 'Walker')\n"
+                                 "  AdvCombat_SetProperty('Party Slot', 1, 'Walker')\n"
+                                 "end\n";
+    std::string response = WriteScript("r.lua", LoggingBody("R") + guard + twoSlots);
+    std::string ai = WriteScript("ai.lua", LoggingBody("AI") + guard);
+    std::string job = WriteScript("job.lua", LoggingBody("JOB") + guard);
+    std::string ability = WriteScript("ab.lua", LoggingBody("AB") + guard);
+    AdvCombatEntity* walker = AddPartyMember("Walker", 10, 0, ai, response);
+    GiveJobAndAbility(walker, job, ability);
+    Combat()->Reinitialize();
+    ClearLog();
+    // Combat start: the response script empties the combat party as it
+    // rebuilds the active one, so nothing else is called.
+    Combat()->RunAllResponseScripts(0);
+    EXPECT_EQ(Log(), Strings({"R:1"}));
+    ASSERT_EQ(Combat()->GetActivePartyCount(), 2);
+    EXPECT_EQ(Combat()->GetActiveMemberI(0), walker);
+    EXPECT_EQ(Combat()->GetActiveMemberI(1), walker);
+    EXPECT_EQ(Combat()->GetCombatPartyCount(), 0);
+
+    Combat()->Reinitialize();
+    ASSERT_EQ(Combat()->GetCombatPartyCount(), 2);
+    ClearLog();
+    Combat()->RunAllResponseScripts(1);
+    EXPECT_EQ(Log(), Strings({"R:2", "R:2", "AI:1", "AI:1", "JOB:6", "JOB:6", "AB:3", "AB:3"}));
+    EXPECT_EQ(Combat()->GetCombatPartyCount(), 2);
+}
+
+TEST_F(ControllerTest, AQuitThatIsDueStopsTheWalks)
+{
+    // Each script logs before any engine call (which a due quit would end):
+    // the walks themselves stop, calling no script, once a quit is due.
+    const std::string logs = "table.insert(gxLog, 'called')\n";
+    std::string response = WriteScript("r.lua", logs);
+    std::string effectScript = WriteScript("fx.lua", logs);
+    AddPartyMember("Hero", 10, 0, response, response);
+    Combat()->Reinitialize();
+    AddEnemy("Slime", 10, 0, 0, response, response);
+    AdvCombatEffect* effect = new AdvCombatEffect();
+    effect->SetScriptPath(effectScript.c_str());
+    Combat()->RegisterEffect(effect);
+    ClearLog();
+    LuaManager::RequestQuit();
+    Combat()->RunAllResponseScripts(1);
+    EXPECT_TRUE(Log().empty()) << Log().size() << " scripts called";
+    EXPECT_EQ(Global::Shared()->mQuit, 1);
+    LuaManager::ClearQuitRequest();
+    Global::Shared()->mQuit = 0;
+    // Response and AI scripts on both sides, then the effect.
+    ClearLog();
+    Combat()->RunAllResponseScripts(1);
+    EXPECT_EQ(Log().size(), 5u);
 }
 
 TEST_F(ControllerTest, AnEffectThatAsksToGoIsTakenOffAtOnce)

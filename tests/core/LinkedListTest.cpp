@@ -246,6 +246,27 @@ TEST(LinkedList, CloneSharesTheSameData)
     EXPECT_EQ(owner.GetSlotOfElementByPtr(owner.GetTail()), 2);
 }
 
+TEST(LinkedList, AnEntryListedTwiceIsFoundNearestTheSlotAsked)
+{
+    // a b a c a: a walk by position that met "a" at a slot finds it there
+    // again, or at the nearest slot still holding it (the later of two as
+    // near), never at its first slot from the head.
+    AmberLinkedList list(false);
+    int a = 0, b = 1, c = 2, other = 3;
+    for(int* v : {&a, &b, &a, &c, &a}) list.AddElementAsTail("x", v);
+    struct Case
+    {
+        void* mData;
+        int mSlot;
+        int mFound;
+    };
+    const Case cases[] = {
+        {&a, 0, 0},  {&a, 2, 2}, {&a, 4, 4}, {&a, 1, 2},      {&a, 3, 4},       {&a, 9, 4},
+        {&a, -3, 0}, {&c, 0, 3}, {&b, 4, 1}, {&other, 2, -1}, {nullptr, 0, -1},
+    };
+    for(const Case& k : cases) EXPECT_EQ(list.GetSlotOfElementNear(k.mData, k.mSlot), k.mFound) << "slot " << k.mSlot;
+}
+
 TEST(LinkedList, RemovalByNameOrPointerTakesTheFirstMatchFromTheHead)
 {
     // Names repeat: A X X X. Callers look an entry up by name and then remove

@@ -1,7 +1,8 @@
 // What scripts cannot do to the engine's memory: counts above their limits
 // are refused with an error line, the shake timer survives the extreme tick
 // counts, images a refused path cannot hold are freed, and a script stuck in
-// a loop ends once the program is asked to quit.
+// a loop ends once the program is asked to quit, a loop of slow engine calls
+// as well.
 #include "LuaTestState.h"
 #include "Managers.h"
 #include "TestSupport.h"
@@ -17,6 +18,7 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
+#include "ZBoot/Platform.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -25,6 +27,7 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -160,6 +163,73 @@ TEST_F(Hardening, ImagesAPathCannotHoldAreFreed)
     EXPECT_TRUE(mLua.Run("DL_LoadBitmap('Image.png', 'Root/Images/Nowhere/At/All')")) << mLua.LastError();
     EXPECT_TRUE(mLua.Run("DL_LoadBitmap('Missing.png', 'Root/Images/Nowhere/At/All')")) << mLua.LastError();
     EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Images/Nowhere/At/All"), nullptr);
+}
+
+// An engine function that takes its time, as one with much to walk does:
+// the loop below runs only a few instructions a call, so the count hook alone
+// would take a quarter of a million calls to notice a quit. Its tenth call
+// brings the request (a signal, or the window's close); a call long after
+// that ends the loop with an error of its own, so a missing check fails the
+// test rather than hanging it.
+int xSlowCalls = 0;
+bool xWindowClosed = false;
+bool WindowClosed() { return xWindowClosed; }
+int SlowEngineCall(lua_State* L)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if(++xSlowCalls == 10)
+    {
+        if(Platform().IsQuitPending == &WindowClosed) xWindowClosed = true;
+        else raise(SIGTERM);
+    }
+    if(xSlowCalls > 10000) return luaL_error(L, "the loop was never ended");
+    return 0;
+}
+const LuaHook kSlowHooks[] = {{"Test_SlowEngineCall", &SlowEngineCall}};
+
+TEST_F(Hardening, ALoopOfSlowEngineCallsEndsOnceAQuitIsRequested)
+{
+    RegisterHookTable(mLua.L(), kSlowHooks);
+    mLua.Dir().Write("Slow.lua", "Debug_ForcePrint('looping\\n')\nwhile true do Test_SlowEngineCall() end\n");
+    auto previous = signal(SIGTERM, [](int) { LuaManager::RequestQuit(); });
+    bool (*platformQuit)() = Platform().IsQuitPending;
+    struct Case
+    {
+        const char* mHow;
+        bool (*mPlatformQuit)();
+    };
+    // A signal's request is due at once: the next call ends the loop. The
+    // platform's (a window's close) waits a moment for the main loop first.
+    const Case cases[] = {{"signal", platformQuit}, {"window close", &WindowClosed}};
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mHow);
+        xSlowCalls = 0;
+        xWindowClosed = false;
+        Platform().IsQuitPending = c.mPlatformQuit;
+        quilltest::StderrCapture capture;
+        mLua.RunFile(mLua.Dir().File("Slow.lua"));
+        const std::string printed = capture.Take();
+        EXPECT_NE(printed.find("Error: the program was asked to quit; ending the running script at "),
+                  std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find("Slow.lua:2."), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("the loop was never ended"), std::string::npos) << printed;
+        EXPECT_GE(xSlowCalls, 10);
+        if(std::string(c.mHow) == "signal") EXPECT_EQ(xSlowCalls, 10);
+        EXPECT_EQ(Global::Shared()->mQuit, 1);
+        EXPECT_TRUE(LuaManager::IsQuitRequested());
+        LuaManager::ClearQuitRequest();
+        Global::Shared()->mQuit = 0;
+    }
+    Platform().IsQuitPending = platformQuit;
+    signal(SIGTERM, previous);
+
+    // Without a request the calls go on as the script asks.
+    xSlowCalls = 0;
+    ASSERT_TRUE(mLua.Run("for i = 1, 5 do Test_SlowEngineCall() end")) << mLua.LastError();
+    EXPECT_EQ(xSlowCalls, 5);
+    EXPECT_EQ(Global::Shared()->mQuit, 0);
 }
 
 TEST_F(Hardening, AStuckScriptEndsOnceAQuitIsRequested)

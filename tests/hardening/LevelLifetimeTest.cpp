@@ -244,3 +244,43 @@ TEST_F(LevelLifetime, ARoomLevelStillBeingBuiltOrHandedOverIsKept)
     EXPECT_NE(mMaps->GetActiveLevel(), handed);
 }
 }
+
+namespace
+{
+TEST_F(LevelLifetime, ABeginAsksAfterEveryWaitingLevelInOneReadOfTheStack)
+{
+    // Constructions begun and never popped all wait on the active stack,
+    // and each further begin asks after every one of them: it reads each
+    // stack entry at most once for all of them, not the stack once a level
+    // (a script beginning n levels would cost n to the fourth). Popped, the
+    // levels are dropped by the next begin, each with its line, as cheaply.
+    DataLibrary* library = DataLibrary::Fetch();
+    const int total = 300;
+    for(const char* begin : {"BL_BeginLevelConstruction(0)", "VL_BeginLevelConstruction()"})
+    {
+        SCOPED_TRACE(begin);
+        const std::string dropped = std::string(begin).substr(0, 25) + ":  A level begun before was never finished";
+        const int depth = library->GetActiveStackSize();
+        quilltest::StderrCapture waiting;
+        ASSERT_TRUE(mLua.Run("for i = 1, " + std::to_string(total) + " do " + begin + " end")) << mLua.LastError();
+        uint64_t before = library->GetActiveStackReads();
+        ASSERT_TRUE(mLua.Run(begin)) << mLua.LastError();
+        EXPECT_LE(library->GetActiveStackReads() - before, static_cast<uint64_t>(library->GetActiveStackSize()));
+        EXPECT_EQ(waiting.Take().find(dropped), std::string::npos);
+
+        while(library->GetActiveStackSize() > depth + 1) library->PopActiveEntity();
+        quilltest::StderrCapture capture;
+        before = library->GetActiveStackReads();
+        ASSERT_TRUE(mLua.Run(std::string(begin) + " BL_EndLevelConstruction()")) << mLua.LastError();
+        EXPECT_LE(library->GetActiveStackReads() - before, static_cast<uint64_t>(depth + 2));
+        const std::string printed = capture.Take();
+        size_t lines = 0;
+        for(size_t at = printed.find(dropped); at != std::string::npos; at = printed.find(dropped, at + 1)) lines++;
+        // All but the first, the active object again once the rest are popped.
+        EXPECT_EQ(lines, static_cast<size_t>(total)) << printed.substr(0, 400);
+        library->PopActiveEntity();
+        ASSERT_TRUE(mLua.Run(std::string(begin) + " BL_EndLevelConstruction()")) << mLua.LastError();
+        EXPECT_EQ(library->GetActiveStackSize(), depth);
+    }
+}
+}

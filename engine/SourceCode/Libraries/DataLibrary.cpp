@@ -337,9 +337,24 @@ bool DataLibrary::HoldsActive(void* object)
 {
     if(!object) return false;
     if(rActiveObject == object) return true;
-    for(int i = 0; i < mActiveStack->GetListSize(); i++)
-        if(mActiveStack->GetElementBySlot(i) == object) return true;
+    for(void* entry = mActiveStack->PushIterator(); entry; entry = mActiveStack->AutoIterate())
+    {
+        mActiveStackReads++;
+        if(entry != object) continue;
+        mActiveStack->PopIterator();
+        return true;
+    }
     return false;
+}
+
+void DataLibrary::CollectActiveObjects(std::unordered_set<const void*>& into)
+{
+    if(rActiveObject) into.insert(rActiveObject);
+    for(void* entry = mActiveStack->PushIterator(); entry; entry = mActiveStack->AutoIterate())
+    {
+        mActiveStackReads++;
+        into.insert(entry);
+    }
 }
 
 RootObject* DataLibrary::GetActiveRootObject()

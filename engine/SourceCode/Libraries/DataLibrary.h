@@ -15,6 +15,8 @@
 #include "Classes/Root/ObjectKind.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_set>
 
 struct lua_State;
 class RootObject;
@@ -109,6 +111,13 @@ public:
     int GetActiveStackSize() const { return mActiveStack->GetListSize(); }
     // Whether the object is the active one or waits on the active stack.
     bool HoldsActive(void* object);
+    // Adds the active object and every object waiting on the active stack
+    // to the set, in one walk of the stack: a caller that asks about many
+    // objects asks once.
+    void CollectActiveObjects(std::unordered_set<const void*>& into);
+    // The stack entries HoldsActive and CollectActiveObjects have read, all
+    // told: what their searches cost, in entries read.
+    uint64_t GetActiveStackReads() const { return mActiveStackReads; }
 
     // The text of the path variable at the path.
     static const char* GetGamePath(const char* path);
@@ -172,6 +181,7 @@ private:
     };
     WorkingPlace mWorking;
     void* rActiveObject = nullptr;
+    uint64_t mActiveStackReads = 0;
 };
 
 template <typename Visit>

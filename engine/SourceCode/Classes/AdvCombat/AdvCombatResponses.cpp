@@ -11,17 +11,19 @@
 
 namespace
 {
-// Walks a side as it stands at each step (scripts may change it): after
-// each call the walk goes on after the combatant's present slot, or at the
-// same slot when it left the side.
+// Walks a side by position as it stands at each step (scripts may change
+// it): after each call the walk goes on after the slot the combatant now
+// holds, or at the same slot when it left the side. A combatant in two
+// slots is called at each. A quit that is due stops the walk.
 template <class F>
 void ForEachOn(AmberLinkedList* list, F call)
 {
     for(int i = 0; i < list->GetListSize();)
     {
+        if(LuaManager::CheckQuitDue()) return;
         AdvCombatEntity* entity = static_cast<AdvCombatEntity*>(list->GetElementBySlot(i));
         call(entity);
-        int slot = list->GetSlotOfElementByPtr(entity);
+        int slot = list->GetSlotOfElementNear(entity, i);
         i = slot >= 0 ? slot + 1 : i;
     }
 }
@@ -91,6 +93,7 @@ void AdvCombat::RunEffects(int code)
     LuaManager* lua = LuaManager::Fetch();
     for(int i = 0; i < mEffects.mEffectList.GetListSize();)
     {
+        if(LuaManager::CheckQuitDue()) return;
         AdvCombatEffect* effect = static_cast<AdvCombatEffect*>(mEffects.mEffectList.GetElementBySlot(i));
         if(lua && effect->GetScriptPath())
             lua->PushExecPop(static_cast<RootObject*>(effect), effect->GetScriptPath(), 1, "N",

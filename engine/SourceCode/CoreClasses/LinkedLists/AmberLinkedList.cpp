@@ -248,6 +248,20 @@ int AmberLinkedList::GetSlotOfElementByPtr(void* data)
     return -1;
 }
 
+int AmberLinkedList::GetSlotOfElementNear(void* data, int slot)
+{
+    if(!data) return -1;
+    int best = -1;
+    int i = 0;
+    for(AmberLinkedListEntry* e = mHead; e; e = e->rNext, i++)
+    {
+        if(e->rData != data) continue;
+        if(best >= 0 && std::abs(i - slot) > std::abs(best - slot)) break;
+        best = i;
+    }
+    return best;
+}
+
 bool AmberLinkedList::IsElementOnList(void* data) { return GetSlotOfElementByPtr(data) != -1; }
 
 void* AmberLinkedList::GetEntryByRandomRoll()

@@ -67,6 +67,10 @@ public:
     const char* GetNameOfElementBySlot(int slot);
     int GetSlotOfElementByName(const char* name);
     int GetSlotOfElementByPtr(void* data);
+    // The slot holding the data that is nearest the given slot (the later of
+    // two as near), or -1: a walk by position finds an entry listed twice
+    // where it met it, not at its first slot.
+    int GetSlotOfElementNear(void* data, int slot);
     bool IsElementOnList(void* data);
     void* GetEntryByRandomRoll();
 

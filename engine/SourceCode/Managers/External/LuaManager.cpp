@@ -9,6 +9,7 @@
 #include "Managers/System/DebugManager.h"
 #include "ZBoot/Platform.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <map>
 #include <string>
 #include <strings.h>
+#include <time.h>
 
 bool LuaManager::xFailSilently = false;
 bool LuaManager::xIsFirstReaderCall = false;
@@ -40,17 +42,39 @@ void TarballEntry::DeleteThis(void* pointer)
 
 namespace
 {
-// The count hook: ends the running script once a quit is pending. The error
-// unwinds only Lua frames, to the protected call that ran the script.
-void QuitCheckHook(lua_State* L, lua_Debug*)
+// The coarse monotonic clock (a few milliseconds fine) costs a fraction of
+// the exact one, and every engine call reads it.
+struct QuitClock
 {
-    bool pending = LuaManager::IsQuitRequested() || (Platform().IsQuitPending && Platform().IsQuitPending());
-    if(!pending) return;
-    LuaManager::RequestQuit();
-    Global::Shared()->mQuit = 1;
-    // Level 0 inside a hook is the Lua function the hook interrupted.
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<QuitClock, duration>;
+    static time_point now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+    }
+};
+
+// What CheckQuitDue has seen of the platform's request: whether one was
+// pending at the last poll and since when, and when the platform was asked.
+struct QuitWatch
+{
+    bool mPending = false;
+    QuitClock::time_point mPendingSince{};
+    bool mPolled = false;
+    QuitClock::time_point mLastPoll{};
+};
+QuitWatch xQuitWatch;
+
+// Ends the running script for a quit that is due: one line naming where,
+// then an error that unwinds only Lua frames, to the protected call that ran
+// the script. Level 0 inside the count hook is the Lua function it
+// interrupted; inside an engine function, level 1 is its caller.
+int EndScriptForQuit(lua_State* L, int level)
+{
     lua_Debug where;
-    if(!lua_getstack(L, 0, &where) || !lua_getinfo(L, "Sl", &where))
+    if(!lua_getstack(L, level, &where) || !lua_getinfo(L, "Sl", &where))
     {
         where.short_src[0] = '?';
         where.short_src[1] = '\0';
@@ -59,8 +83,52 @@ void QuitCheckHook(lua_State* L, lua_Debug*)
     fprintf(stderr, "Error: the program was asked to quit; ending the running script at %s:%d.\n", where.short_src,
             where.currentline);
     lua_pushfstring(L, "%s:%d: the program was asked to quit", where.short_src, where.currentline);
-    lua_error(L);
+    return lua_error(L);
 }
+
+// The count hook: a script that runs on without calling the engine.
+void QuitCheckHook(lua_State* L, lua_Debug*)
+{
+    if(LuaManager::CheckQuitDue()) EndScriptForQuit(L, 0);
+}
+
+// Every registered engine function is called through this: its one upvalue
+// is the function's row.
+int CallEngineFunction(lua_State* L)
+{
+    const auto* hook = static_cast<const LuaHook*>(lua_touserdata(L, lua_upvalueindex(1)));
+    if(LuaManager::CheckQuitDue()) return EndScriptForQuit(L, 1);
+    return hook->mFunction(L);
+}
+}
+
+void LuaManager::ClearQuitRequest()
+{
+    xQuitRequested = 0;
+    xQuitWatch = QuitWatch();
+}
+
+bool LuaManager::CheckQuitDue()
+{
+    bool due = IsQuitRequested();
+    if(!due)
+    {
+        QuitWatch& watch = xQuitWatch;
+        const QuitClock::time_point now = QuitClock::now();
+        if(!watch.mPolled || now - watch.mLastPoll >= std::chrono::milliseconds(kQuitPollMs))
+        {
+            watch.mPolled = true;
+            watch.mLastPoll = now;
+            const bool was = watch.mPending;
+            watch.mPending = Platform().IsQuitPending && Platform().IsQuitPending();
+            if(watch.mPending && !was) watch.mPendingSince = now;
+        }
+        due = watch.mPending && now - watch.mPendingSince >= std::chrono::milliseconds(kQuitGraceMs);
+        if(!due) return false;
+    }
+    RequestQuit();
+    if(Global* global = Global::Shared()) global->mQuit = 1;
+    return true;
 }
 
 LuaManager::LuaManager()
@@ -730,7 +798,8 @@ void RegisterHookArray(lua_State* L, const LuaHook* table, int count)
 {
     for(int i = 0; i < count; i++)
     {
-        lua_pushcclosure(L, table[i].mFunction, 0);
+        lua_pushlightuserdata(L, const_cast<LuaHook*>(&table[i]));
+        lua_pushcclosure(L, &CallEngineFunction, 1);
         lua_setglobal(L, table[i].mName);
         HooksByName()[table[i].mName] = &table[i];
     }

@@ -76,15 +76,25 @@ public:
     static void RegisterCommands();
 
     // A request to quit ends whatever script runs, so that a script stuck in
-    // a loop cannot keep the program open. Every kQuitCheckInstructions
-    // instructions the state's hook looks for one (this flag, or the
-    // platform's queue) and, when one is pending, ends the script with an
-    // error line and sets the global quit flag. RequestQuit is safe to call
-    // from a signal handler.
+    // a loop cannot keep the program open, nor a script whose engine calls
+    // are slow. A request is this flag (RequestQuit, safe to call from a
+    // signal handler; due at once) or the platform's (an interrupt or
+    // termination signal, the window's close). The platform's waits for the
+    // main loop like any event for kQuitGraceMs, so that a script running
+    // when it came (a save, say) finishes; past that it is due. Once one is
+    // due, CheckQuitDue answers true and raises this flag and the global quit
+    // flag: the running script ends with an error line at its next engine
+    // call (every registered function checks before it runs) or within
+    // kQuitCheckInstructions instructions (the state's count hook), and the
+    // engine's long walks stop. The platform is asked at most every
+    // kQuitPollMs.
     static constexpr int kQuitCheckInstructions = 1000000;
+    static constexpr int kQuitGraceMs = 500;
+    static constexpr int kQuitPollMs = 50;
     static void RequestQuit() { xQuitRequested = 1; }
     static bool IsQuitRequested() { return xQuitRequested != 0; }
-    static void ClearQuitRequest() { xQuitRequested = 0; }
+    static void ClearQuitRequest();
+    static bool CheckQuitDue();
 
     // One-shot chunk reader and accumulating writer for lua_load / lua_dump.
     static const char* ReaderFunction(lua_State* L, void* data, size_t* size);
@@ -142,7 +152,9 @@ struct LuaHook
 };
 
 // Registers a table of Lua functions as globals, and keeps the table for the
-// reference (LuaHooksRegistered).
+// reference (LuaHooksRegistered): the table must last as long as the state.
+// Each is called through a check that ends the script once a quit is due
+// (LuaManager::CheckQuitDue).
 template <int N>
 void RegisterHookTable(lua_State* L, const LuaHook (&table)[N]);
 void RegisterHookArray(lua_State* L, const LuaHook* table, int count);

@@ -18,6 +18,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -38,6 +39,13 @@ std::vector<BrackenholdLevel*>& Unfinished()
 {
     static auto* levels = new std::vector<BrackenholdLevel*>();
     return *levels;
+}
+
+// The level DropAbandonedLevels is deleting.
+BrackenholdLevel*& BeingDropped()
+{
+    static BrackenholdLevel* level = nullptr;
+    return level;
 }
 
 int Hook_BL_BeginLevelConstruction(lua_State* L)
@@ -251,6 +259,8 @@ void BrackenholdLevel::BeginConstruction(DataLibrary* library, BrackenholdLevel*
 
 void BrackenholdLevel::ForgetUnfinished(BrackenholdLevel* level)
 {
+    // The drop below has already taken the level it deletes off the list.
+    if(level && level == BeingDropped()) return;
     std::vector<BrackenholdLevel*>& unfinished = Unfinished();
     unfinished.erase(std::remove(unfinished.begin(), unfinished.end(), level), unfinished.end());
 }
@@ -259,18 +269,25 @@ void BrackenholdLevel::DropAbandonedLevels(DataLibrary* library, const char* beg
 {
     if(!library) return;
     std::vector<BrackenholdLevel*>& unfinished = Unfinished();
-    for(size_t i = 0; i < unfinished.size();)
+    if(unfinished.empty()) return;
+    // One walk of the stack answers for every waiting level. The stack holds
+    // levels by their RootObject part.
+    std::unordered_set<const void*> held;
+    library->CollectActiveObjects(held);
+    std::vector<BrackenholdLevel*> abandoned;
+    size_t kept = 0;
+    for(BrackenholdLevel* level : unfinished)
     {
-        BrackenholdLevel* level = unfinished[i];
-        // The stack holds levels by their RootObject part.
-        if(library->HoldsActive(static_cast<RootObject*>(level)))
-        {
-            i++;
-            continue;
-        }
+        if(held.count(static_cast<RootObject*>(level))) unfinished[kept++] = level;
+        else abandoned.push_back(level);
+    }
+    unfinished.resize(kept);
+    for(BrackenholdLevel* level : abandoned)
+    {
         DebugManager::ForcePrint("%s:  A level begun before was never finished; it is dropped.\n", beginner);
-        unfinished.erase(unfinished.begin() + static_cast<long>(i));
+        BeingDropped() = level;
         delete level;
+        BeingDropped() = nullptr;
     }
 }
 
