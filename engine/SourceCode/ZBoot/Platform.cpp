@@ -9,7 +9,6 @@ namespace
 bool NoStart() { return true; }
 bool NoWait() { return false; }
 bool NoEvents() { return false; }
-bool NoQuit() { return false; }
 void NoFlush() {}
 uint32_t NoTicks() { return 0; }
 WindowResult NoWindow(const WindowRequest&) { return WindowResult::NoWindow; }
@@ -60,7 +59,7 @@ PlatformHooks MakeEmpty()
     hooks.StartLibrary = &NoStart;
     hooks.WaitEvent = &NoWait;
     hooks.HasPendingEvents = &NoEvents;
-    hooks.IsQuitPending = &NoQuit;
+    hooks.IsQuitPending = nullptr;
     hooks.FlushTickEvents = &NoFlush;
     hooks.GetTicksMs = &NoTicks;
     hooks.CreateWindow = &NoWindow;

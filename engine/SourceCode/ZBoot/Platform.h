@@ -64,7 +64,8 @@ struct PlatformHooks
     bool (*HasPendingEvents)();
     // Whether a request to close the program (the window closed, an
     // interrupt or termination signal) waits in the queue; collects what the
-    // system has delivered first and takes nothing out of the queue.
+    // system has delivered first and takes nothing out of the queue. Null
+    // in the empty platform, which has nothing that could ask.
     bool (*IsQuitPending)();
     // Removes every pending tick event.
     void (*FlushTickEvents)();

@@ -111,6 +111,9 @@ void LuaManager::ClearQuitRequest()
 bool LuaManager::CheckQuitDue()
 {
     bool due = IsQuitRequested();
+    // Without a platform that can be asked (the tests, the fuzzers) nothing
+    // reads the clock, so a run's paths never depend on its timing.
+    if(!due && !Platform().IsQuitPending) return false;
     if(!due)
     {
         QuitWatch& watch = xQuitWatch;
@@ -120,7 +123,7 @@ bool LuaManager::CheckQuitDue()
             watch.mPolled = true;
             watch.mLastPoll = now;
             const bool was = watch.mPending;
-            watch.mPending = Platform().IsQuitPending && Platform().IsQuitPending();
+            watch.mPending = Platform().IsQuitPending();
             if(watch.mPending && !was) watch.mPendingSince = now;
         }
         due = watch.mPending && now - watch.mPendingSince >= std::chrono::milliseconds(kQuitGraceMs);
