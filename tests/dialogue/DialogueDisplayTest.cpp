@@ -87,6 +87,23 @@ TEST_F(SampleDialogue, TheVillagerTalksAndItsSecondChoiceAnswers)
     ASSERT_EQ(box->GetDecisions().size(), 2u);
     mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
     EXPECT_GT(LightPixels(40.0f, 440.0f, 340.0f, 540.0f), 150) << "the choices are drawn above the box";
+
+    // With the choices gone but the mode still on (until the next update
+    // ends it), the frame is drawn empty with its cursor, as the decision
+    // box always draws: from 540 - 25 to 540, the cursor at 24 + 17.
+    const std::vector<DecisionPack> kept = box->GetDecisions();
+    box->ClearDecisions();
+    ASSERT_TRUE(box->IsDecisionMode());
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    const int emptyFrame = LightPixels(38.0f, 525.0f, 50.0f, 545.0f);
+    box->SetDecisionMode(false);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    const int noFrame = LightPixels(38.0f, 525.0f, 50.0f, 545.0f);
+    EXPECT_GT(emptyFrame, noFrame + 10) << "the empty frame's cursor is drawn";
+    box->SetDecisionMode(true);
+    for(const DecisionPack& pack : kept)
+        box->AddDecision(pack.mText.c_str(), pack.mScript.c_str(), pack.mArgument.c_str());
+    mEngine.Tick(8);
     Press(kDown);
     mEngine.Tick(8);
     Press(kActivate);

@@ -125,6 +125,21 @@ TEST_F(DialogueTest, AfterAClearTheNextAppendStillReadsItsSpeaker)
     EXPECT_EQ(mBox->GetPageText(), std::vector<std::string>{"Hi"});
 }
 
+// A "[CLEAR]" behind a block starts a page of its own: the text after it
+// reads its "Name:" prefix as a top-level append does.
+TEST_F(DialogueTest, AClearBehindABlockStartsAPageThatReadsItsSpeaker)
+{
+    mBox->Show();
+    mBox->AppendString("Mira: Hello[BLOCK][CLEAR]Tom: Hi");
+    EXPECT_EQ(mBox->GetDisplaySpeakerName(), "Mira");
+    TypeOut();
+    Tick({dialoguetest::kActivate});
+    TypeOut();
+    EXPECT_EQ(mBox->GetDisplaySpeakerName(), "Tom");
+    EXPECT_EQ(mBox->GetPageText(), std::vector<std::string>{"Hi"});
+    EXPECT_EQ(WorldDialogue::xAppendStack, 0);
+}
+
 TEST_F(DialogueTest, TextAppendedWhileABlockWaitsFollowsTheBlockedText)
 {
     mBox->Show();

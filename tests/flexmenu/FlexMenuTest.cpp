@@ -758,13 +758,13 @@ TEST_F(FlexMenuUnit, PropertyFunctionsReportEachMisuseExactly)
          "FlexButton_GetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n"},
         {kFlexible, "FlexButton_GetProperty('current slider', 1)",
          "FlexButton_GetProperty: Failed, cannot resolve current slider with 2 args. No Script.\n"},
-        // What neither table knows is reported under the function called.
+        // What neither table knows is reported by the plain button's table, under its name.
         {kFlexible, "FlexButton_SetProperty({}, 1)",
-         "FlexButton_SetProperty: Failed, cannot resolve NULL with 2 args. No Script.\n"},
+         "AmberButton_SetProperty: Failed, cannot resolve NULL with 2 args. No Script.\n"},
         {kFlexible, "FlexButton_SetProperty('Bogus', 1)",
-         "FlexButton_SetProperty: Failed, cannot resolve Bogus with 2 args. No Script.\n"},
+         "AmberButton_SetProperty: Failed, cannot resolve Bogus with 2 args. No Script.\n"},
         {kFlexible, "FlexButton_SetProperty('Option Text', 1)",
-         "FlexButton_SetProperty: Failed, cannot resolve Option Text with 2 args. No Script.\n"},
+         "AmberButton_SetProperty: Failed, cannot resolve Option Text with 2 args. No Script.\n"},
         {kPlain, "AmberButton_SetProperty('Bogus', 1)",
          "AmberButton_SetProperty: Failed, cannot resolve Bogus with 2 args. No Script.\n"},
         {kFlexible, "FlexButton_SetProperty('Static Dummy', 1)", ""},
@@ -813,7 +813,7 @@ TEST_F(FlexMenuUnit, MisuseIsReportedAndKeepsTheActiveStackBalanced)
     }
 
     // On a button: unknown properties fall through to the base's table, and
-    // what it lacks too is reported under the function the script called.
+    // what it lacks too is reported by that table under its own name.
     FlexMenu menu;
     Library()->PushActiveEntity(static_cast<RootObject*>(&menu));
     ASSERT_TRUE(mLua.Run("FlexMenu_RegisterButton('B')"));
@@ -825,11 +825,11 @@ TEST_F(FlexMenuUnit, MisuseIsReportedAndKeepsTheActiveStackBalanced)
                          "FlexButton_SetProperty('Option Count', 2)"))
         << mLua.LastError();
     std::string printed = capture.Take();
-    EXPECT_NE(printed.find("FlexButton_SetProperty: Failed, cannot resolve Bogus with 2 args"), std::string::npos);
+    EXPECT_NE(printed.find("AmberButton_SetProperty: Failed, cannot resolve Bogus with 2 args"), std::string::npos);
     EXPECT_NE(printed.find("FlexButton_GetProperty: Failed, cannot resolve Bogus with 1 args"), std::string::npos);
-    EXPECT_NE(printed.find("FlexButton_SetProperty: Failed, cannot resolve Option Count with 1 args"),
+    EXPECT_NE(printed.find("AmberButton_SetProperty: Failed, cannot resolve Option Count with 1 args"),
               std::string::npos);
-    EXPECT_EQ(printed.find("AmberButton_SetProperty"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("FlexButton_SetProperty: Failed, cannot resolve"), std::string::npos) << printed;
     // The menu itself is not a button.
     EXPECT_NE(printed.find("FlexButton_SetProperty: Failed, rActiveObject was wrong type"), std::string::npos);
     Library()->PopActiveEntity();

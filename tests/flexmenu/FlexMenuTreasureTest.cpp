@@ -153,13 +153,14 @@ TEST_F(TreasureReport, TheWordAdvancesKeyByKey)
     };
     const std::vector<Case> cases = {
         {"q", 1, false},
-        {"Q", 1, false},                  // upper case is lowered
-        {"qx", 1, false},                 // a wrong key keeps the progress
-        {"qxu.i", 3, false},              // no key: nothing changes
-        {"quietmarblehall", 15, false},   // one letter short
-        {"quietmarblehalls", 0, true},    // the whole word
-        {"qu1ietmarbzlehallsz", 0, true}, // other keys in between
-        {"quietmarblehallsq", 1, true},   // after the report the word starts again
+        {"Q", 1, false},                 // upper case is lowered
+        {"qx", 1, false},                // a wrong key keeps the progress
+        {"qxu.i", 3, false},             // no key: nothing changes
+        {"quietmarblehal", 14, false},   // two letters short
+        {"quietmarblehall", 0, true},    // all but the last letter: the report runs
+        {"quietmarblehalls", 0, true},   // the last letter is then a wrong key
+        {"qu1ietmarbzlehallz", 0, true}, // other keys in between
+        {"quietmarblehallq", 1, true},   // after the report the word starts again
     };
     for(const Case& c : cases)
     {
@@ -198,12 +199,13 @@ TEST_F(TreasureReport, TypingTheWordOnAMenuWritesTheReportIntoTheGameFolder)
         controls->PostUpdate();
     };
     const std::string word = FlexMenu::cxTreasureWord;
-    for(size_t i = 0; i + 1 < word.size(); i++) tick(4 + word[i] - 'a');
-    EXPECT_EQ(menu.GetCheatProgress(), 15);
+    for(size_t i = 0; i + 2 < word.size(); i++) tick(4 + word[i] - 'a');
+    EXPECT_EQ(menu.GetCheatProgress(), 14);
     struct stat status;
     EXPECT_NE(stat(mDir.File("Treasure Results.txt").c_str(), &status), 0);
 
-    tick(4 + 's' - 'a');
+    // The fifteenth letter runs the report; the sixteenth is never needed.
+    tick(4 + word[word.size() - 2] - 'a');
     EXPECT_EQ(menu.GetCheatProgress(), 0);
     EXPECT_EQ(quilltest::ReadWholeFile(mDir.File("Treasure Results.txt")),
               "[Map Data Listing]\n/Forest/ contains 1 attack catalysts.\n" + Totals(0, 1, 0, 0, 0, 0));

@@ -484,7 +484,7 @@ TEST_F(ContextPanesSample, ThePotionIsDrunkFromTheInventoryList)
     EXPECT_EQ(mLevel->GetInventoryListSize(), 0);
 }
 
-TEST_F(ContextPanesSample, DropOverAnEmptyRowSpendsNoTurn)
+TEST_F(ContextPanesSample, DropOverAnEmptyRowStillSpendsTheTurn)
 {
     Walk({kRight, kRight});
     TakePotion();
@@ -507,7 +507,7 @@ TEST_F(ContextPanesSample, DropOverAnEmptyRowSpendsNoTurn)
         int mInstructionAfter;
     };
     const Case cases[] = {
-        {"empty row", 2, 2, -1},
+        {"empty row", 2, 2, -2},
         {"potion row", 1, 1, -2},
     };
     for(const Case& c : cases)

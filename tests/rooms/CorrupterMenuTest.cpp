@@ -1,5 +1,5 @@
 // The corrupter menu in a room level: opening from its button (and refusing
-// without its card and fonts), closing by Escape, Cancel and Close, the tabs,
+// without its card and fonts), closing by Close alone, the tabs,
 // buying perks, the summon catalogue and a summon, the minion rows and their
 // orders, and the CM_ rows with their argument counts.
 #include "CorrupterMenuFixture.h"
@@ -47,32 +47,24 @@ TEST_F(CorrupterMenuTest, TheLayoutFollowsTheTabTexts)
     EXPECT_FLOAT_EQ(mMenu->GetCancelButton().mBot, 192.0f + 384.0f - 12.0f);
 }
 
-TEST_F(CorrupterMenuTest, OpensOnTheStatusPageAndClosesByEveryWayOut)
+TEST_F(CorrupterMenuTest, OpensOnTheStatusPageAndOnlyCloseShutsIt)
 {
     BuildLevel();
-    struct Case
+    Open();
+    EXPECT_TRUE(mMenu->IsStatusMode());
+    // While open, the level's navigation is off.
+    EXPECT_TRUE(mLevel->IsCorrupterMenuVisible());
+    Click(mMenu->GetTab(CorrupterMenu::kSummon));
+    EXPECT_TRUE(mMenu->IsSummonMode());
+    // The keys take no part in the menu: it is driven by the mouse.
+    for(int key : {quilltest::keys::kKeyEscape, kKeyCancel})
     {
-        const char* mWay;
-        int mKey;
-        bool mCloseButton;
-    };
-    const Case cases[] = {
-        {"Escape", quilltest::keys::kKeyEscape, false},
-        {"Cancel", kKeyCancel, false},
-        {"Close", 0, true},
-    };
-    for(const Case& c : cases)
-    {
-        Open();
-        EXPECT_TRUE(mMenu->IsStatusMode()) << c.mWay;
-        // While open, the level's navigation is off.
-        EXPECT_TRUE(mLevel->IsCorrupterMenuVisible()) << c.mWay;
-        Click(mMenu->GetTab(CorrupterMenu::kSummon));
-        EXPECT_TRUE(mMenu->IsSummonMode()) << c.mWay;
-        if(c.mCloseButton) Click(mMenu->GetCloseButton());
-        else Key(c.mKey);
-        EXPECT_FALSE(mMenu->IsVisible()) << c.mWay;
+        Key(key);
+        EXPECT_TRUE(mMenu->IsVisible()) << key;
+        EXPECT_TRUE(mMenu->IsSummonMode()) << key;
     }
+    Click(mMenu->GetCloseButton());
+    EXPECT_FALSE(mMenu->IsVisible());
     // Reopening always lands on the Status page.
     Open();
     EXPECT_TRUE(mMenu->IsStatusMode());
@@ -147,7 +139,9 @@ TEST_F(CorrupterMenuTest, PerksAreBoughtWithMPWithinTheirLimits)
     Click(mMenu->GetConfirmButton());
     EXPECT_TRUE(mMenu->IsPerkConfirmationOpen());
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 20);
-    Key(quilltest::keys::kKeyEscape); // out of the confirmation, the menu stays
+    Key(quilltest::keys::kKeyEscape); // a key leaves the confirmation open
+    EXPECT_TRUE(mMenu->IsPerkConfirmationOpen());
+    Click(mMenu->GetCancelButton()); // Cancel closes it, the menu stays
     EXPECT_FALSE(mMenu->IsPerkConfirmationOpen());
     EXPECT_TRUE(mMenu->IsVisible());
 

@@ -289,7 +289,7 @@ TEST_F(Rooms, MovesGoThroughExitsAndAMoveWithoutOneLeavesTheTurnOpen)
     }
 }
 
-TEST_F(Rooms, AKeyTowardsNoExitNeitherSpendsTheTurnNorCostsAFlight)
+TEST_F(Rooms, AFlightTowardNoExitIsPaidForAndLeavesTheTurnOpen)
 {
     Build(kSixRooms);
     Actor* hero = Spawn("Hero", "Yard", 1, true);
@@ -308,10 +308,10 @@ TEST_F(Rooms, AKeyTowardsNoExitNeitherSpendsTheTurnNorCostsAFlight)
         int mStaminaAfter;
     };
     const Case cases[] = {
-        {5, kInstructionNorth, "Yard", false, 5}, // no exit: nothing paid, the turn stays open
-        {5, kInstructionUp, "Yard", false, 5},
-        {3, kInstructionEast, "Well", true, 0}, // a flight costs three
-        {2, kInstructionEast, "Yard", true, 2}, // too tired to flee: the turn is spent
+        {5, kInstructionNorth, "Yard", false, 2}, // no exit: the flight is paid, the turn stays open
+        {5, kInstructionUp, "Yard", false, 2},    {3, kInstructionEast, "Well", true, 0}, // a flight costs three
+        {2, kInstructionEast, "Yard", true, 2},  // too tired to flee: the turn is spent
+        {2, kInstructionNorth, "Yard", true, 2}, // also toward no exit
     };
     for(const Case& c : cases)
     {

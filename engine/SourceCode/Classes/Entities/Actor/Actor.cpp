@@ -190,17 +190,9 @@ void Actor::HandleInstruction(int code)
     if(!rCurrentRoom) return;
     mLastMoveWasFlight = false;
 
-    // A direction without an exit, or a room the lake rule forbids, leaves
-    // the turn open and costs nothing: the exit is checked before a flight
-    // is paid for.
-    BrackenholdRoom* target = rCurrentRoom->GetConnection(code - 1);
-    if(!target) return;
-    if(mIsLakeBound && !IsLakesideName(target->GetName()))
-    {
-        BrackenholdLevel::AppendToConsoleStatic("You cannot move away from the lake in your current form.");
-        return;
-    }
-
+    // Leaving a room that holds a hostile is a flight, paid for before the
+    // way out is looked at: a flight toward no exit, or toward a room the
+    // lake rule forbids, leaves the turn open and the stamina spent.
     if(mRequiresStamina)
     {
         bool hostile;
@@ -220,6 +212,19 @@ void Actor::HandleInstruction(int code)
             mLastMoveWasFlight = true;
             mStats.mStamina -= DetermineFleeCost();
         }
+    }
+
+    BrackenholdRoom* target = rCurrentRoom->GetConnection(code - 1);
+    if(!target)
+    {
+        mLastMoveWasFlight = false;
+        return;
+    }
+    if(mIsLakeBound && !IsLakesideName(target->GetName()))
+    {
+        mLastMoveWasFlight = false;
+        BrackenholdLevel::AppendToConsoleStatic("You cannot move away from the lake in your current form.");
+        return;
     }
 
     BrackenholdRoom* old = rCurrentRoom;

@@ -188,22 +188,6 @@ void CorrupterMenu::WrapDescription(const char* text, float maxWidth)
 // ---- Tick ---------------------------------------------------------------------------------
 void CorrupterMenu::Update()
 {
-    // Escape or Cancel always gets the player out: first out of a confirmation, then out of the menu.
-    if(FirstPress("Escape") || FirstPress("Cancel"))
-    {
-        if(mPerkConfirmationOpen || mSummonConfirmationOpen)
-        {
-            mPerkConfirmationOpen = false;
-            mSummonConfirmationOpen = false;
-        }
-        else
-        {
-            SetVisibility(false);
-        }
-        Play("Menu|Select");
-        return;
-    }
-
     float mouseX = 0.0f, mouseY = 0.0f, mouseZ = 0.0f;
     if(ControlManager* controls = ControlManager::Fetch()) controls->GetMouseCoordsF(mouseX, mouseY, mouseZ);
     if(UpdateHeader(mouseX, mouseY)) return;

@@ -57,7 +57,7 @@ void WorldDialogue::UpdateDecisions()
 
 void WorldDialogue::RenderDecisions()
 {
-    if(!mResourcesResolved || mDecisions.empty()) return;
+    if(!mResourcesResolved) return;
     float alpha = EasingFunction::QuadraticInOut(static_cast<float>(mAppearanceTimer), 30.0f);
     if(mClosingTimer != -1) alpha = 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mClosingTimer), 30.0f);
     alpha = std::clamp(alpha, 0.0f, 1.0f);

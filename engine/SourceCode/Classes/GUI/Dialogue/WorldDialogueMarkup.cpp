@@ -301,7 +301,9 @@ void WorldDialogue::AppendMarkup(const std::string& source)
             WrapCurrentLine();
         }
         mFlow.mCurrentLine = -1;
-        xAppendStack = entryStack;
+        // The text after a "[CLEAR]" starts from the counter the tag left (0),
+        // so it reads its own "Name:" prefix also behind a released block.
+        if(!again) xAppendStack = entryStack;
     }
     xAppendStack = outerStack;
 }

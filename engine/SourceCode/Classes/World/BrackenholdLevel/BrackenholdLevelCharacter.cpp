@@ -304,10 +304,10 @@ void BrackenholdLevel::CharacterHandleItemUse(int row, bool use, bool drop)
             player->DropItem(player->GetWeapon());
             Actor::xInstruction = -2;
         }
-        else if(item)
+        else
         {
-            // Dropping nothing costs nothing: only a real drop spends the turn.
-            player->DropItemByPtr(item);
+            // A drop spends the turn, also over a row that holds nothing.
+            if(item) player->DropItemByPtr(item);
             Actor::xInstruction = -2;
         }
         return;

@@ -43,11 +43,14 @@ const Row xSetRows[] = {
 // clang-format on
 
 // Name, Priority and NewLuaExec come from the plain button's table; what is
-// not there either is reported under this function's own name.
-int PlainButtonTable(lua_State* L, const char* function, int) { return AmberButton::LuaSetProperty(L, function); }
-int PlainButtonTable(lua_State* L, const char* function, const char*, int)
+// not there either is reported by that table, under its own name.
+int PlainButtonTable(lua_State* L, const char*, int)
 {
-    return AmberButton::LuaSetProperty(L, function);
+    return AmberButton::LuaSetProperty(L, "AmberButton_SetProperty");
+}
+int PlainButtonTable(lua_State* L, const char*, const char*, int)
+{
+    return AmberButton::LuaSetProperty(L, "AmberButton_SetProperty");
 }
 const luabind::Errors kSetErrors = {nullptr, &PlainButtonTable, nullptr, &PlainButtonTable, "AmberButton_SetProperty"};
 

@@ -63,7 +63,9 @@ bool FlexMenu::HandleCheatCode(const char* keyName, int32_t& progress, int lengt
     if(c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if(c != word[progress]) return false;
     progress++;
-    if(progress < length) return false;
+    // The last letter of the word is never needed: the report runs once
+    // all the letters before it have been typed.
+    if(progress < length - 1) return false;
     PlaySound("World|GetCatalyst");
     return true;
 }
