@@ -58,6 +58,8 @@ class RayCacheTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The map is one of the game's own: the cache goes only into those.
+        mDir.Enter();
         mManagers.Keep(TileLayer::cxSizePerTile, 16.0f);
         using namespace maplumps;
         std::vector<quilltest::LumpSpec> lumps = {

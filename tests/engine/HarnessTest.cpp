@@ -14,7 +14,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <lua.hpp>
+#include <string>
 
 using quilltest::EngineHarness;
 
@@ -112,6 +114,44 @@ TEST(EngineHarness, ResetRequestBringsBackTheStoredVolumes)
     EXPECT_EQ(MapManager::Fetch()->GetMenuStackSize(), 1);
 }
 
+
+// A folder in place of the load counters or the engine's configuration
+// script: the program says so when it reads them and when it writes them,
+// with the file's name, and leaves the folder as it was.
+TEST(EngineHarness, AFolderInPlaceOfTheCountersOrTheConfigurationIsCalledAFolder)
+{
+    const struct
+    {
+        const char* mName;
+        const char* mAtLoad;
+    } cases[] = {
+        {"LoadCountersSDL.lua",
+         "OptionsManager:  Error, load counter script LoadCountersSDL.lua is a folder, not a file; "
+         "it is not read.\n"},
+        {"Config_Engine.lua", "OptionsManager:  Error, configuration script Config_Engine.lua is a folder, not a file; "
+                              "it is not read from the drive.\n"},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        EngineHarness engine("sample");
+        const std::string folder = engine.Dir() + "/" + c.mName;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+        // The engine's options change, so the configuration is written at exit.
+        OptionsManager::Fetch()->SetOptionI("MusicVolume", 12);
+        engine.Shutdown();
+        const std::string printed = engine.Diagnostics();
+        EXPECT_NE(printed.find(c.mAtLoad), std::string::npos) << printed;
+        EXPECT_NE(printed.find("OptionsManager: Error, " + std::string(c.mName) +
+                               " is a folder, not a file; nothing is written.\n"),
+                  std::string::npos)
+            << printed;
+        EXPECT_EQ(printed.find("not a file inside the game folder"), std::string::npos) << printed;
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+    }
+}
 
 // The load counters are written at the end of every boot, so the first start
 // of a game has none: that start reports nothing about them. A counters

@@ -22,7 +22,7 @@ std::vector<uint8_t> Bytes(const AmberAutoBuffer& b)
 }
 }
 
-TEST(AutoBuffer, GrowsIn256ByteStepsKeepingOneByteFree)
+TEST(AutoBuffer, StartsAt256BytesAndKeepsOneByteFree)
 {
     AmberAutoBuffer b;
     EXPECT_EQ(b.GetSize(), 256);
@@ -34,6 +34,56 @@ TEST(AutoBuffer, GrowsIn256ByteStepsKeepingOneByteFree)
     EXPECT_EQ(b.GetCursor(), 300u);
     EXPECT_EQ(b.GetSize(), 512);
     EXPECT_EQ(b.GetRawData()[200], 200);
+}
+
+// A large file written a few bytes at a time: the block doubles, so the
+// reallocations (each growth of the capacity is one) stay logarithmic in the
+// size, the capacity stays a multiple of 256 with a byte free, and the bytes
+// are exactly those appended.
+TEST(AutoBuffer, GrowsGeometricallyKeepingTheBytesWritten)
+{
+    struct Case
+    {
+        const char* mWhat;
+        uint32_t mPiece; // bytes per append
+        uint32_t mTotal; // bytes in all
+    };
+    const Case cases[] = {
+        {"one byte at a time", 1, 1000000},
+        {"seven bytes at a time", 7, 700000},
+        {"one large append", 3000000, 3000000},
+        {"pieces larger than the block", 1000, 200000},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        AmberAutoBuffer b;
+        std::vector<uint8_t> expected;
+        expected.reserve(c.mTotal);
+        std::vector<uint8_t> piece(c.mPiece);
+        int growths = 0;
+        int capacity = b.GetSize();
+        bool everyStepKept = true;
+        for(uint32_t written = 0; written < c.mTotal; written += c.mPiece)
+        {
+            for(uint32_t i = 0; i < c.mPiece; i++) piece[i] = static_cast<uint8_t>((written + i) * 2654435761u >> 13);
+            ASSERT_EQ(b.AppendVoidData(piece.data(), c.mPiece), static_cast<int>(c.mPiece));
+            expected.insert(expected.end(), piece.begin(), piece.end());
+            if(b.GetSize() != capacity) growths++;
+            capacity = b.GetSize();
+            everyStepKept = everyStepKept && capacity % 256 == 0 && b.GetCursor() < static_cast<uint32_t>(capacity);
+        }
+        EXPECT_TRUE(everyStepKept);
+        EXPECT_EQ(Bytes(b), expected);
+        // Doubling from 256 bytes past the total takes this many growths.
+        int most = 0;
+        for(uint64_t block = 256; block <= c.mTotal; block *= 2) most++;
+        EXPECT_LE(growths, most);
+        EXPECT_GE(growths, 1);
+        // The bytes past the cursor are clear.
+        const uint8_t* raw = b.GetRawData();
+        EXPECT_TRUE(std::all_of(raw + b.GetCursor(), raw + b.GetSize(), [](uint8_t v) { return v == 0; }));
+    }
 }
 
 TEST(AutoBuffer, IntegersAndFloatsAreLittleEndian)

@@ -335,7 +335,8 @@ TEST(LumpArchive, OpenReportsAndReusesPaths)
         StderrCapture capture;
         dir.Write("b.alf", "changed on disk");
         EXPECT_FALSE(m.Open(dir.File("b.alf").c_str(), "OtherMagic"));
-        EXPECT_NE(capture.Take().find("Error, file header changed on does not match expected OtherMagic\n"),
+        EXPECT_NE(capture.Take().find("Error, file header changed on does not match expected OtherMagic: " +
+                                      dir.File("b.alf") + " is not a lump archive\n"),
                   std::string::npos);
     }
     EXPECT_FALSE(m.IsFileOpen());

@@ -1,10 +1,19 @@
 // The engine's writers of paths that scripts give keep to the game folder
 // (the working directory): a path that climbs out, an absolute one elsewhere,
 // or one through a link to a folder outside gets one line that names it, and
-// nothing is written anywhere. Writes that fail on the disk say why, and the
-// error log keeps what it held.
+// nothing is written anywhere. The adventure level's collision cache goes
+// only into map archives of the game folder, through a link into the file it
+// names. Writes that fail on the disk say why, and the error log keeps what
+// it held.
 #include "LuaTestState.h"
 #include "Managers.h"
+#include "MapLumps.h"
+
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/TiledLevel/TileLayer.h"
+#include "Managers/External/AmberLumpManager.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
 
 #include "Global/Global.h"
 #include "Global/Utilities.h"
@@ -97,6 +106,88 @@ TEST(ScriptGivenPaths, NoWriterWritesOutsideTheGameFolder)
     EXPECT_EQ(FilesUnder(outside.Path()), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(parentOfGame.File("Escape.out")));
     fs::current_path(lua.Dir().Path());
+}
+
+bool HoldsCollisionCache(const std::string& path)
+{
+    AmberLumpManager lumps;
+    return lumps.Open(path.c_str()) && lumps.DoesLumpExist("RCE00");
+}
+
+TEST(ScriptGivenPaths, TheCollisionCacheGoesOnlyIntoTheGameFoldersMapArchives)
+{
+    quilltest::LuaTestState lua;
+    quilltest::Managers managers;
+    MapManager* maps = managers.Make(&Global::mMapManager);
+    managers.Make(&Global::mEntityManager);
+    managers.Keep(TileLayer::cxSizePerTile, 16.0f);
+    using namespace maplumps;
+    const std::vector<quilltest::LumpSpec> map = {
+        {"AMapInfo", MapInfo({{"Walls", 16}})},
+        {"Layer 00", Layer(TileBody("Floor", {}, 12, 12, std::vector<int>(144, 0)))},
+        {"Layer 01",
+         Layer(TileBody("Collide", {{"Collision", ""}, {"CollisionDepth", "0"}}, 12, 12, std::vector<int>(144, -1)))}};
+
+    quilltest::ScratchDir outside;
+    fs::create_directories("Maps/Own");
+    fs::create_directories("Real");
+    fs::create_directory_symlink(outside.Path(), "Maps/OutFolder");
+    fs::create_symlink(outside.File("Linked.alf"), "Maps/LinkOut.alf");
+    fs::create_symlink(fs::absolute("Real/MapData.alf"), "Maps/LinkIn.alf");
+    struct Case
+    {
+        std::string mPath; // as the script names it
+        std::string mFile; // the file behind it
+        bool mCached;
+    };
+    const Case cases[] = {
+        {"Maps/Own/MapData.alf", "Maps/Own/MapData.alf", true},
+        {fs::absolute("Maps/Own/MapData.alf").string(), "Maps/Own/MapData.alf", true},
+        {"Maps/LinkIn.alf", "Real/MapData.alf", true},
+        {outside.File("MapData.alf"), outside.File("MapData.alf"), false},
+        {"Maps/LinkOut.alf", outside.File("Linked.alf"), false},
+        {"Maps/OutFolder/MapData.alf", outside.File("MapData.alf"), false},
+        {"Maps/Own/../../../" + fs::path(outside.Path()).filename().string() + "/MapData.alf",
+         outside.File("MapData.alf"), false},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mPath);
+        ASSERT_TRUE(Write(c.mFile, map));
+        const std::string before = quilltest::ReadWholeFile(c.mFile);
+        const std::string printed = lua.RunPrinting("AL_Create() AL_ParseALF([[" + c.mPath + "]])");
+        EXPECT_NE(AdventureLevel::Fetch(), nullptr);
+        EXPECT_EQ(HoldsCollisionCache(c.mFile), c.mCached);
+        // (The map's tileset has no image: those lines are not this test's.)
+        std::vector<std::string> cacheLines;
+        size_t start = 0;
+        for(size_t end; (end = printed.find('\n', start)) != std::string::npos; start = end + 1)
+        {
+            const std::string line = printed.substr(start, end - start);
+            if(line.find("CompileAfterParse") != std::string::npos) cacheLines.push_back(line);
+        }
+        if(c.mCached)
+        {
+            EXPECT_EQ(cacheLines, std::vector<std::string>{}) << printed;
+        }
+        else
+        {
+            EXPECT_EQ(quilltest::ReadWholeFile(c.mFile), before);
+            EXPECT_EQ(cacheLines,
+                      std::vector<std::string>{"AdventureLevel:CompileAfterParse: Error, " + c.mPath +
+                                               " is not a file inside the game folder; nothing is written."})
+                << printed;
+        }
+        maps->ReceiveLevel(nullptr);
+    }
+    // The links are links still.
+    EXPECT_TRUE(fs::is_symlink("Maps/LinkIn.alf"));
+    EXPECT_TRUE(fs::is_symlink("Maps/LinkOut.alf"));
+    EXPECT_TRUE(HoldsCollisionCache("Maps/LinkIn.alf"));
+    // Nothing else was left outside: no temporary file, no copy.
+    std::vector<std::string> left = FilesUnder(outside.Path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{outside.File("Linked.alf"), outside.File("MapData.alf")}));
 }
 
 TEST(ScriptGivenPaths, AGalleryWithoutVariablesSaysSoAndWritesNothing)

@@ -181,7 +181,11 @@ TEST_F(ImageUpload, KindsSizesAndPadding)
     EXPECT_EQ(lumps->GetImage("Short"), nullptr);
     EXPECT_EQ(lumps->GetImage("Missing"), nullptr);
     std::string printed = capture.Take();
-    EXPECT_NE(printed.find("Failed, can't find data\n"), std::string::npos);
+    const std::string archive = lumps->GetOpenPath();
+    EXPECT_NE(printed.find("AmberLumpManager:  Error, image lump Short of " + archive), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Failed, can't find data for image Short in " + archive + "\n"), std::string::npos);
+    EXPECT_NE(printed.find("Error in ALF file " + archive + ": no lump is named Missing\n"), std::string::npos);
+    EXPECT_NE(printed.find("Failed, can't find data for image Missing in " + archive + "\n"), std::string::npos);
 }
 
 // An image loaded at once is uploaded from where its lump was read (the
@@ -262,18 +266,21 @@ TEST_F(ImageUpload, BrokenLumpsAfterALargeImageGiveTheirOwnErrors)
     struct Case
     {
         const char* name;
-        const char* line;
+        const char* wrong;
     };
-    const std::vector<Case> broken = {
-        {"NoHitboxes", "AmberLumpManager:  Error, image lump NoHitboxes has no hitbox count\n"},
-        {"Overclaim", "AmberLumpManager:  Error, image lump Overclaim claims more pixel data than it holds\n"}};
+    const std::vector<Case> broken = {{"NoHitboxes", "has no hitbox count"},
+                                      {"Overclaim", "claims more pixel data than it holds"}};
     bool memoryMode = VirtualFile::xUseRAMLoading;
     VirtualFile::xUseRAMLoading = false;
     AmberBitmap::xPadSpriteForEdging = false;
     AmberLumpManager* archive = OpenArchive(
         {{"Large", "IMAGE", large}, {"NoHitboxes", "IMAGE", noHitboxes}, {"Overclaim", "IMAGE", overclaim}});
+    const std::string path = archive->GetOpenPath();
     for(const Case& c : broken)
     {
+        // The line names the lump and its archive.
+        const std::string line =
+            "AmberLumpManager:  Error, image lump " + std::string(c.name) + " of " + path + " " + c.wrong + "\n";
         SCOPED_TRACE(c.name);
         AmberBitmap* image = archive->GetImage("Large");
         ASSERT_NE(image, nullptr);
@@ -282,9 +289,9 @@ TEST_F(ImageUpload, BrokenLumpsAfterALargeImageGiveTheirOwnErrors)
         EXPECT_EQ(archive->GetImage(c.name), nullptr);
         EXPECT_EQ(archive->GetImageData(c.name), nullptr);
         std::string printed = capture.Take();
-        size_t at = printed.find(c.line);
+        size_t at = printed.find(line);
         EXPECT_NE(at, std::string::npos) << printed;
-        EXPECT_NE(printed.find(c.line, at + 1), std::string::npos) << printed;
+        EXPECT_NE(printed.find(line, at + 1), std::string::npos) << printed;
         image = archive->GetImage("Large");
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(TexturePixels(image->GetGLTextureHandle()), pattern(200, 120));

@@ -142,7 +142,8 @@ TEST(LumpBuild, ImagesOfEveryDecodableKindComeBackPixelForPixel)
     // Wrong type: not an image.
     quilltest::StderrCapture capture;
     EXPECT_EQ(manager.GetImageData("Pal"), nullptr);
-    EXPECT_NE(capture.Take().find("Error in ALF file\n"), std::string::npos);
+    EXPECT_NE(capture.Take().find("Error in ALF file " + archive + ": lump Pal is not of type IMAGE\n"),
+              std::string::npos);
 }
 
 TEST(LumpBuild, CompressedBlocksOfASolidColour)

@@ -516,15 +516,25 @@ TEST(OptionsConfig, BrokenScriptIsReportedKeptAsideAndReplacedByTheValues)
         EXPECT_EQ(lua.Dir().Read("Config_Engine.lua"), written);
     }
 
-    // A folder in the script's place is no broken script: it stays where it is.
+    // A folder in the script's place is no broken script: it stays where it
+    // is, and it is called a folder when the scripts run and when they are
+    // written.
     LuaTestState lua;
     Restart();
     std::filesystem::create_directory("Config_Engine.lua");
     Options()->SetupOptionList();
     Options()->RegisterConfigPath("Config_Engine.lua");
+    StderrCapture atLoad;
     Options()->RunConfigFiles();
+    EXPECT_EQ(atLoad.Take(), "OptionsManager:  Error, configuration script Config_Engine.lua is a folder, not a file; "
+                             "it is not read from the drive.\n");
     EXPECT_TRUE(std::filesystem::is_directory("Config_Engine.lua"));
     EXPECT_FALSE(Exists("Config_Engine.lua.broken"));
+    Options()->SetOptionI("MusicVolume", 40);
+    StderrCapture atExit;
+    Options()->WriteConfigFiles();
+    EXPECT_EQ(atExit.Take(), "OptionsManager: Error, Config_Engine.lua is a folder, not a file; nothing is written.\n");
+    EXPECT_TRUE(std::filesystem::is_directory("Config_Engine.lua"));
     Restart();
 }
 

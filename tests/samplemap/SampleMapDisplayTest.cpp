@@ -15,6 +15,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/AmberLumpManager.h"
 #include "Macros/Geometry.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
@@ -175,6 +176,21 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     for(size_t i = 0; i < mFrame.px.size() && i < without.px.size(); i++)
         if(mFrame.px[i] != without.px[i]) differing++;
     EXPECT_GT(differing, 40) << "the walker drew nothing";
+}
+
+// The meadow's archive is the game's own: its first start caches the
+// collision lines in it, as every later start reads them.
+TEST_F(SampleMap, TheFirstStartCachesTheMeadowsCollisionInItsOwnArchive)
+{
+    const std::string archive = mEngine.Dir() + "/Data/Adventure/Maps/SampleMeadow/MapData.alf";
+    auto cached = [&] {
+        AmberLumpManager lumps;
+        return lumps.Open(archive.c_str()) && lumps.DoesLumpExist("RCE00");
+    };
+    ASSERT_FALSE(cached());
+    if(!ReachTheMeadow()) return;
+    EXPECT_TRUE(cached()) << mEngine.Diagnostics();
+    EXPECT_EQ(mEngine.Diagnostics().find("CompileAfterParse"), std::string::npos) << mEngine.Diagnostics();
 }
 
 TEST_F(SampleMap, TheMeadowsTilesStandUprightAndItsObjectsAreDrawn)

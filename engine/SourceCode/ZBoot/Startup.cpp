@@ -50,6 +50,7 @@
 #include FT_FREETYPE_H
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -257,8 +258,13 @@ bool InitializeManagers()
     const std::string countersFile = LoadCountersFileName();
     SafeFileWrite::RemoveStaleTemporaries(countersFile.c_str());
     // The first start has no counters yet: that is no error. A counters
-    // file that is there runs, and its errors are reported.
-    if(global->mLuaManager->DoesScriptExist(countersFile.c_str()))
+    // file that is there runs, and its errors are reported; anything else in
+    // its place is said and left as it is.
+    struct stat counters;
+    if(stat(countersFile.c_str(), &counters) == 0 && !S_ISREG(counters.st_mode))
+        fprintf(stderr, "OptionsManager:  Error, load counter script %s is %s; it is not read.\n", countersFile.c_str(),
+                S_ISDIR(counters.st_mode) ? "a folder, not a file" : "not a regular file");
+    else if(global->mLuaManager->DoesScriptExist(countersFile.c_str()))
         global->mLuaManager->ExecuteLuaFile(countersFile.c_str());
     DebugManager::Print(" Configuration files executed.\n");
 

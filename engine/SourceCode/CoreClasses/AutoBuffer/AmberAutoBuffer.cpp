@@ -8,7 +8,10 @@
 
 namespace
 {
+// The block is a multiple of this; it starts at one step.
 constexpr int32_t kGrowStep = 256;
+// The largest block: a multiple of the step that an int32 capacity holds.
+constexpr uint64_t kLargestBlock = (static_cast<uint64_t>(INT32_MAX) - kGrowStep) / kGrowStep * kGrowStep;
 }
 
 AmberAutoBuffer::AmberAutoBuffer() { Reinitialize(); }
@@ -30,15 +33,19 @@ void AmberAutoBuffer::Reinitialize()
     mIsReleased = (mBlock == nullptr);
 }
 
-// Grows the block in 256-byte steps until cursor + n < capacity.
+// Grows the block until cursor + n < capacity. The capacity doubles, so a
+// file written a few bytes at a time costs a number of reallocations that
+// grows with the logarithm of its size; near the top of the range it takes
+// only the multiple of 256 bytes that the write needs.
 bool AmberAutoBuffer::Reserve(uint32_t n)
 {
     if(mIsReleased || !mBlock) return false;
     uint64_t needed = static_cast<uint64_t>(mCursor) + n;
     if(needed < static_cast<uint64_t>(mCapacity)) return true;
     uint64_t grown = static_cast<uint64_t>(mCapacity);
-    while(grown <= needed) grown += kGrowStep;
-    if(grown > static_cast<uint64_t>(INT32_MAX - kGrowStep)) return false;
+    while(grown <= needed && grown <= kLargestBlock) grown *= 2;
+    if(grown > kLargestBlock) grown = (needed / kGrowStep + 1) * kGrowStep;
+    if(grown > kLargestBlock) return false;
     auto* bigger = static_cast<uint8_t*>(realloc(mBlock, static_cast<size_t>(grown)));
     if(!bigger) return false;
     memset(bigger + mCapacity, 0, static_cast<size_t>(grown - static_cast<uint64_t>(mCapacity)));

@@ -178,7 +178,25 @@ bool SafeFileWrite::IsInsideFolder(const char* path, const char* folder)
 bool SafeFileWrite::CheckInsideGameFolder(const char* writer, const char* path)
 {
     if(IsInsideFolder(path, ".")) return true;
+    // A folder of the game's own where the file should be is refused for
+    // what it is; anything else lies outside.
+    struct stat info;
+    if(path && stat(path, &info) == 0 && S_ISDIR(info.st_mode) && IsWithin(Resolved(path), Resolved(".")))
+    {
+        fprintf(stderr, "%s: Error, %s is a folder, not a file; nothing is written.\n", writer ? writer : "Write",
+                path);
+        return false;
+    }
     fprintf(stderr, "%s: Error, %s is not a file inside the game folder; nothing is written.\n",
             writer ? writer : "Write", path ? path : "(no path)");
     return false;
+}
+
+std::string SafeFileWrite::LinkTarget(const char* path)
+{
+    if(!path) return std::string();
+    struct stat info;
+    if(lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    const std::string resolved = Resolved(path);
+    return resolved.empty() ? std::string(path) : resolved;
 }

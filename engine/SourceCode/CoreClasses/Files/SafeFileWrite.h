@@ -47,6 +47,10 @@ public:
     // The same check for a writer: outside, it prints one line naming the
     // writer and the path and answers false, and the caller writes nothing.
     static bool CheckInsideGameFolder(const char* writer, const char* path);
+    // The file a write of the path should replace: for a link (or a chain
+    // of them) the file it names at the end, so that the rename over it
+    // leaves the link in place; any other path as given.
+    static std::string LinkTarget(const char* path);
 
 private:
     void Fail(int error);

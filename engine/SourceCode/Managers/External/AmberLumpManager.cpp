@@ -1,5 +1,6 @@
 #include "Managers/External/AmberLumpManager.h"
 
+#include "CoreClasses/Files/PrintableText.h"
 #include "CoreClasses/Files/SafeFileWrite.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -14,7 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <endian.h>
+#include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -27,6 +30,15 @@ constexpr uint32_t kMinEntrySize = 1 + 8;
 int CompareNames(const char* a, const char* b)
 {
     return AmberLumpManager::xIsCaseInsensitive ? strcasecmp(a, b) : strcmp(a, b);
+}
+
+// Whether two paths name one file on the drive (links followed).
+bool IsSameFile(const char* a, const char* b)
+{
+    struct stat first;
+    struct stat second;
+    if(stat(a, &first) != 0 || stat(b, &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 void WriteLE(std::vector<uint8_t>& out, uint64_t value, int size)
@@ -85,7 +97,10 @@ bool AmberLumpManager::Open(const char* path, const char* magic)
     mArchive.mFile = new VirtualFile(path, false);
     if(!mArchive.mFile->IsReady())
     {
-        DebugManager::ForcePrint("AmberLumpManager:  Error, could not find %s\n", path);
+        struct stat info;
+        if(stat(path, &info) == 0 && S_ISDIR(info.st_mode))
+            DebugManager::ForcePrint("AmberLumpManager:  Error, %s is a folder, not a lump archive\n", path);
+        else DebugManager::ForcePrint("AmberLumpManager:  Error, could not find %s\n", path);
         Close();
         return false;
     }
@@ -101,7 +116,12 @@ bool AmberLumpManager::Open(const char* path, const char* magic)
     mMagicBuffer[magicLen] = '\0';
     if(mArchive.mFile->IsPastEnd() || strncmp(mMagicBuffer, magic, magicLen) != 0)
     {
-        DebugManager::ForcePrint("Error, file header %s does not match expected %s\n", mMagicBuffer, magic);
+        // Only what the file holds is shown, and only as printable text.
+        const int64_t length = mArchive.mFile->GetLength();
+        const size_t shown = length < 0 ? 0 : std::min<size_t>(magicLen, static_cast<size_t>(length));
+        DebugManager::ForcePrint("Error, file header %s does not match expected %s: %s %s\n",
+                                 PrintableText(mMagicBuffer, shown).c_str(), PrintableText(magic).c_str(), path,
+                                 length <= 0 ? "is empty" : "is not a lump archive");
         Close();
         return false;
     }
@@ -206,10 +226,8 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
     if(bad < count)
     {
         uint64_t at = reinterpret_cast<uintptr_t>(mArchive.mLumps[bad].mName);
-        char name[256];
-        memcpy(name, bytes + at + 1, bytes[at]);
-        name[bytes[at]] = '\0';
-        DebugManager::ForcePrint("AmberLumpManager:  Error, lump %s of %s has a bad offset\n", name, path);
+        const std::string name = PrintableText(reinterpret_cast<const char*>(bytes + at + 1), bytes[at]);
+        DebugManager::ForcePrint("AmberLumpManager:  Error, lump %s of %s has a bad offset\n", name.c_str(), path);
         return false;
     }
     if(count > 0) mArchive.mLumps[count - 1].mSize = static_cast<uint32_t>(length - previous);
@@ -358,6 +376,15 @@ int AmberLumpManager::SeekLumpEnd(const char* name, const char* type)
     return static_cast<int>(std::min(end, static_cast<uint64_t>(mArchive.mFile->GetLength())));
 }
 
+std::string AmberLumpManager::WhyNoLump(const char* name, const char* type) const
+{
+    const std::string shown = PrintableText(name);
+    const int slot = BinaryGetLookup(name, 0, static_cast<int>(mArchive.mLumpsTotal) - 1);
+    if(slot < 0) return "no lump is named " + shown;
+    if(mArchive.mLumps[slot].mSize < kTypeFieldSize) return "lump " + shown + " is too short to hold its type";
+    return "lump " + shown + " is not of type " + PrintableText(type);
+}
+
 bool AmberLumpManager::SlotwiseSeek(int slot)
 {
     if(!mArchive.mIsOpen || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal) return false;
@@ -370,7 +397,8 @@ int AmberLumpManager::GetMapType(const char* name)
     if(!mArchive.mIsOpen || !name) return -1;
     if(!StandardSeek(name, "MAPINFO"))
     {
-        DebugManager::PushPrint(false, "Error in ALF file\n");
+        DebugManager::PushPrint(false, "Error in ALF file %s: %s\n", mArchive.mPath,
+                                WhyNoLump(name, "MAPINFO").c_str());
         DebugManager::PopPrint("\n");
         return -1;
     }
@@ -532,9 +560,10 @@ bool AmberLumpManager::Write(const char* path)
         return false;
     }
 
-    // Rewritten in place: read it back so the reader, the offsets and the data
-    // all describe the new file.
-    if(mArchive.mPath && strcmp(mArchive.mPath, path) == 0)
+    // Rewritten in place (by its own path, or by the file a link of that
+    // path names): read it back so the reader, the offsets and the data all
+    // describe the new file.
+    if(mArchive.mPath && (strcmp(mArchive.mPath, path) == 0 || IsSameFile(mArchive.mPath, path)))
     {
         char* reopen = InitializeString("%s", path);
         bool wasMemory = mArchive.mFile->IsInMemoryMode();
@@ -558,7 +587,8 @@ TarballEntry* AmberLumpManager::GetTarball(int slot)
     uint32_t room = lump.mSize >= kTypeFieldSize + 4 ? lump.mSize - kTypeFieldSize - 4 : 0;
     if(lump.mSize < kTypeFieldSize + 4)
     {
-        DebugManager::ForcePrint("AmberLumpManager:  Error, script lump %s is too short\n", lump.mName);
+        DebugManager::ForcePrint("AmberLumpManager:  Error, script lump %s of %s is too short\n",
+                                 PrintableText(lump.mName).c_str(), mArchive.mPath);
         DebugManager::PopPrint("\n");
         return nullptr;
     }
@@ -567,8 +597,8 @@ TarballEntry* AmberLumpManager::GetTarball(int slot)
     uint32_t size = mArchive.mFile->ReadUInt32();
     if(size > room)
     {
-        DebugManager::ForcePrint("AmberLumpManager:  Error, script lump %s claims %u bytes but holds %u\n", lump.mName,
-                                 size, room);
+        DebugManager::ForcePrint("AmberLumpManager:  Error, script lump %s of %s claims %u bytes but holds %u\n",
+                                 PrintableText(lump.mName).c_str(), mArchive.mPath, size, room);
         DebugManager::PopPrint("\n");
         return nullptr;
     }

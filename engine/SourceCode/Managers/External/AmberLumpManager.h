@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct lua_State;
 struct RootLump;
@@ -55,6 +56,9 @@ public:
     // the archive. Null (size 0) outside 0..count-1 or when the read fails.
     const uint8_t* ReadLump(int slot, uint32_t& size, ReadBuffer& buffer);
     int GetMapType(const char* name);
+    // Why a lookup of a lump of that type failed, for the lines that name
+    // the archive: "no lump is named X", "lump X is not of type T", ...
+    std::string WhyNoLump(const char* name, const char* type) const;
 
     // Building archives.
     static RootLump* CreateLump(const char* name);
@@ -76,9 +80,11 @@ public:
     // lump prints an error line and gives null.
     // borrow: the precache's pixels are left in the payload (which must
     // outlive it) instead of copied out.
+    // archive: the path the refusal lines name beside the lump, when known.
     static AmberBitmapPrecache* ParseImageLump(const uint8_t* payload, uint32_t length, const char* name,
-                                               bool borrow = false);
-    static AmberPalette* ParsePaletteLump(const uint8_t* payload, uint32_t length, const char* name);
+                                               bool borrow = false, const char* archive = nullptr);
+    static AmberPalette* ParsePaletteLump(const uint8_t* payload, uint32_t length, const char* name,
+                                          const char* archive = nullptr);
     // Bitmap from a decoded record, as GetImage makes it (frees the record).
     static AmberBitmap* BitmapFromPrecache(AmberBitmapPrecache* precache, bool allowAtlas);
 

@@ -2,6 +2,7 @@
 // palettes.
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Bitmap/ImageLimits.h"
+#include "CoreClasses/Files/PrintableText.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/Palette/AmberPalette.h"
 #include "Managers/External/AmberLumpManager.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -42,7 +44,14 @@ struct Cursor
     }
 };
 
-const char* Shown(const char* name) { return name ? name : "(unnamed)"; }
+// The lump as the refusal lines name it: its name, and the archive's path
+// when the reader knows it.
+std::string Shown(const char* name, const char* archive = nullptr)
+{
+    std::string shown = name ? PrintableText(name) : std::string("(unnamed)");
+    if(archive) shown += std::string(" of ") + archive;
+    return shown;
+}
 
 QuillmossColor ReadColour(Cursor& c)
 {
@@ -71,20 +80,20 @@ const uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type,
 
 // ---- Images ----------------------------------------------------------------------------
 AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, uint32_t length, const char* name,
-                                                      bool borrow)
+                                                      bool borrow, const char* archive)
 {
     static const uint8_t kNothing = 0;
     if(!payload) payload = &kNothing, length = 0;
     Cursor c{payload, length, 0};
     if(!c.Has(1))
     {
-        DebugManager::ForcePrint("AmberLumpManager:  Error, image lump %s is empty\n", Shown(name));
+        DebugManager::ForcePrint("AmberLumpManager:  Error, image lump %s is empty\n", Shown(name, archive).c_str());
         return nullptr;
     }
     const uint8_t kind = c.U8();
     if(kind == ALB_KIND_ERROR)
     {
-        DebugManager::ForcePrint("Compression error in %s\n", Shown(name));
+        DebugManager::ForcePrint("Compression error in %s\n", Shown(name, archive).c_str());
         AmberBitmapPrecache* precache = AmberBitmapPrecache::Create();
         if(precache) precache->mKind = kind;
         return precache;
@@ -92,7 +101,7 @@ AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, ui
 
     // The header is checked whole before anything is allocated for the image.
     auto refuse = [&](const char* why) -> AmberBitmapPrecache* {
-        DebugManager::ForcePrint("AmberLumpManager:  Error, image lump %s %s\n", Shown(name), why);
+        DebugManager::ForcePrint("AmberLumpManager:  Error, image lump %s %s\n", Shown(name, archive).c_str(), why);
         return nullptr;
     };
     if(!c.Has(7 * 4)) return refuse("is cut short in its header");
@@ -161,10 +170,10 @@ AmberBitmapPrecache* AmberLumpManager::GetImageData(const char* name)
     const uint8_t* payload = ReadPayload(name, "IMAGE", length, scratch);
     if(!payload)
     {
-        DebugManager::ForcePrint("Error in ALF file\n");
+        DebugManager::ForcePrint("Error in ALF file %s: %s\n", mArchive.mPath, WhyNoLump(name, "IMAGE").c_str());
         return nullptr;
     }
-    AmberBitmapPrecache* precache = ParseImageLump(payload, length, name);
+    AmberBitmapPrecache* precache = ParseImageLump(payload, length, name, false, mArchive.mPath);
     return precache;
 }
 
@@ -212,7 +221,8 @@ AmberBitmapPrecache* AmberLumpManager::BeginImageLoad(const char* name)
     AmberBitmapPrecache* precache = GetImageData(name);
     if(!precache)
     {
-        DebugManager::ForcePrint("Failed, can't find data\n");
+        DebugManager::ForcePrint("Failed, can't find data for image %s in %s\n", PrintableText(name).c_str(),
+                                 mArchive.mPath);
         DebugManager::PopPrint("\n");
     }
     return precache;
@@ -229,11 +239,13 @@ AmberBitmap* AmberLumpManager::GetImage(const char* name)
     ReadBuffer scratch;
     const uint8_t* payload = ReadPayload(name, "IMAGE", length, scratch);
     AmberBitmapPrecache* precache = nullptr;
-    if(!payload) DebugManager::ForcePrint("Error in ALF file\n");
-    else precache = ParseImageLump(payload, length, name, true);
+    if(!payload)
+        DebugManager::ForcePrint("Error in ALF file %s: %s\n", mArchive.mPath, WhyNoLump(name, "IMAGE").c_str());
+    else precache = ParseImageLump(payload, length, name, true, mArchive.mPath);
     if(!precache)
     {
-        DebugManager::ForcePrint("Failed, can't find data\n");
+        DebugManager::ForcePrint("Failed, can't find data for image %s in %s\n", PrintableText(name).c_str(),
+                                 mArchive.mPath);
         DebugManager::PopPrint("\n");
         return nullptr;
     }
@@ -256,7 +268,7 @@ AmberBitmap* AmberLumpManager::GetPaddedTileImage(const char* name)
            !AmberBitmapPrecache::HoldsRawPixels(precache))
         {
             DebugManager::ForcePrint("AmberLumpManager:  Error, tileset %s is not untrimmed raw pixels (kind %i)\n",
-                                     name, precache->mKind);
+                                     Shown(name, mArchive.mPath).c_str(), precache->mKind);
             AmberBitmapPrecache::FreePrecache(precache);
             DebugManager::PopPrint("\n");
             return nullptr;
@@ -265,7 +277,8 @@ AmberBitmap* AmberLumpManager::GetPaddedTileImage(const char* name)
             AmberBitmap::BuildPaddedTiles(precache->mData, precache->mTrueWidth, columns, rows, xTileSizeX, xTileSizeY);
         if(!framed)
         {
-            DebugManager::ForcePrint("AmberLumpManager:  Error, tileset %s is too large to frame\n", name);
+            DebugManager::ForcePrint("AmberLumpManager:  Error, tileset %s is too large to frame\n",
+                                     Shown(name, mArchive.mPath).c_str());
             AmberBitmapPrecache::FreePrecache(precache);
             DebugManager::PopPrint("\n");
             return nullptr;
@@ -282,14 +295,15 @@ AmberBitmap* AmberLumpManager::GetPaddedTileImage(const char* name)
 }
 
 // ---- Palettes --------------------------------------------------------------------------
-AmberPalette* AmberLumpManager::ParsePaletteLump(const uint8_t* payload, uint32_t length, const char* name)
+AmberPalette* AmberLumpManager::ParsePaletteLump(const uint8_t* payload, uint32_t length, const char* name,
+                                                 const char* archive)
 {
     static const uint8_t kNothing = 0;
     if(!payload) payload = &kNothing, length = 0;
     Cursor c{payload, length, 0};
     auto* palette = new AmberPalette();
     auto refuse = [&](const char* why) -> AmberPalette* {
-        DebugManager::ForcePrint("AmberLumpManager:  Error, palette lump %s %s\n", Shown(name), why);
+        DebugManager::ForcePrint("AmberLumpManager:  Error, palette lump %s %s\n", Shown(name, archive).c_str(), why);
         delete palette;
         return nullptr;
     };
@@ -334,11 +348,11 @@ AmberPalette* AmberLumpManager::GetPalette(const char* name)
     const uint8_t* payload = ReadPayload(name, "PALETTE", length, scratch);
     if(!payload)
     {
-        DebugManager::ForcePrint("Error in ALF file\n");
+        DebugManager::ForcePrint("Error in ALF file %s: %s\n", mArchive.mPath, WhyNoLump(name, "PALETTE").c_str());
         DebugManager::PopPrint("\n");
         return nullptr;
     }
-    AmberPalette* palette = ParsePaletteLump(payload, length, name);
+    AmberPalette* palette = ParsePaletteLump(payload, length, name, mArchive.mPath);
     DebugManager::PopPrint("\n");
     return palette;
 }

@@ -168,8 +168,19 @@ bool SaveManager::LoadVelvetchimeFile(const char* path)
     // What a write killed before its rename left beside the file goes.
     SafeFileWrite::RemoveEndedRunsTemporaries(path);
     if(!path) return false;
+    // No file at all is an empty slot: nothing to say. Anything else that
+    // is refused is said.
+    struct stat status;
+    if(stat(path, &status) != 0) return false;
+    auto refuse = [path](const char* why) {
+        fprintf(stderr, "SaveManager::LoadVelvetchimeFile:  Error, %s %s. Load refused.\n", path, why);
+        return false;
+    };
+    if(S_ISDIR(status.st_mode)) return refuse("is a folder, not a save file");
     VirtualFile file(path, true);
-    if(!file.IsReady() || !ReadVersion(&file) || !CheckHeader(&file, "LOADINFO_")) return false;
+    if(!file.IsReady()) return refuse("could not be read");
+    if(!ReadVersion(&file)) return refuse("is not a story save");
+    if(!CheckHeader(&file, "LOADINFO_")) return refuse("has no LOADINFO_ section");
     char* name = ReadChecked(&file);
     char* script = name ? ReadChecked(&file) : nullptr;
     char* argument = script ? ReadChecked(&file) : nullptr;
@@ -201,7 +212,7 @@ bool SaveManager::LoadVelvetchimeFile(const char* path)
     free(name);
     free(script);
     free(argument);
-    if(!variablesRead) return false;
+    if(!variablesRead) return refuse("has no readable SCRIPTVARS_ section");
 
     VelvetchimeDialogue* dialogue = VelvetchimeDialogue::Fetch();
     SysVar* player = PlayerVariable("Playername", false);
@@ -287,6 +298,8 @@ bool SaveManager::LoadVelvetchimeGallery(const char* path)
         fprintf(stderr, "SaveManager::LoadVelvetchimeGallery:  Error, %s %s. Nothing was unlocked.\n", path, why);
         return false;
     };
+    if(S_ISDIR(status.st_mode)) return refuse("is a folder, not a file");
+    if(!S_ISREG(status.st_mode)) return refuse("is not a regular file");
     // The largest file the writer makes: the header and every name at its
     // longest with its two-byte length.
     const long long largest =
@@ -300,10 +313,20 @@ bool SaveManager::LoadVelvetchimeGallery(const char* path)
     file.Read(magic, 1, kGalleryMagicLength);
     if(file.IsPastEnd() || strcasecmp(magic, kGalleryMagic) != 0) return refuse("is not a gallery file");
     uint32_t count = file.ReadUInt32();
-    if(file.IsPastEnd() || count > kGalleryMaxEntries || count > static_cast<uint32_t>(file.GetRemaining()) / 2)
+    if(file.IsPastEnd()) return refuse("is cut short before its count of names");
+    if(count > kGalleryMaxEntries)
     {
         fprintf(stderr, "SaveManager::LoadVelvetchimeGallery:  Error, %s lists %u names (at most %u).\n", path, count,
                 kGalleryMaxEntries);
+        return false;
+    }
+    // Each name takes at least its two-byte length.
+    if(count > static_cast<uint32_t>(file.GetRemaining()) / 2)
+    {
+        fprintf(stderr,
+                "SaveManager::LoadVelvetchimeGallery:  Error, %s is cut short: it lists %u names, and only %i bytes "
+                "follow. Nothing was unlocked.\n",
+                path, count, static_cast<int>(file.GetRemaining()));
         return false;
     }
 

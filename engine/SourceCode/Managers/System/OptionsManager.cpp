@@ -236,7 +236,13 @@ void OptionsManager::RunConfigFile(const std::string& path)
     // archive serves) is looked up the ordinary way, and its absence is no fault.
     LuaManager* lua = LuaManager::Fetch();
     struct stat info;
-    FILE* probe = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? fopen(path.c_str(), "rb") : nullptr;
+    const bool onDrive = stat(path.c_str(), &info) == 0;
+    // Something else in the script's place is left as it is, and said; the
+    // ordinary lookup below still runs (a script archive may serve it).
+    if(onDrive && !S_ISREG(info.st_mode))
+        fprintf(stderr, "OptionsManager:  Error, configuration script %s is %s; it is not read from the drive.\n",
+                path.c_str(), S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file");
+    FILE* probe = onDrive && S_ISREG(info.st_mode) ? fopen(path.c_str(), "rb") : nullptr;
     if(!probe)
     {
         lua->ExecuteLuaFile(path.c_str());

@@ -17,6 +17,7 @@
 #include "Managers/External/AmberLumpManager.h"
 #include "Classes/World/TiledLevel/TiledRawData.h"
 #include "Classes/World/AdventureLevel/RayCollisionEngine.h"
+#include "CoreClasses/Files/SafeFileWrite.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 #include "Macros/HitDetection.h"
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -603,9 +605,15 @@ void AdventureLevel::CompileAfterParse()
         lumps->MergeLumps();
         // The writer reopens the archive, which replaces its own path text.
         char* path = InitializeString("%s", lumps->GetOpenPath());
-        if(path && !lumps->Write(path))
-            DebugManager::ForcePrint("AdventureLevel:CompileAfterParse - Error, could not cache collision data in %s\n",
-                                     path);
+        // The cache goes only into an archive of the game's own, and through
+        // a link into the file the link names, so the link stays a link.
+        if(path && SafeFileWrite::CheckInsideGameFolder("AdventureLevel:CompileAfterParse", path))
+        {
+            const std::string target = SafeFileWrite::LinkTarget(path);
+            if(!lumps->Write(target.c_str()))
+                DebugManager::ForcePrint(
+                    "AdventureLevel:CompileAfterParse - Error, could not cache collision data in %s\n", path);
+        }
         free(path);
     }
 

@@ -3,6 +3,7 @@
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "Classes/World/TiledLevel/TiledRawData.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Files/PrintableText.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
@@ -136,6 +137,8 @@ void TiledLevel::ParseFile(AmberLumpManager* lumps)
     if(!lumps) return;
     DebugManager::PushPrint(false, "==> Orthogonal Tiled Level - Begin parse\n");
     VirtualFile* file = lumps->GetVirtualFile();
+    // The refusals of an archive that opened name it.
+    const char* path = lumps->GetOpenPath() ? lumps->GetOpenPath() : "the map archive";
     int end = TiledRawData::SeekLumpEnd(lumps, "AMapInfo", "MAPINFO");
     if(end < 0 || !file)
     {
@@ -146,7 +149,7 @@ void TiledLevel::ParseFile(AmberLumpManager* lumps)
     int mapType = file->ReadUInt8();
     if(file->IsPastEnd() || file->GetCurPosition() > end)
     {
-        DebugManager::ForcePrint("Error: AMapInfo lump is cut short.\n");
+        DebugManager::ForcePrint("Error: AMapInfo lump of %s is cut short.\n", path);
         DebugManager::PopPrint("\n");
         return;
     }
@@ -161,7 +164,7 @@ void TiledLevel::ParseFile(AmberLumpManager* lumps)
     reader.SetReadLimit(end);
     if(!reader.ReadMapTilesets(lumps, file))
     {
-        DebugManager::ForcePrint("Error: The map's tileset list was refused; the map is left empty.\n");
+        DebugManager::ForcePrint("Error: The map's tileset list in %s was refused; the map is left empty.\n", path);
         DebugManager::PopPrint("\n");
         return;
     }
@@ -204,7 +207,7 @@ void TiledLevel::ParseFile(AmberLumpManager* lumps)
         free(header);
         if(!ParseLayerLump(lumps, hasFlips))
         {
-            DebugManager::ForcePrint("Error: %s was refused; the map is left empty.\n", name);
+            DebugManager::ForcePrint("Error: %s of %s was refused; the map is left empty.\n", name, path);
             DropMapContents();
             mParseLimit = -1;
             DebugManager::PopPrint("\n");
@@ -328,7 +331,7 @@ void TiledLevel::AddTileLayer(const char* name, PropertiesPack* properties, int 
         {
             DebugManager::ForcePrint("Error: Collision layer %s names collision depth %i, outside 0 to %i; its "
                                      "collision is not used.\n",
-                                     name ? name : "", collisionDepth, kCollisionDepthsMax - 1);
+                                     PrintableText(name).c_str(), collisionDepth, kCollisionDepthsMax - 1);
         }
         else
         {

@@ -2,6 +2,7 @@
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Files/AmberFileSystem.h"
+#include "CoreClasses/Files/PrintableText.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
@@ -243,7 +244,7 @@ void TiledRawData::ReadLevel(const char* path)
     if(!Within(file, mReadLimit))
     {
         mReadLimit = -1;
-        DebugManager::ForcePrint("Error: AMapInfo lump is cut short.\n");
+        DebugManager::ForcePrint("Error: AMapInfo lump of %s is cut short.\n", path);
         DebugManager::PopPrint("\n");
         return;
     }
@@ -255,6 +256,7 @@ void TiledRawData::ReadLevel(const char* path)
     }
     if(!ReadTilesets(lumps, file))
     {
+        DebugManager::ForcePrint("Error: The map's tileset list in %s was refused; the map is left empty.\n", path);
         mReadLimit = -1;
         DropContents();
         DebugManager::PopPrint("\n");
@@ -355,7 +357,7 @@ TiledLayerPack* TiledRawData::ReadLayer(VirtualFile* file)
     layer->mProperties = ReadProperties(file, end);
     if(!layer->mProperties)
     {
-        DebugManager::ForcePrint("Error: Layer %s has a bad property list.\n", layer->mName);
+        DebugManager::ForcePrint("Error: Layer %s has a bad property list.\n", PrintableText(layer->mName).c_str());
         free(kind);
         DeleteLayerPack(layer);
         return nullptr;
@@ -372,7 +374,7 @@ TiledLayerPack* TiledRawData::ReadLayer(VirtualFile* file)
     }
     else if(strcasecmp(kind, "Image") != 0)
     {
-        DebugManager::ForcePrint("Error parsing layer lump: Unknown type %s\n", kind);
+        DebugManager::ForcePrint("Error parsing layer lump: Unknown type %s\n", PrintableText(kind).c_str());
     }
     return FinishLayer(layer, kind, good);
 }
@@ -388,14 +390,15 @@ bool TiledRawData::ReadTileData(VirtualFile* file, TiledLayerPack* layer)
     layer->mH = file->ReadInt16();
     if(!Within(file, end))
     {
-        DebugManager::ForcePrint("Error: Tile layer %s is cut short before its sizes.\n", layer->mName);
+        DebugManager::ForcePrint("Error: Tile layer %s is cut short before its sizes.\n",
+                                 PrintableText(layer->mName).c_str());
         return false;
     }
     int64_t tiles = static_cast<int64_t>(layer->mW) * layer->mH;
     if(layer->mW < 0 || layer->mH < 0 || tiles * 2 > Room(file, end))
     {
         DebugManager::ForcePrint("Error: Tile layer %s of %i x %i tiles runs past its lump (%i bytes left).\n",
-                                 layer->mName, layer->mW, layer->mH, Room(file, end));
+                                 PrintableText(layer->mName).c_str(), layer->mW, layer->mH, Room(file, end));
         return false;
     }
     free(layer->mTileData);
@@ -418,8 +421,8 @@ bool TiledRawData::ReadObjectData(VirtualFile* file, TiledLayerPack* layer)
     uint16_t count = file->ReadUInt16();
     if(!Within(file, end) || static_cast<int64_t>(count) * kMinObjectBytes > Room(file, end))
     {
-        DebugManager::ForcePrint("Error: Object layer %s lists %i objects that do not fit in its lump.\n", layer->mName,
-                                 count);
+        DebugManager::ForcePrint("Error: Object layer %s lists %i objects that do not fit in its lump.\n",
+                                 PrintableText(layer->mName).c_str(), count);
         return false;
     }
     for(int i = 0; i < count; i++)
@@ -439,7 +442,8 @@ bool TiledRawData::ReadObjectData(VirtualFile* file, TiledLayerPack* layer)
         if(object->mName && object->mType && Within(file, end)) object->mProperties = ReadProperties(file, end);
         if(!object->mName || !object->mType || !object->mProperties)
         {
-            DebugManager::ForcePrint("Error: Object %i of %i in layer %s is cut short.\n", i, count, layer->mName);
+            DebugManager::ForcePrint("Error: Object %i of %i in layer %s is cut short.\n", i, count,
+                                     PrintableText(layer->mName).c_str());
             DeleteObjectPack(object);
             return false;
         }
@@ -551,7 +555,8 @@ TiledLayerPack* TiledRawData::ReadMapLayer(VirtualFile* file, bool hasFlips)
             layer->mProperties = ReadPropertyPairs(file, end, count);
             if(!layer->mProperties)
             {
-                DebugManager::ForcePrint("Error: Layer %s has a bad property list.\n", layer->mName);
+                DebugManager::ForcePrint("Error: Layer %s has a bad property list.\n",
+                                         PrintableText(layer->mName).c_str());
                 good = false;
             }
         }
@@ -567,7 +572,7 @@ TiledLayerPack* TiledRawData::ReadMapLayer(VirtualFile* file, bool hasFlips)
     }
     else if(strcasecmp(kind, "Image") != 0)
     {
-        DebugManager::ForcePrint("Error parsing layer lump: Unknown type %s\n", kind);
+        DebugManager::ForcePrint("Error parsing layer lump: Unknown type %s\n", PrintableText(kind).c_str());
     }
     layer = FinishLayer(layer, kind, good);
     if(layer) DebugManager::Print("Layer parsed.\n");
@@ -593,7 +598,7 @@ bool TiledRawData::ReadMapObjectLayer(VirtualFile* file, TiledLayerPack* layer)
     PropertiesPack* properties = ReadPropertyPairs(file, end, count);
     if(!properties)
     {
-        DebugManager::ForcePrint("Error: Layer %s has a bad property list.\n", layer->mName);
+        DebugManager::ForcePrint("Error: Layer %s has a bad property list.\n", PrintableText(layer->mName).c_str());
         return false;
     }
     DeletePropertiesPack(properties);
@@ -609,7 +614,7 @@ bool TiledRawData::ReadFlipData(VirtualFile* file, TiledLayerPack* layer)
     if(tiles * 2 > Room(file, end))
     {
         DebugManager::ForcePrint("Error: Flip data of tile layer %s runs past its lump (%i bytes left).\n",
-                                 layer->mName, Room(file, end));
+                                 PrintableText(layer->mName).c_str(), Room(file, end));
         return false;
     }
     free(layer->mFlipData);

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -57,8 +58,20 @@ bool VelvetchimeMenu::ReadSlotCard(const char* path, SlotCard& card)
 {
     card = SlotCard();
     if(!path) return false;
+    // A slot never saved is simply free; anything else in its place is said.
+    struct stat status;
+    if(stat(path, &status) != 0) return false;
+    if(S_ISDIR(status.st_mode))
+    {
+        SlotCardError(path, "is a folder, not a save file");
+        return false;
+    }
     VirtualFile file(path, true);
-    if(!file.IsReady()) return false;
+    if(!file.IsReady())
+    {
+        SlotCardError(path, "could not be read");
+        return false;
+    }
 
     char magic[9] = {};
     file.Read(magic, 1, 8);
