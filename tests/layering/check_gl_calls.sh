@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails with one line per OpenGL call (gl... or a fetched agl... entry point
-# called by name) in an engine file outside the places that may call OpenGL:
-# the drawing layer and the rest of Managers/System, and the WAD renderer.
+# named in code, called or taken as a function pointer; a GL pointer type or
+# an entry point fetched by its name) in an engine file (.cpp, .h or .inc)
+# outside the places that may call OpenGL: the drawing layer and the rest of
+# Managers/System, and the WAD renderer.
 # Only those files see GLGuard.h, which draws the quad batch's pending quads
 # before each call; a call anywhere else would reach the context ahead of
 # quads queued before it.
@@ -13,13 +15,14 @@ cd "$root"
 [ -d engine/SourceCode ] || { echo "check_gl_calls: no engine/SourceCode under $root" >&2; exit 2; }
 
 # Comments name the calls they stand for; only code before a // counts.
-found=$(find engine/SourceCode -type f \( -name '*.cpp' -o -name '*.h' \) \
+found=$(find engine/SourceCode -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) \
           -not -path 'engine/SourceCode/Managers/System/*' \
           -not -path 'engine/SourceCode/Classes/World/WADFile/*' -print0 |
         sort -z | xargs -0 -r awk '{
           code = $0
           sub(/\/\/.*/, "", code)
-          if (code ~ /(^|[^A-Za-z0-9_])a?gl[A-Z][A-Za-z0-9]*[[:space:]]*\(/)
+          if (code ~ /(^|[^A-Za-z0-9_])a?gl[A-Z][A-Za-z0-9]*([^A-Za-z0-9_]|$)/ ||
+              code ~ /(^|[^A-Za-z0-9_])PFNGL[A-Z0-9_]*PROC/ || code ~ /GetProcAddress[[:space:]]*\(/)
             print FILENAME ":" FNR ": OpenGL called outside the drawing layer (Managers/System/Draw2D.h)"
         }')
 if [ -n "$found" ]; then

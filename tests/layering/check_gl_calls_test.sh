@@ -36,6 +36,11 @@ Classes/World/AdventureLevel/Water.cpp|    glBindTexture(GL_TEXTURE_2D, t);|Clas
 CoreClasses/Bitmap/Upload.cpp|    if(ok) aglGenerateMipmap (GL_TEXTURE_2D);|CoreClasses/Bitmap/Upload.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
 Classes/World/VisualLevel/Radar.h|inline void Lock() { glStencilMask(0); }|Classes/World/VisualLevel/Radar.h:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
 Managers/Game/MapManager.cpp|x=1;glColor4f(1, 1, 1, 1);|Managers/Game/MapManager.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+Classes/World/TextLevel/TextLevelDraw.inc|    glDisable(GL_BLEND);|Classes/World/TextLevel/TextLevelDraw.inc:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+Classes/GUI/Menu/Fade.cpp|    void (*clear)(unsigned) = &glClear; clear(0);|Classes/GUI/Menu/Fade.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+Classes/GUI/Menu/Blend.cpp|    auto blend = aglBlendEquation;|Classes/GUI/Menu/Blend.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+Classes/GUI/Menu/Mip.cpp|    PFNGLGENERATEMIPMAPPROC mip = nullptr;|Classes/GUI/Menu/Mip.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+Classes/GUI/Menu/Fetch.cpp|    void* p = SDL_GL_GetProcAddress(name);|Classes/GUI/Menu/Fetch.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
 TABLE
 want=$(printf '%s\n' "$want" | sed '/^$/d' | sort)
 got=$(run)

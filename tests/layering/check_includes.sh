@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks every #include "..." line of the engine against the layering rule
+# Checks every #include "..." and #include <...> line of the engine against the layering rule
 # of docs/layering.md, and fails with one line per include against it.
 #
 #   check_includes.sh [--arrows] <root>
@@ -41,9 +41,10 @@ LIST
   find engine/SourceCode engine/Platform -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | sort | sed 's/^/F\t/'
   echo "A"
   printf '%s\n' "$ALLOWED" | sed 's/^/L\t/'
-  # file:line:text of every quoted include
+  # file:line:text of every include, quoted or in angle brackets (one in
+  # angle brackets that names a file of the tree is checked alike)
   find engine/SourceCode engine/Platform -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) -print0 | sort -z |
-    xargs -0 grep -Hn -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' | sed 's/^/I\t/' || true
+    xargs -0 grep -Hn -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' | sed 's/^/I\t/' || true
 } | awk -F'\t' -v mode="$mode" '
 BEGIN {
   # Headers every layer may include: printing, the Lua binding kit, the
@@ -106,7 +107,7 @@ function glob(text, pattern) { gsub(/\./, "\\.", pattern); gsub(/\*/, ".*", patt
 function check(line,   from, lineno, name, to, fl, fu, tl, tu, isHeader, i, ok, isUp) {
   from = line; sub(/:.*/, "", from)
   lineno = line; sub(/^[^:]*:/, "", lineno); sub(/:.*/, "", lineno)
-  name = line; sub(/^[^"]*"/, "", name); sub(/".*/, "", name)
+  name = line; sub(/^[^:]*:[^:]*:[^"<]*["<]/, "", name); sub(/[">].*/, "", name)
   to = resolve(from, name)
   if (to == "" || to == from) return
   place(from); fl = LAYER; fu = UNIT

@@ -7,13 +7,19 @@ check="$(cd "$(dirname "$0")" && pwd)/check_includes.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 
-# put <file> <include>...: a file holding one include line per argument.
+# put <file> <include>...: a file holding one include line per argument
+# ("<name" for an include in angle brackets).
 put() {
   local file=$tree/engine/SourceCode/$1
   shift
   mkdir -p "$(dirname "$file")"
   : >"$file"
-  for name in "$@"; do echo "#include \"$name\"" >>"$file"; done
+  for name in "$@"; do
+    case $name in
+      "<"*) echo "#include ${name}>" >>"$file" ;;
+      *) echo "#include \"$name\"" >>"$file" ;;
+    esac
+  done
 }
 mkdir -p "$tree/engine/Platform/SDL"
 put CoreClasses/Fonts/Font.h "Macros/Geometry.h" "Managers/System/DebugManager.h"
@@ -62,6 +68,7 @@ Classes/GUI/Menu/Card.h|Classes/World/TiledLevel/TiledLevel.h|Classes/GUI/Menu/C
 Classes/World/FlexMenu/FlexMenuCards.cpp|Classes/World/AdventureLevel/AdventureLevel.h|Classes/World/FlexMenu/FlexMenuCards.cpp:1: FlexMenu (menu) includes Classes/World/AdventureLevel/AdventureLevel.h (level) against the layering rule (docs/layering.md)
 Classes/World/TextLevel/TextLevelMap.h|Classes/World/AdventureLevel/AdventureLevel.h|Classes/World/TextLevel/TextLevelMap.h:1: TextLevel (level) includes Classes/World/AdventureLevel/AdventureLevel.h (level) against the layering rule (docs/layering.md)
 Classes/World/TiledLevel/TileLayer.h|Classes/Root/RootObject.h ../AdventureLevel/AdventureLevel.h|Classes/World/TiledLevel/TileLayer.h:2: TiledLevel (level) includes Classes/World/AdventureLevel/AdventureLevel.h (level) against the layering rule (docs/layering.md)
+Managers/System/Lister.cpp|<vector <Classes/World/TextLevel/TextLevel.h|Managers/System/Lister.cpp:2: Managers/System (manager) includes Classes/World/TextLevel/TextLevel.h (level) against the layering rule (docs/layering.md)
 TABLE
 expect "$reports"
 
@@ -70,7 +77,7 @@ rm "$tree/engine/SourceCode/CoreClasses/Fonts/Glyphs.cpp" "$tree/engine/SourceCo
   "$tree/engine/SourceCode/Managers/System/Options.cpp" "$tree/engine/SourceCode/Classes/GUI/Menu/Card.h" \
   "$tree/engine/SourceCode/Classes/World/FlexMenu/FlexMenuCards.cpp" \
   "$tree/engine/SourceCode/Classes/World/TextLevel/TextLevelMap.h" \
-  "$tree/engine/SourceCode/Classes/World/TiledLevel/TileLayer.h"
+  "$tree/engine/SourceCode/Classes/World/TiledLevel/TileLayer.h" "$tree/engine/SourceCode/Managers/System/Lister.cpp"
 expect ""
 out=$("$check" "$tree" 2>&1 || true)
 if echo "$out" | grep -qv '^allowed exception no longer used\|^0 includes against the layering rule, [0-9]* unused exceptions$'; then
