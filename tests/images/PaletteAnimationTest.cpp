@@ -354,6 +354,7 @@ TEST(PaletteLua, ExtractPaletteFromTheOpenArchive)
         DL_ExtractPalette("Pal", "Root/Palettes/Test/Set/A")
         DL_ExtractPalette("Nope", "Root/Palettes/Test/Set/B")
         DL_ExtractPalette("Pal")
+        DL_ExtractPalette("Pal", "Root/Palettes/Nowhere/Set/C")
     )")) << lua.LastError();
     swapped.Release();
     auto* palette = static_cast<AmberPalette*>(DataLibrary::Fetch()->GetEntry("Root/Palettes/Test/Set/A"));
@@ -364,4 +365,9 @@ TEST(PaletteLua, ExtractPaletteFromTheOpenArchive)
     std::string printed = capture.Take();
     EXPECT_NE(printed.find("DL_ExtractPalette:  Failed, no Palette named Nope found.\n"), std::string::npos);
     EXPECT_NE(printed.find("DL_ExtractPalette: Failed, invalid argument list"), std::string::npos);
+    // A path whose folder was never made holds nothing, and the line says so.
+    EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Palettes/Nowhere/Set/C"), nullptr);
+    EXPECT_NE(printed.find("DL_ExtractPalette:  Failed, no library folder can hold Root/Palettes/Nowhere/Set/C.\n"),
+              std::string::npos)
+        << printed;
 }
