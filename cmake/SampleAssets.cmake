@@ -180,24 +180,28 @@ add_custom_target(sample_battle DEPENDS ${QUILL_GENERATED_ADVENTURE}/Combat.alf 
 # Staging waits for the generated sample files through these targets.
 set(QUILL_SAMPLE_ASSET_TARGETS sample_audio sample_data sample_ui sample_fonts sample_battle)
 
-# The minimal example game's archive: the title menu's frame and arrows and
-# the picture behind it, drawn by imagegen and packed here; its bitmap font
-# sheets and their width scripts are the sample's.
+# The minimal example game's archives: the title menu's frame and arrows and
+# the picture behind it, and the loading screen's six images, drawn by
+# imagegen and packed here; its bitmap font sheets and their width scripts are
+# the sample's.
 set(QUILL_GENERATED_MINIMAL ${CMAKE_BINARY_DIR}/generated-minimal/Data)
 add_custom_command(
-  OUTPUT ${QUILL_GENERATED_MINIMAL}/Minimal.alf ${QUILL_GENERATED_MINIMAL}/UIFonts.alf
+  OUTPUT ${QUILL_GENERATED_MINIMAL}/Minimal.alf ${QUILL_GENERATED_MINIMAL}/Loading.alf
+         ${QUILL_GENERATED_MINIMAL}/UIFonts.alf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_MINIMAL}/Graphics
   COMMAND lumpbuild ${QUILL_GENERATED_MINIMAL}/Minimal.alf
           image CardBorder ${QUILL_IMAGEGEN_DIR}/CardBorder.png raw
           image UpArrow ${QUILL_IMAGEGEN_DIR}/UpArrow.png raw
           image DnArrow ${QUILL_IMAGEGEN_DIR}/DnArrow.png raw
           image Backdrop ${QUILL_IMAGEGEN_DIR}/MenuBG.png dxt1
+  COMMAND lumpbuild ${QUILL_GENERATED_MINIMAL}/Loading.alf ${QUILL_LOADING_ITEMS}
   COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_GENERATED_DATA}/UIFonts.alf ${QUILL_GENERATED_MINIMAL}/UIFonts.alf
   COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_GENERATED_DATA}/Graphics/UIFontSmall.lua
           ${QUILL_GENERATED_DATA}/Graphics/UIFontVSmall.lua ${QUILL_GENERATED_MINIMAL}/Graphics/
   DEPENDS lumpbuild ${QUILL_UI_PNGS} ${QUILL_GENERATED_DATA}/UIFonts.alf
   COMMENT "Packing the minimal example game's archive")
-add_custom_target(minimal_data DEPENDS ${QUILL_GENERATED_MINIMAL}/Minimal.alf ${QUILL_GENERATED_MINIMAL}/UIFonts.alf)
+add_custom_target(minimal_data DEPENDS ${QUILL_GENERATED_MINIMAL}/Minimal.alf ${QUILL_GENERATED_MINIMAL}/Loading.alf
+  ${QUILL_GENERATED_MINIMAL}/UIFonts.alf)
 add_dependencies(minimal_data sample_fonts)
 
 # The battle screen's interface images (frames, bars, cards, icons), drawn

@@ -6,6 +6,7 @@
 #include "FrameCapture.h"
 
 #include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Global/Global.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/DisplayManager.h"
 
@@ -42,8 +43,6 @@ TEST_F(MinimalGame, BootsWithoutWarningsOrMissingFiles)
     std::string line;
     while(std::getline(lines, line))
     {
-        // The loading screen is the one optional archive the game leaves out.
-        if(line.find("could not find Data/Loading.alf") != std::string::npos) continue;
         EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
         EXPECT_EQ(line.find("Error"), std::string::npos) << line;
         EXPECT_EQ(line.find("Failed"), std::string::npos) << line;
@@ -85,6 +84,56 @@ TEST_F(MinimalGame, PictureIsDrawnBehindTheMenu)
             if(px[0] + px[1] + px[2] > 30) lit++;
         }
     EXPECT_EQ(lit, 4);
+}
+
+// The game's Quit button is on the title; a game maker's second button, added
+// the way the guide shows, gets a row of its own: the two names are drawn in
+// the button font, apart, with unlit rows between them.
+TEST(MinimalGameButtons, EachButtonNameHasARowOfItsOwn)
+{
+    quilltest::EngineHarness engine(QUILL_STAGED_MINIMAL);
+    {
+        std::ofstream menu(engine.Dir() + "/Data/Scripts/MainMenu/000 PopulateMainMenu.lua", std::ios::app);
+        menu << "FlexMenu_RegisterButton(\"Start\")\n"
+                "    FlexButton_SetProperty(\"Priority\", 5)\n"
+                "DL_PopActiveObject()\n";
+    }
+    ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+    quilltest::Managers managers;
+    managers.Keep(DisplayManager::xUseHardLetterbox, true);
+    glDisable(GL_STENCIL_TEST);
+    FlexMenu* title = MapManager::Fetch()->GetMenuStackHead();
+    ASSERT_NE(title, nullptr);
+    engine.Tick(200);
+    EXPECT_EQ(engine.MenuButtonNames(), (std::vector<std::string>{"Start", "Quit"}));
+
+    // The rows of the panel below its header and inside its frame that hold
+    // lit (letter) pixels, in bands: one band a name.
+    quilltest::Frame frame = quilltest::DrawOnCanvas([title] { title->Render(); });
+    const TwoDimensionReal& panel = title->GetPanel();
+    const float top = panel.mTop + title->GetHeaderHeight() + title->GetHeaderGap();
+    std::vector<std::pair<float, float>> bands;
+    bool inBand = false;
+    for(float y = top; y < panel.mBot - 8.0f; y += 1.0f)
+    {
+        bool lit = false;
+        for(float x = panel.mLft + 8.0f; x < panel.mRgt - 8.0f && !lit; x += 1.0f)
+        {
+            const uint8_t* px = frame.AtCanvas(x, y);
+            lit = px && px[0] > 100;
+        }
+        if(lit && !inBand) bands.push_back({y, y});
+        if(lit) bands.back().second = y;
+        inBand = lit;
+    }
+    ASSERT_EQ(bands.size(), 2u) << "the two names run into each other";
+    EXPECT_GE(bands[1].first - bands[0].second, 2.0f);
+
+    // The game's own button ends the program.
+    ASSERT_EQ(Global::Shared()->mQuit, 0);
+    ASSERT_TRUE(engine.ClickMenuButton("Quit"));
+    engine.Tick(2);
+    EXPECT_EQ(Global::Shared()->mQuit, 1);
 }
 
 // The lines of the diagnostics that contain a word.
@@ -151,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Root/Images/GUI/System/DnArrow", "DnArrow"},
                       MissingThing{"Data/Scripts/Fonts/EngineFonts.lua",
                                    "Font_SetProperty(\"Add Alias\", \"Title Font\", \"Flex Menu Main\")",
-                                   "Flex Menu Main", "MenuFontAlias"}),
+                                   "Flex Menu Main", "MenuFontAlias"},
+                      MissingThing{"Data/Scripts/Fonts/EngineFonts.lua",
+                                   "Font_SetProperty(\"Add Alias\", \"Button Font\", \"Flex Button Main\")",
+                                   "Flex Button Main", "ButtonFontAlias"}),
     [](const ::testing::TestParamInfo<MissingThing>& info) { return std::string(info.param.mCase); });
 }

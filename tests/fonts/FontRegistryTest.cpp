@@ -9,6 +9,8 @@
 #include "LuaTestState.h"
 #include "TestSupport.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +57,32 @@ TEST(FontRegistry, IllegalSizeRegistersNothing)
                         "assert(not Font_GetProperty('Font Exists', 'Tiny'))\n"))
         << lua.LastError();
     EXPECT_TRUE(Contains(capture.Take(), "Font_Register: Failed, font has illegal size 0."));
+}
+
+// Boot starts the font library after Data/Scripts/Startup.lua: a font
+// registered before then is kept under its name, empty, and one line says why
+// and where fonts belong. Once the library runs, no such line is printed.
+TEST(FontRegistry, RegisteringBeforeTheFontLibraryStartsSaysSo)
+{
+    LuaTestState lua;
+    ASSERT_EQ(AmberFont::xFTLibrary, nullptr);
+    StderrCapture early;
+    ASSERT_TRUE(lua.Run("Font_Register('Early', 'Data/UIFont.ttf', 'Null', 20, 0)\n"
+                        "Font_Register('Early', 'Data/UIFont.ttf', 'Null', 20, 0)\n"
+                        "assert(Font_GetProperty('Font Exists', 'Early'))\n"))
+        << lua.LastError();
+    EXPECT_EQ(early.Take(), "Font_Register: Error, the font library has not started yet, so the font Early is "
+                            "registered empty and draws nothing: register fonts in "
+                            "Data/Scripts/Fonts/EngineFonts.lua, which runs once it has started.\n");
+
+    ASSERT_EQ(FT_Init_FreeType(&AmberFont::xFTLibrary), 0);
+    StderrCapture later;
+    ASSERT_TRUE(lua.Run("Font_Register('Later', 'Missing.ttf', 'Null', 20, 0)\n")) << lua.LastError();
+    const std::string printed = later.Take();
+    FT_Done_FreeType(AmberFont::xFTLibrary);
+    AmberFont::xFTLibrary = nullptr;
+    EXPECT_FALSE(Contains(printed, "has not started")) << printed;
+    EXPECT_TRUE(Contains(printed, "cannot read the font Missing.ttf")) << printed;
 }
 
 TEST(FontRegistry, AliasesAndTheirLookups)

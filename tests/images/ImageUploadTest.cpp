@@ -495,6 +495,7 @@ TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
         DL_ExtractBitmap("Red", "Root/Images/Test/Short")
         DL_ReportBitmap("Root/Images/Test/Set/Slot")
         DL_ReportBitmap("Root/Images/Test/Set/None")
+        DL_ExtractDummyBitmap("Root/Images/Nowhere/Set/Slot")
     )"),
               LUA_OK)
         << lua_tostring(L, -1);
@@ -515,6 +516,11 @@ TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
               std::string::npos);
     EXPECT_NE(printed.find("Bitmap Root/Images/Test/Set/Slot exists, 3 x 2\n"), std::string::npos);
     EXPECT_NE(printed.find("Bitmap Root/Images/Test/Set/None does not exist.\n"), std::string::npos);
+    // So does the dummy's, for a path whose folder was never made.
+    EXPECT_EQ(library->GetEntry("Root/Images/Nowhere/Set/Slot"), nullptr);
+    EXPECT_NE(
+        printed.find("DL_ExtractDummyBitmap:  Failed, no library folder can hold Root/Images/Nowhere/Set/Slot.\n"),
+        std::string::npos);
 }
 
 TEST_F(ImageUpload, CompressedKindsAndHandles)

@@ -219,8 +219,22 @@ TEST(AnimationLua, BuildsThroughTheFamily)
         DL_PopActiveEntity()
         Anim_Create()
         DL_PopActiveEntity()
+        Anim_Create("Root/Test/Anim")
+        assert(not DL_ActiveIsValid())
+        DL_PopActiveEntity()
     )")) << lua.LastError();
     EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Anims/Walk/Cycle/Main"), animation);
+    // Each refusal says what is wrong and what to do.
+    const std::string refused = third.Take();
+    for(const char* line :
+        {"Anim_Create: Failed, Root/Anims/Walk/Cycle/Main is taken; nothing is made active: give the animation a name "
+         "of its own.\n",
+         "Anim_Create: Failed, no library folder holds Root/Nowhere/At/All/X; nothing is made active: make it first "
+         "with DL_AddPath(\"Root/Nowhere/At/All/\").\n",
+         "Anim_Create: Failed, Root/Test/Anim is not a library path; nothing is made active: an animation is made at "
+         "Root/Section/Catalogue/Heading/Name, in a folder made first with "
+         "DL_AddPath(\"Root/Section/Catalogue/Heading/\").\n"})
+        EXPECT_NE(refused.find(line), std::string::npos) << refused;
 }
 
 // Anim_SetProperty words its errors its own way, checks the object before
@@ -340,6 +354,7 @@ TEST(PaletteLua, ExtractPaletteFromTheOpenArchive)
         DL_ExtractPalette("Pal", "Root/Palettes/Test/Set/A")
         DL_ExtractPalette("Nope", "Root/Palettes/Test/Set/B")
         DL_ExtractPalette("Pal")
+        DL_ExtractPalette("Pal", "Root/Palettes/Nowhere/Set/C")
     )")) << lua.LastError();
     swapped.Release();
     auto* palette = static_cast<AmberPalette*>(DataLibrary::Fetch()->GetEntry("Root/Palettes/Test/Set/A"));
@@ -350,4 +365,9 @@ TEST(PaletteLua, ExtractPaletteFromTheOpenArchive)
     std::string printed = capture.Take();
     EXPECT_NE(printed.find("DL_ExtractPalette:  Failed, no Palette named Nope found.\n"), std::string::npos);
     EXPECT_NE(printed.find("DL_ExtractPalette: Failed, invalid argument list"), std::string::npos);
+    // A path whose folder was never made holds nothing, and the line says so.
+    EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Palettes/Nowhere/Set/C"), nullptr);
+    EXPECT_NE(printed.find("DL_ExtractPalette:  Failed, no library folder can hold Root/Palettes/Nowhere/Set/C.\n"),
+              std::string::npos)
+        << printed;
 }

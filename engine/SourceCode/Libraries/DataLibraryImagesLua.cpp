@@ -80,7 +80,9 @@ int Hook_DL_ExtractDummyBitmap(lua_State* L)
     const char* path = ToText(L, 1);
     if(!library || !path || library->GetEntry(path)) return 0;
     void* dummy = library->GetEntry(kDummyPath);
-    if(dummy) library->RegisterPointer(path, dummy, &DontDeleteThis);
+    if(dummy && !library->RegisterPointer(path, dummy, &DontDeleteThis))
+        DebugManager::ForcePrint("DL_ExtractDummyBitmap:  Failed, no library folder can hold %s.%s\n", path,
+                                 LuaCallerLocation().c_str());
     return 0;
 }
 
@@ -117,7 +119,12 @@ int Hook_DL_ExtractPalette(lua_State* L)
         DebugManager::ForcePrint("DL_ExtractPalette:  Failed, no Palette named %s found.\n", name);
         return 0;
     }
-    if(!library->RegisterPointer(path, palette, &AmberPalette::DeleteThis)) AmberPalette::DeleteThis(palette);
+    if(!library->RegisterPointer(path, palette, &AmberPalette::DeleteThis))
+    {
+        DebugManager::ForcePrint("DL_ExtractPalette:  Failed, no library folder can hold %s.%s\n", path,
+                                 LuaCallerLocation().c_str());
+        AmberPalette::DeleteThis(palette);
+    }
     return 0;
 }
 

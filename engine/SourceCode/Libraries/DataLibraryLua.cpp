@@ -236,6 +236,13 @@ int Hook_Font_Register(lua_State* L)
         return 0;
     }
     if(!library || !name || !kerning || library->FontExists(name)) return 0;
+    // The font library starts after Data/Scripts/Startup.lua: a font asked for
+    // before then is registered as asked, but it has no letters.
+    if(!AmberFont::xFTLibrary)
+        DebugManager::ForcePrint("Font_Register: Error, the font library has not started yet, so the font %s is "
+                                 "registered empty and draws nothing: register fonts in "
+                                 "Data/Scripts/Fonts/EngineFonts.lua, which runs once it has started.%s\n",
+                                 name, LuaCallerLocation().c_str());
     AmberFont* font = new AmberFont();
     font->ConstructWith(file, size, flags);
     if(strcasecmp(kerning, "Null"))
@@ -305,7 +312,8 @@ const LuaHook kFontHooks[] = {
     {"Font_Register", &Hook_Font_Register,
      "name: text, file: text, kerning script: text, size: int, flags: int -> nothing",
      "Loads an outline font file at that size under a name, running its kerning script unless it is \"Null\" (nothing "
-     "when the name is taken)."},
+     "when the name is taken; before the font library starts, after Startup.lua, the font is empty and a line says "
+     "so)."},
     {"Font_GetProperty", &Hook_Font_GetProperty},
     {"Font_SetProperty", &Hook_Font_SetProperty},
 };

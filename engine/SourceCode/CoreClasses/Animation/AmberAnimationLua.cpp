@@ -4,10 +4,12 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
+#include "Managers/System/DebugManager.h"
 
 #include <lua.hpp>
 
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -25,6 +27,26 @@ AmberBitmap* BitmapAt(const char* path)
     return library->GetBitmap(path);
 }
 
+// Why a path could not hold a new animation: it names no entry in a folder
+// (five parts), or its folder was never made.
+void ReportNoFolder(const char* path)
+{
+    ResolvePack names;
+    DataLibrary::GetNames(path, &names);
+    const std::string where = LuaCallerLocation();
+    if(!names.mSection[0] || !names.mCatalogue[0] || !names.mHeading[0] || !names.mEntry[0])
+    {
+        DebugManager::ForcePrint("Anim_Create: Failed, %s is not a library path; nothing is made active: an animation "
+                                 "is made at Root/Section/Catalogue/Heading/Name, in a folder made first with "
+                                 "DL_AddPath(\"Root/Section/Catalogue/Heading/\").%s\n",
+                                 path, where.c_str());
+        return;
+    }
+    DebugManager::ForcePrint("Anim_Create: Failed, no library folder holds %s; nothing is made active: make it first "
+                             "with DL_AddPath(\"Root/%s/%s/%s/\").%s\n",
+                             path, names.mSection, names.mCatalogue, names.mHeading, where.c_str());
+}
+
 int Hook_Anim_Create(lua_State* L)
 {
     DataLibrary* library = DataLibrary::Fetch();
@@ -33,13 +55,21 @@ int Hook_Anim_Create(lua_State* L)
     const char* path = ToText(L, 1);
     if(!library || !path) return 0;
     // A taken name would destroy the newcomer, and a path without its heading
-    // would not hold it: in both cases nothing is made active.
-    if(library->GetEntry(path)) return 0;
+    // would not hold it: in both cases nothing is made active, and the line
+    // says what to change.
+    if(library->GetEntry(path))
+    {
+        DebugManager::ForcePrint("Anim_Create: Failed, %s is taken; nothing is made active: give the animation a "
+                                 "name of its own.%s\n",
+                                 path, LuaCallerLocation().c_str());
+        return 0;
+    }
     auto* animation = new AmberAnimation();
     library->RegisterPointer(path, animation, &RootObject::DeleteThis);
     if(library->GetEntry(path) != animation)
     {
         delete animation;
+        ReportNoFolder(path);
         return 0;
     }
     library->PopActiveEntity();
@@ -102,8 +132,8 @@ void AmberAnimation::HookToLuaState(lua_State* L)
 {
     static const LuaHook kHooks[] = {
         {"Anim_Create", &Hook_Anim_Create, "path: text -> nothing",
-         "Pushes the active object and makes an animation at that library path, which becomes the active object "
-         "(nothing when the path is taken)."},
+         "Pushes the active object and makes an animation at that library path (in a folder made by DL_AddPath), "
+         "which becomes the active object; a path that is taken or has no folder makes nothing and prints a line."},
         {"Anim_SetProperty", &Hook_Anim_SetProperty},
     };
     RegisterHookTable(L, kHooks);

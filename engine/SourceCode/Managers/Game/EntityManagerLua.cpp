@@ -149,12 +149,14 @@ void EntityManager::HookToLuaState(lua_State* L)
 {
     static const LuaHook xFunctions[] = {
         {"EM_Exists", &Hook_EM_Exists, "name: text | name: any, id: id -> bool",
-         "Whether an entity of this name, or with two arguments of the ID in the second, exists."},
+         "Whether an entity of this name (\"This\" is the active object, \"PlayerEntity\" the adventure level's "
+         "player actor), or with two arguments of the ID in the second, exists."},
         {"EM_PushEntity", &Hook_EM_PushEntity,
-         "name: text | \"By ID\", id: id | \"SpecialList\", list: text, name: text | \"Last Player\" | \"Acting "
-         "Entity\" | \"Adventure Party\" -> nothing",
-         "Pushes an entity found by name, by ID, in a special list, or the last player, the acting or the party "
-         "entity, as the active object."},
+         "name: text | \"By ID\", id: id | \"SpecialList\", list: text, name: text | \"Last Player\", any | "
+         "\"Acting Entity\", any | \"Adventure Party\", any -> nothing",
+         "Pushes an entity found by name (\"This\" the active object, \"PlayerEntity\" the adventure level's player "
+         "actor; none when no entity has it), by ID, in a special list, or with a second argument the last player, "
+         "the acting or the party entity, as the active object."},
         {"EM_GetLastID", &Hook_EM_GetLastID, "-> int", "The ID of the entity registered last."},
         {"EM_SetTurnController", &Hook_EM_SetTurnController, "path: text -> nothing",
          "Sets the script that runs between turns of the turn loop."},

@@ -265,13 +265,16 @@ int Hook_TA_ChangeCollisionFlag(lua_State* L)
 
 const LuaHook kHooks[] = {
     {"TA_Create", Hook_TA_Create, "name: text -> nothing",
-     "Pushes the active object and makes a tile-map actor of this name, which becomes the active object."},
+     "Pushes the active object and makes a tile-map actor of this name, registered with the entity manager under "
+     "it, which becomes the active object."},
     {"TA_CreateUsingPosition", Hook_TA_CreateUsingPosition, "name: text, position: text -> nothing",
      "As TA_Create, then places the actor at the adventure level's named position."},
     {"TA_GetProperty", Hook_TA_GetProperty},
     {"TA_SetProperty", Hook_TA_SetProperty},
     {"TA_ChangeCollisionFlag", Hook_TA_ChangeCollisionFlag, "name: text, collides: bool -> nothing",
-     "Turns collision on or off for the tile-map actor of this name."},
+     "Turns collision on or off for the tile-map actor registered under this name (\"This\" is the active object, "
+     "\"PlayerEntity\" the adventure level's player actor); when that is no tile-map actor it prints "
+     "\"TA_ChangeCollisionFlag: Failed, rActiveObject was wrong type, or NULL.\" and changes nothing."},
 };
 }
 

@@ -1,0 +1,2 @@
+-- The title's Quit button: ends the program (the options are written back).
+Game_Quit()
