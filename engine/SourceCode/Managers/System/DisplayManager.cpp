@@ -208,7 +208,6 @@ void DisplayManager::CreateDisplay()
         ReportWindowOptions(request, result);
         DebugManager::ForcePrint("With no display, the program will now exit\n");
         global->mQuit = 1;
-        DebugManager::PopPrint("[DisplayManager] Display setup failed.\n");
         return;
     }
 
