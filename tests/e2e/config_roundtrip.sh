@@ -9,6 +9,9 @@ ENGINE=$1 SAMPLE=$2
 
 GAME=$(fresh_game "$SAMPLE")
 run_once() {
+  # The second run's wait must not read the first run's lines before the new
+  # program's start empties the file.
+  rm -f "$GAME/stderr.txt"
   (cd "$GAME" && exec "$ENGINE" 2> "$GAME/stderr.txt") &
   PID=$!
   wait_for_line "$GAME" "$TITLE_LINE" 30
