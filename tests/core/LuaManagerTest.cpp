@@ -113,7 +113,7 @@ TEST(LuaManager, LoadFailuresNameTheFileAndLine)
     EXPECT_EQ(Lua()->GetCallStack(0), nullptr);
 }
 
-TEST(LuaManager, RunTimeErrorsNameFileLineAndBothStacks)
+TEST(LuaManager, RunTimeErrorsNameWhereTheyWereRaised)
 {
     LuaTestState lua;
     lua.Dir().Write("Helpers.lua", "function Explode()\n  local t = nil\n  return t.field\nend\n");
@@ -122,15 +122,8 @@ TEST(LuaManager, RunTimeErrorsNameFileLineAndBothStacks)
     StderrCapture capture;
     Lua()->ExecuteLuaFile("Parent.lua");
     std::string printed = capture.Take();
-    // The message, where it was raised, the Lua frames that led there, and the
-    // engine's stack of running scripts.
-    EXPECT_NE(printed.find("Lua Error during Execution A: Helpers.lua:3: attempt to index local 't'"),
-              std::string::npos)
-        << printed;
-    EXPECT_NE(printed.find("stack traceback:"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Helpers.lua:3: in function 'Explode'"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Child.lua:2:"), std::string::npos) << printed;
-    EXPECT_NE(printed.find(" Engine script stack: Child.lua < Parent.lua\n"), std::string::npos) << printed;
+    // One line: the message with the file and line it was raised at.
+    EXPECT_EQ(printed, "Lua Error during Execution A: Helpers.lua:3: attempt to index local 't' (a nil value)\n");
     EXPECT_EQ(Lua()->GetCallStack(0), nullptr);
     EXPECT_EQ(lua_gettop(lua.L()), 0);
 }

@@ -477,46 +477,16 @@ bool LuaManager::CompileLuaFile(const char* source)
     return true;
 }
 
-namespace
-{
-// Message handler of a script run: the error with Lua's stack traceback.
-int AddTraceback(lua_State* L)
-{
-    const char* message = lua_tostring(L, 1);
-    luaL_traceback(L, L, message ? message : "(error object is not a string)", 1);
-    return 1;
-}
-}
-
-void LuaManager::PrintCallStack()
-{
-    int depth = mCallStack ? mCallStack->GetListSize() : 0;
-    if(depth <= 0) return;
-    fprintf(stderr, " Engine script stack:");
-    for(int i = 0; i < depth; i++)
-    {
-        const char* path = GetCallStack(i);
-        fprintf(stderr, "%s %s", i ? " <" : "", path && path[0] ? path : "(passed chunk)");
-    }
-    fprintf(stderr, "\n");
-}
-
 bool LuaManager::ExecuteLoadedFile()
 {
-    // The handler goes under the chunk so the error keeps the stack it was raised in.
-    lua_pushcfunction(mLuaState, &AddTraceback);
-    lua_insert(mLuaState, -2);
-    int handler = lua_gettop(mLuaState) - 1;
-    int status = lua_pcall(mLuaState, 0, 0, handler);
+    int status = lua_pcall(mLuaState, 0, 0, 0);
     if(status != LUA_OK && !xFailSilently)
     {
         const char* error = lua_tostring(mLuaState, -1);
         fprintf(stderr, "Lua Error during Execution A: %s\n", error ? error : "unknown error");
-        PrintCallStack();
     }
     PopCallStack();
     if(status != LUA_OK) lua_pop(mLuaState, 1);
-    lua_remove(mLuaState, handler);
     return status == LUA_OK;
 }
 

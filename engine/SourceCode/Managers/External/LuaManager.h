@@ -36,8 +36,6 @@ public:
     void PushCallStack(const char* path);
     void PopCallStack();
     const char* GetCallStack(int depth);
-    // Prints the scripts being run, innermost first, to standard error.
-    void PrintCallStack();
 
     // Loading and running.
     bool LoadLuaFile(const char* path);
