@@ -10,6 +10,7 @@
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Classes/World/TiledLevel/TiledRawData.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/NumberFit.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/EntityManager.h"
@@ -544,10 +545,10 @@ void AdventureLevel::RegisterStaircase(const char* name, float x, float y, float
     if(!exit) return;
     exit->Initialize();
     exit->mIsStaircase = 1;
-    exit->mX = static_cast<int32_t>(x);
-    exit->mY = static_cast<int32_t>(y);
-    exit->mW = static_cast<int32_t>(w);
-    exit->mH = static_cast<int32_t>(h);
+    exit->mX = numberfit::ClampToInt(x);
+    exit->mY = numberfit::ClampToInt(y);
+    exit->mW = numberfit::ClampToInt(w);
+    exit->mH = numberfit::ClampToInt(h);
     CopyInto(exit->mExitDestination, sizeof(exit->mExitDestination), destinationExit);
     CopyInto(exit->mMapDestination, sizeof(exit->mMapDestination), destinationMap);
     std::string image = std::string("Stair") + direction;
