@@ -436,6 +436,15 @@ TEST_F(MixerTest, CutOggStreamsAreMeasured)
             EXPECT_EQ(stream, 0u);
             EXPECT_EQ(mMixer.LastError(), ErrorCode::FileOpen);
             EXPECT_NE(printed.find("cannot play \"" + path + "\""), std::string::npos) << printed;
+            // As a sound it holds no frames: it plays as silence and stops.
+            Handle sample = mMixer.LoadSample(path.c_str());
+            ASSERT_NE(sample, 0u);
+            EXPECT_EQ(mMixer.GetLength(sample), 0);
+            Handle voice = mMixer.SampleVoice(sample);
+            ASSERT_TRUE(mMixer.Play(voice, true));
+            for(float v : RenderFrames(64)) EXPECT_EQ(v, 0.0f);
+            EXPECT_EQ(mMixer.State(voice), ChannelState::Stopped);
+            mMixer.Free(sample);
             continue;
         }
         ASSERT_NE(stream, 0u) << printed;

@@ -960,7 +960,10 @@ void Mixer::RenderChannel(Channel& channel, float* scratch, float* out, int fram
     {
         int64_t left = std::max<int64_t>(0, sample->frameCount - channel.cursor);
         got = static_cast<int>(std::min<int64_t>(left, frames));
-        std::memcpy(scratch, sample->frames.data() + channel.cursor * 2, static_cast<size_t>(got) * 2 * sizeof(float));
+        // (A sample that decoded to nothing holds no frames to copy from.)
+        if(got > 0)
+            std::memcpy(scratch, sample->frames.data() + channel.cursor * 2,
+                        static_cast<size_t>(got) * 2 * sizeof(float));
         channel.cursor += got;
     }
 
