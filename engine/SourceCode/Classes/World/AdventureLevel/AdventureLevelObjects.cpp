@@ -17,6 +17,7 @@
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/MemoryManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +88,18 @@ void AdventureLevel::HandleObject(ObjectInfoPack* object)
         ObjectInfoPack named = *object;
         named.mName = empty;
         HandleObject(&named);
+        return;
+    }
+    // The registries keep places and sizes in whole pixels: an object at a
+    // place or of a size no map holds (not a number, or past 2^24 pixels)
+    // is left out.
+    auto onAnyMap = [](float v) { return std::fabs(v) <= 16777216.0f; };
+    if(!onAnyMap(object->mX) || !onAnyMap(object->mY) || !onAnyMap(object->mW) || !onAnyMap(object->mH))
+    {
+        DebugManager::ForcePrint("Object Error: %s \"%s\" lies at a place or has a size no map holds (%g, %g, %g x "
+                                 "%g); it is left out.\n",
+                                 object->mType ? object->mType : "", object->mName, object->mX, object->mY, object->mW,
+                                 object->mH);
         return;
     }
     using Handler = void (AdventureLevel::*)(ObjectInfoPack*);
