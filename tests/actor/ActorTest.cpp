@@ -685,6 +685,19 @@ TEST_F(ActorWorld, FootstepsAlternateOnFramesOneAndThree)
     TilemapActor::xMaxFootstepSounds = 0;
     EXPECT_EQ(many.GetFootstepSFX(true), nullptr);
     TilemapActor::xMaxFootstepSounds = 1;
+
+    // A script's run speed of no use (a frame per 1e-30 ticks, per 1e30, or
+    // not a number) sounds no footstep.
+    for(float ticks : {1e-30f, 1e30f, std::nanf("")})
+    {
+        TilemapActor odd;
+        odd.SetRunTicksPerFrame(ticks);
+        for(int m : {0, 8, 24, 1000000})
+        {
+            odd.SetMoveTimer(m);
+            EXPECT_EQ(odd.GetFootstepSFX(false), nullptr) << ticks << " at " << m;
+        }
+    }
 }
 
 // ---- Notices -------------------------------------------------------------------------------

@@ -277,18 +277,33 @@ TEST_F(AdventureLevelTest, ClipQueriesReadTheDepthsGridAndBlockOutsideIt)
         bool blocked;
     };
     const std::vector<Query> queries = {
-        {17.0f, 3.0f, 0, true},                          // solid tile
-        {17.0f, 3.0f, 1, false},                         // the other depth is free there
-        {35.0f, 7.0f, 0, true},                          // upper half of code 5
-        {35.0f, 8.0f, 0, false},                         // lower half
-        {-5.0f, 3.0f, 0, false},                         // truncation toward zero: column 0
-        {-17.0f, 3.0f, 0, true},                         // column -1
-        {3.0f, 3.0f, 1, true},   {3.0f, 3.0f, 2, true},  // depth equal to the count
-        {3.0f, 3.0f, -1, true},  {64.0f, 3.0f, 0, true}, // past the right edge
+        {17.0f, 3.0f, 0, true},  // solid tile
+        {17.0f, 3.0f, 1, false}, // the other depth is free there
+        {35.0f, 7.0f, 0, true},  // upper half of code 5
+        {35.0f, 8.0f, 0, false}, // lower half
+        {-5.0f, 3.0f, 0, false}, // truncation toward zero: column 0
+        {-17.0f, 3.0f, 0, true}, // column -1
+        {3.0f, 3.0f, 1, true},
+        {3.0f, 3.0f, 2, true}, // depth equal to the count
+        {3.0f, 3.0f, -1, true},
+        {64.0f, 3.0f, 0, true}, // past the right edge
+        // Points no map holds: not a number, or past an int's tiles.
+        {std::nanf(""), 3.0f, 0, true},
+        {3.0f, std::nanf(""), 1, true},
+        {1e30f, 3.0f, 0, true},
+        {-1e30f, 3.0f, 0, true},
+        {3.0f, INFINITY, 0, true},
+        {3.0f, -INFINITY, 1, true},
     };
     for(const Query& q : queries)
         EXPECT_EQ(mLevel->GetClipAt(q.x, q.y, 0.0f, q.depth), q.blocked) << q.x << "," << q.y << " depth " << q.depth;
     EXPECT_TRUE(mLevel->GetClipAt(17.0f, 3.0f, 0.0f));
+    // The map manager asks the level at whole units, truncated toward zero.
+    ASSERT_EQ(mMaps->GetActiveLevel(), static_cast<RootLevel*>(mLevel));
+    EXPECT_TRUE(mMaps->GetClipAt(17.9f, 3.5f));
+    EXPECT_FALSE(mMaps->GetClipAt(-5.5f, 3.5f));
+    EXPECT_TRUE(mMaps->GetClipAt(1e30f, 3.0f));
+    EXPECT_TRUE(mMaps->GetClipAt(std::nanf(""), 3.0f));
 
     // Line tests: start tested, end not; short lines never.
     EXPECT_TRUE(mLevel->IsLineClipped(3.0f, 3.0f, 30.0f, 3.0f, 0));
@@ -303,6 +318,11 @@ TEST_F(AdventureLevelTest, DoorsChestsAndBoundaryObjectsBlockTheirTiles)
     EXPECT_TRUE(mLevel->GetEntityClipAt(50.0f, 20.0f, 0.0f));
     EXPECT_TRUE(mLevel->GetClipAt(50.0f, 20.0f, 0.0f, 0));
     EXPECT_FALSE(mLevel->GetEntityClipAt(66.0f, 20.0f, 0.0f));
+    for(float far : {std::nanf(""), 1e30f, -INFINITY})
+    {
+        EXPECT_FALSE(mLevel->GetEntityClipAt(far, 20.0f, 0.0f)) << far;
+        EXPECT_FALSE(mLevel->GetEntityClipAt(50.0f, far, 0.0f)) << far;
+    }
     AddActor("Walker", 0.0f, 0.0f);
     // The stub actor never blocks.
     EXPECT_FALSE(mLevel->GetEntityClipAt(2.0f, 2.0f, 0.0f));

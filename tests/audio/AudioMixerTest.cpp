@@ -401,6 +401,67 @@ TEST_F(MixerTest, BadFilesAreHandled)
     for(float v : out) EXPECT_EQ(v, 0.0f);
 }
 
+// The sample's title music cut short, as a partly copied game holds it: the
+// decoder cannot tell its length, so the stream measures it by decoding, plays
+// to the last frame that decodes and reports that length; a cut that leaves
+// nothing to decode is refused with a line naming the file.
+TEST_F(MixerTest, CutOggStreamsAreMeasured)
+{
+    std::string title = Path("Title.ogg");
+    ASSERT_EQ(std::system((std::string(QUILL_SOUNDGEN) + " title " + title).c_str()), 0);
+    std::string bytes = quilltest::ReadWholeFile(title);
+    ASSERT_GT(bytes.size(), 1000u);
+    for(int percent : {10, 50, 90, 99})
+    {
+        SCOPED_TRACE(percent);
+        std::string name = "cut" + std::to_string(percent) + ".ogg";
+        mScratch.Write(name, bytes.substr(0, bytes.size() * percent / 100));
+        std::string path = Path(name.c_str());
+
+        // What the decoder gives of the cut file.
+        SF_INFO info{};
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(info.frames, SF_COUNT_MAX) << "the decoder now knows a cut file's length";
+        std::vector<float> buffer(4096);
+        long decodable = 0;
+        for(sf_count_t got; (got = sf_readf_float(file, buffer.data(), 2048)) > 0;) decodable += got;
+        sf_close(file);
+
+        quilltest::StderrCapture capture;
+        Handle stream = mMixer.OpenStream(path.c_str());
+        std::string printed = capture.Take();
+        if(decodable == 0)
+        {
+            EXPECT_EQ(stream, 0u);
+            EXPECT_EQ(mMixer.LastError(), ErrorCode::FileOpen);
+            EXPECT_NE(printed.find("cannot play \"" + path + "\""), std::string::npos) << printed;
+            // As a sound it holds no frames: it plays as silence and stops.
+            Handle sample = mMixer.LoadSample(path.c_str());
+            ASSERT_NE(sample, 0u);
+            EXPECT_EQ(mMixer.GetLength(sample), 0);
+            Handle voice = mMixer.SampleVoice(sample);
+            ASSERT_TRUE(mMixer.Play(voice, true));
+            for(float v : RenderFrames(64)) EXPECT_EQ(v, 0.0f);
+            EXPECT_EQ(mMixer.State(voice), ChannelState::Stopped);
+            mMixer.Free(sample);
+            continue;
+        }
+        ASSERT_NE(stream, 0u) << printed;
+        EXPECT_EQ(printed, "");
+        EXPECT_EQ(mMixer.GetLength(stream), decodable * kBytesPerFrame);
+        // A sync at the end is reached, and a seek into the middle works.
+        ASSERT_TRUE(mMixer.SetPosition(stream, decodable / 2 * kBytesPerFrame));
+        EXPECT_FALSE(mMixer.SetPosition(stream, (decodable + 1) * kBytesPerFrame));
+        ASSERT_TRUE(mMixer.Play(stream, true));
+        // (The render that finds the end counts as one more.)
+        long lasted = FramesUntilStopped(stream, 30L * kMixRate);
+        EXPECT_NEAR(static_cast<double>(lasted), static_cast<double>(decodable), 1.0);
+        EXPECT_EQ(mMixer.GetPosition(stream), mMixer.GetLength(stream));
+        mMixer.Free(stream);
+    }
+}
+
 TEST_F(MixerTest, PauseResumeAndSeek)
 {
     std::string path = Path("ramp.wav");

@@ -57,6 +57,26 @@ TEST_F(CameraTest, MovesAreLimitedPerCallAndByZones)
     EXPECT_FLOAT_EQ(zoned.GetDimensions().mTop, 0.0f);
 }
 
+// Targets at the ends of an int (or a position past them) move the camera by
+// its step budget toward them, as any far target does.
+TEST_F(CameraTest, TargetsAtTheEndsOfAnIntMoveByTheStepBudget)
+{
+    struct Case
+    {
+        const char* mCall;
+        float mLft, mTop;
+    };
+    for(const Case& c : std::vector<Case>{{"Camera_CallFunc('CenterOnTarget', -2147483648, 2147483647)", -7, 7},
+                                          {"Camera_CallFunc('CenterOnTarget', 1e300, -1/0)", 7, -7},
+                                          {"Camera_CallFunc('CenterOnTarget', 0/0, 0/0)", -7, -7}})
+    {
+        Active()->Clear();
+        ASSERT_TRUE(mLua.Run(c.mCall)) << mLua.LastError();
+        EXPECT_FLOAT_EQ(Active()->GetDimensions().mLft, c.mLft) << c.mCall;
+        EXPECT_FLOAT_EQ(Active()->GetDimensions().mTop, c.mTop) << c.mCall;
+    }
+}
+
 TEST_F(CameraTest, BoundariesKeepTheViewInside)
 {
     AmberCamera2D camera;

@@ -228,9 +228,12 @@ TEST(LuaManager, RandomNumbersStayInRange)
                         "assert(seen[2] and seen[3] and seen[4] and seen[5])\n"
                         "local wide = LM_GetRandomNumber(-2000000000, 2000000000)\n"
                         "assert(wide >= -2000000000 and wide <= 2000000000)\n"
-                        // Ends as far apart as the integers go (1e300 arrives as the lowest one).
-                        "assert(LM_GetRandomNumber(0, 1e300) <= 0)\n"
-                        "assert(LM_GetRandomNumber(-1e300, 5) <= 5)\n"))
+                        // Ends as far apart as the integers go (1e300 clamps to the highest one,
+                        // -1e300 and -1/0 to the lowest; a NaN reads as 0).
+                        "assert(LM_GetRandomNumber(0, 1e300) >= 0)\n"
+                        "assert(LM_GetRandomNumber(-1e300, 5) <= 5)\n"
+                        "assert(LM_GetRandomNumber(-1/0, 1/0) ~= nil)\n"
+                        "assert(LM_GetRandomNumber(0/0, 0/0) == 0)\n"))
         << lua.LastError();
     StderrCapture capture;
     ASSERT_TRUE(lua.Run("assert(LM_GetRandomNumber(1) == 0)"));

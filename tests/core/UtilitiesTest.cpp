@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -33,6 +35,15 @@ TEST(CommandLineParser, QuotesEscapesAndCounts)
     EXPECT_EQ(GetArgumentI(line, 1), 3);
     EXPECT_EQ(TakeArg(line, 2), "\"x");
     EXPECT_FALSE(OptionsManager::xErrorFlag);
+
+    // Whole numbers past an int hold its nearest end; one that is not a
+    // number reads as 0.
+    const char* wide = "cmd 1e30 -1e30 1e99 nan -7.9";
+    EXPECT_EQ(GetArgumentI(wide, 0), INT_MAX);
+    EXPECT_EQ(GetArgumentI(wide, 1), INT_MIN);
+    EXPECT_EQ(GetArgumentI(wide, 2), INT_MAX);
+    EXPECT_EQ(GetArgumentI(wide, 3), 0);
+    EXPECT_EQ(GetArgumentI(wide, 4), -7);
 }
 
 TEST(CommandLineParser, MissingAndEmptyArgumentsSetTheErrorFlag)

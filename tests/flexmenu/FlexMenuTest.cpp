@@ -662,6 +662,25 @@ TEST_F(FlexMenuUnit, DraggingTheSliderHandle)
     menu.Update();
     mControls->PostUpdate();
     EXPECT_FALSE(slider->IsDragging());
+
+    // Bounds the whole int range apart: the track still runs from the one
+    // to the other.
+    slider->SetSliderMode(INT_MIN, INT_MAX);
+    slider->SetSliderCurrent(0);
+    PointAt(menu, r.mLft + 133, r.mTop + 2);
+    mControls->InformOfPress(cxNotFromDevice, kMouseLeft, cxNotFromDevice);
+    mControls->Update(1, 0);
+    menu.Update();
+    mControls->PostUpdate();
+    ASSERT_TRUE(slider->IsDragging());
+    for(const Case& c : std::vector<Case>{{400, INT_MAX}, {0, INT_MIN}, {133, 0}})
+    {
+        PointAt(menu, r.mLft + c.x, r.mTop + 2);
+        mControls->Update(1, 0);
+        menu.Update();
+        mControls->PostUpdate();
+        EXPECT_EQ(slider->GetSliderCursor(), c.value) << c.x;
+    }
 }
 
 // ---- Lua families ------------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -150,6 +152,17 @@ TEST(Animation, TimingBySharedAndPerFrameTicks)
         EXPECT_EQ(animation.GetFrameSlotByTimer(c.mTimer), c.mSlot) << c.mTimer;
     animation.SetTicksPerFrame(0.0f);
     EXPECT_FLOAT_EQ(animation.GetTicksPerFrame(), 1.0f);
+    // A cycle longer than an int holds the most ticks; one that is not a
+    // number has no length and stays on its first frame.
+    animation.SetTicksPerFrame(1e30f);
+    EXPECT_EQ(animation.GetOneAnimationTicks(), 2147483647);
+    EXPECT_EQ(animation.GetFrameSlotByTimer(1000), 0);
+    animation.SetTicksPerFrame(std::nanf(""));
+    EXPECT_EQ(animation.GetOneAnimationTicks(), 0);
+    EXPECT_EQ(animation.GetFrameSlotByTimer(1000), 0);
+    animation.SetTicksPerFrame(4.0f);
+    animation.Setup(2);
+    EXPECT_EQ(animation.GetOneAnimationTicks(), 8);
 
     AmberAnimation manual;
     manual.Setup(3);

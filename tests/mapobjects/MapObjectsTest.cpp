@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -520,6 +521,36 @@ TEST_F(MapObjectsTest, BadAndMissingPropertyValuesLeaveTheDefaults)
     TriggerPackage* trigger = Find<TriggerPackage>(mLevel->GetTriggerList(), "");
     ASSERT_NE(trigger, nullptr);
     EXPECT_FLOAT_EQ(trigger->mDimensions.mRgt, 4.0f);
+}
+
+// An object whose place or size is not a number or lies past 2^24 pixels is
+// left out with a line naming it (its registry keeps whole pixels in ints);
+// one at the farthest place is kept.
+TEST_F(MapObjectsTest, ObjectsAtPlacesNoMapHoldsAreLeftOutWithALine)
+{
+    const float far = 16777216.0f, huge = 1e30f, nan = std::nanf(""), inf = INFINITY;
+    quilltest::StderrCapture capture;
+    ParseObjects({{"FarChest", "Chest", huge, 0, 16, 16, 0, {}},
+                  {"NanDoor", "Door", 0, nan, 16, 16, 0, {}},
+                  {"WideExit", "Exit", 0, 0, inf, 16, 0, {{"Destination", "Town"}}},
+                  {"TallLook", "Examinable", 0, 0, 16, -huge, 0, {}},
+                  {"FarCharger", "Charger", -huge, 0, 16, 16, 0, {}},
+                  {"FarSave", "SavePoint", huge, huge, 16, 16, 0, {}},
+                  {"Edge", "Chest", far, -far, 16, 16, 0, {}}});
+    const std::string printed = capture.Take();
+    for(const char* name : {"FarChest", "NanDoor", "WideExit", "TallLook", "FarCharger", "FarSave"})
+        EXPECT_NE(printed.find(std::string("\"") + name + "\" lies at a place or has a size no map holds"),
+                  std::string::npos)
+            << name << "\n"
+            << printed;
+    EXPECT_EQ(printed.find("\"Edge\""), std::string::npos) << printed;
+    EXPECT_EQ(Find<DoorPackage>(mLevel->GetChestList(), "FarChest"), nullptr);
+    EXPECT_EQ(Find<DoorPackage>(mLevel->GetDoorList(), "NanDoor"), nullptr);
+    EXPECT_EQ(Find<ExitPackage>(mLevel->GetExitList(), "WideExit"), nullptr);
+    EXPECT_EQ(mLevel->GetChargerList()->GetListSize(), 0);
+    DoorPackage* edge = Find<DoorPackage>(mLevel->GetChestList(), "Edge");
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->mX, 16777216);
 }
 
 TEST_F(MapObjectsTest, TheIgnoreListStopsAtItsWidth)

@@ -238,6 +238,37 @@ TEST(OptionsLua, DefineByLetterAndReadBackByType)
     EXPECT_FALSE(OptionsManager::xIsDefiningOption);
 }
 
+// An integer option given a number past an int's range (or not a number)
+// holds the nearest end of the range (or 0), when defined and when set.
+TEST(OptionsLua, IntegerOptionsClampNumbersPastAnInt)
+{
+    LuaTestState lua;
+    struct Case
+    {
+        const char* value;
+        int expected;
+    };
+    int defined = 0;
+    for(const Case& c : std::vector<Case>{{"1e300", 2147483647},
+                                          {"-1e300", -2147483647 - 1},
+                                          {"2^31", 2147483647},
+                                          {"-2^31 - 1", -2147483647 - 1},
+                                          {"1/0", 2147483647},
+                                          {"-1/0", -2147483647 - 1},
+                                          {"0/0", 0},
+                                          {"-7.9", -7}})
+    {
+        SCOPED_TRACE(c.value);
+        const std::string name = "'Wide" + std::to_string(defined++) + "'";
+        ASSERT_TRUE(lua.Run("OM_DefineOption(" + name + ", 'I', " + c.value + ", 'C.lua')\n" +
+                            "giDefined = OM_GetOption(" + name + ")\n" + "OM_SetOption(" + name + ", 5)\n" +
+                            "OM_SetOption(" + name + ", " + c.value + ")\n" + "giSet = OM_GetOption(" + name + ")"))
+            << lua.LastError();
+        EXPECT_EQ(lua.Number("giDefined"), c.expected);
+        EXPECT_EQ(lua.Number("giSet"), c.expected);
+    }
+}
+
 TEST(OptionsLua, MisuseAndUnknownNamesPrintAndAnswerMissing)
 {
     LuaTestState lua;

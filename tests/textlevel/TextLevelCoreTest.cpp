@@ -195,6 +195,39 @@ TEST_F(TextCore, AnimationsAdvanceByColumnsAndWrapToTheBaseRow)
     }
 }
 
+// A base cell no tileset holds is refused with the limit's line (the next
+// tick would have run the column past an int); cells within the limit, the
+// farthest included, animate as any other.
+TEST_F(TextCore, AnimationsRefuseBaseCellsNoTilesetHolds)
+{
+    TextLevel* level = MakeLevel();
+    struct Case
+    {
+        const char* mArgs; // base column, base row
+        const char* mAsked;
+    };
+    const std::vector<Case> refused = {{"2147483647, 0", "2147483647"},  {"0, 2147483647", "2147483647"},
+                                       {"-2147483648, 0", "2147483648"}, {"0, -1e300", "2147483648"},
+                                       {"1e300, 0", "2147483647"},       {"65537, 3", "65537"},
+                                       {"1/0, 0", "2147483647"},         {"0, -1/0", "2147483648"}};
+    for(const Case& c : refused)
+    {
+        SCOPED_TRACE(c.mArgs);
+        quilltest::StderrCapture capture;
+        ASSERT_TRUE(mLua.Run(std::string("TL_SetProperty('Register Animation', 'hostile', 1, ") + c.mArgs + ", 5, 1)"));
+        EXPECT_EQ(capture.Take(), std::string("TL_SetProperty: Error, \"Register Animation\" asks for ") + c.mAsked +
+                                      ", the limit is 65536.\n");
+        EXPECT_EQ(level->GetWorld()->GetAnimation("hostile"), nullptr);
+    }
+    ASSERT_TRUE(mLua.Run("TL_SetProperty('Register Animation', 'far', 1, 65536, -65536, 5, 2147483647)"));
+    const TilesetAnimation* a = level->GetWorld()->GetAnimation("far");
+    ASSERT_NE(a, nullptr);
+    Tick(3);
+    EXPECT_EQ(a->mCurrentColumn, 65539);
+    EXPECT_EQ(a->mCurrentRow, -65536);
+    EXPECT_EQ(a->mFrameCounter, 3);
+}
+
 TEST_F(TextCore, SuspendAndUnsuspendGiveBackTheSameLevel)
 {
     MapManager* maps = MapManager::Fetch();

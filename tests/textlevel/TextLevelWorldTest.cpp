@@ -695,6 +695,37 @@ TEST(AutomapWorld, AnimationsStepAlongTheirRowsAndFramesNeverDivideByZero)
     }
 }
 
+// Rows and cells worked out at the ends of an int stay within it.
+TEST(AutomapWorld, AnimationCellsStayWithinAnInt)
+{
+    TilesetAnimation a;
+    a.mBaseColumn = 0;
+    a.mBaseRow = 65536;
+    a.mFramesPerRow = 1; // every frame wraps to the next row
+    a.mFrameCount = INT32_MAX;
+    a.mCurrentRow = INT32_MAX - 1;
+    a.mFrameCounter = INT32_MAX - 3;
+    for(int i = 0; i < 2; i++) a.Advance();
+    EXPECT_EQ(a.mCurrentRow, INT32_MAX);
+    EXPECT_EQ(a.mFrameCounter, INT32_MAX - 1);
+    a.Advance();
+    EXPECT_EQ(a.mCurrentRow, 65536) << "the last frame returns to the base row";
+    EXPECT_EQ(a.mFrameCounter, 0);
+
+    TilesetAnimation b;
+    b.mBaseColumn = 65536;
+    b.mBaseRow = 65536;
+    b.mFrameCount = INT32_MAX;
+    int column = 0, row = 0;
+    b.mFramesPerRow = 0;
+    b.CellOfFrame(INT32_MAX - 1, column, row);
+    EXPECT_EQ(column, INT32_MAX);
+    b.mFramesPerRow = 1;
+    b.CellOfFrame(INT32_MAX - 1, column, row);
+    EXPECT_EQ(column, 65536);
+    EXPECT_EQ(row, INT32_MAX);
+}
+
 // ---- Indicators -----------------------------------------------------------------------------------
 TEST(AutomapIndicators, LayoutByKindAndGlides)
 {

@@ -507,6 +507,32 @@ TEST_F(Typing, AttackTurnTally)
     }
 }
 
+// A script's attack or defence at the ends of an int: the hit holds the most
+// an int holds, and so do the enemy's hit points. (The enemy dies of it, so
+// each case is a battle of its own.)
+class TypingStrike : public Typing, public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+TEST_P(TypingStrike, AHitPastAnIntHoldsAsMuchAsAnIntHolds)
+{
+    const int attack = GetParam().first, defence = GetParam().second;
+    StartBattle(2, kAttack, kDefend, 20, attack);
+    mCombat->RegisterEnemy(INT_MAX, 3, defence, kEnemyImage);
+    mCombat->BeginPlayerAttackTurn();
+    RunToInput();
+    std::vector<std::string> typed;
+    TypeWordsAndRunToImpact(
+        *this, *mCombat, 2, typed, [this](const std::string& w) { Type(w); }, [this] { Tick(); });
+    Tick();
+    EXPECT_EQ(mCombat->GetLastDamage(), INT_MAX);
+    ASSERT_NE(mCombat->GetEnemy(0), nullptr);
+    EXPECT_EQ(mCombat->GetEnemy(0)->mHP, 0);
+    EXPECT_EQ(mCombat->GetTotalText(), "Total: 2147483647 (" + std::to_string(defence) + " Defended)");
+}
+INSTANTIATE_TEST_SUITE_P(EndsOfAnInt, TypingStrike,
+                         ::testing::Values(std::make_pair(INT_MAX, 1), std::make_pair(5, INT_MIN)));
+
 TEST_F(Typing, OneClickAsEachTalliedWordIsShown)
 {
     StartBattle(2, kAttack, kDefend);
@@ -645,6 +671,22 @@ TEST_F(Typing, AHeavyHitInADefendTurnIsADefeat)
     while(mCombat->GetCombatResolution() == 0 && guard++ < 3000) Tick();
     EXPECT_EQ(mCombat->GetCombatResolution(), 3);
     EXPECT_EQ(mCombat->GetPlayerHP(), -7);
+}
+
+// Attacks whose sum is past an int (each a script's number) hit as hard as
+// an int holds, and the hit points stay within an int.
+TEST_F(Typing, AttacksPastAnIntHitAsHardAsAnIntHolds)
+{
+    StartBattle(0, kAttack, kDefend, 5);
+    mCombat->RegisterEnemy(30, INT_MAX, 1, kEnemyImage);
+    mCombat->RegisterEnemy(30, INT_MAX, 1, kEnemyImage);
+    mCombat->BeginPlayerDefendTurn();
+    RunToInput();
+    Tick(Offered()[0][0]);
+    int guard = 0;
+    while(mCombat->GetCombatResolution() == 0 && guard++ < 3000) Tick();
+    EXPECT_EQ(mCombat->GetCombatResolution(), 3);
+    EXPECT_EQ(mCombat->GetPlayerHP(), 5 - INT_MAX);
 }
 
 // A pool too small to offer words used to leave the clock stopped at the

@@ -53,6 +53,8 @@ TEST(WorldPolygonLightmap, SizesPerPolygon)
         {"capped floor", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 4, 3, 4, 3},
         // A closing point equal to the first is dropped before sizing.
         {"closed floor", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, 0, 0, 9, 10},
+        // A corner that is not a number (a damaged map) gets the smallest map.
+        {"corner not a number", {{0, 0, 0}, {10, 0, 0}, {10, NAN, 0}, {0, 10, 0}}, 0, 0, 2, 2},
     };
     for(const Case& c : cases)
     {

@@ -62,6 +62,38 @@ struct Sync
 
 int64_t FramesForMilliseconds(int ms) { return static_cast<int64_t>(ms) * kMixRate / 1000; }
 
+// The most mix-rate frames a stream may hold: its length in bytes still fits
+// an int64_t.
+constexpr int64_t kMaxStreamFrames = std::numeric_limits<int64_t>::max() / kBytesPerFrame;
+
+// A length of `srcFrames` frames at `rate` in frames at the mix rate; -1 when
+// the file does not say how long it is (a decoder that cannot tell answers
+// with the largest count) or the length does not fit.
+int64_t MixFramesOfSource(int64_t srcFrames, int rate)
+{
+    if(srcFrames <= 0) return 0;
+    if(srcFrames >= static_cast<int64_t>(SF_COUNT_MAX)) return -1;
+    double exact = static_cast<double>(srcFrames) * kMixRate / rate;
+    if(!(exact < static_cast<double>(kMaxStreamFrames))) return -1;
+    return static_cast<int64_t>(exact);
+}
+
+// Decodes the whole file to count its frames, then seeks back to its start;
+// -1 when it cannot seek back.
+int64_t CountSourceFrames(SNDFILE* file, int channels)
+{
+    std::vector<float> raw(static_cast<size_t>(kDecodeChunk) * channels);
+    int64_t count = 0;
+    for(;;)
+    {
+        sf_count_t got = sf_readf_float(file, raw.data(), kDecodeChunk);
+        if(got <= 0) break;
+        count += got;
+    }
+    if(sf_seek(file, 0, SEEK_SET) < 0) return -1;
+    return count;
+}
+
 // Copies `frames` frames of `channels` interleaved samples as stereo: mono is
 // doubled, channels past the second are dropped.
 void ToStereo(const float* in, int channels, float* out, int frames)
@@ -301,8 +333,22 @@ Handle Mixer::OpenStream(const char* path)
     channel->file = file;
     channel->srcRate = info.samplerate;
     channel->srcChannels = info.channels;
-    int64_t srcFrames = info.frames > 0 ? static_cast<int64_t>(info.frames) : 0;
-    channel->lengthFrames = static_cast<int64_t>(static_cast<double>(srcFrames) * kMixRate / info.samplerate);
+    // A file cut short (an Ogg missing its last pages) does not say how long
+    // it is: its frames are counted by decoding it once.
+    int64_t lengthFrames = MixFramesOfSource(static_cast<int64_t>(info.frames), info.samplerate);
+    if(lengthFrames < 0)
+    {
+        int64_t counted = CountSourceFrames(file, info.channels);
+        lengthFrames = counted > 0 ? MixFramesOfSource(counted, info.samplerate) : -1;
+        if(lengthFrames <= 0)
+        {
+            mLastErrorText = "its length is unknown and no sound in it decodes (the file may be cut short)";
+            fprintf(stderr, "Audio mixer: cannot play \"%s\": %s\n", path, mLastErrorText.c_str());
+            Fail(ErrorCode::FileOpen);
+            return 0;
+        }
+    }
+    channel->lengthFrames = lengthFrames;
     channel->rawBuffer.resize(static_cast<size_t>(kDecodeChunk) * info.channels);
     if(info.samplerate != kMixRate) channel->srcBuffer.resize(static_cast<size_t>(kDecodeChunk + 1) * 2);
     channel->feedBuffer.resize(static_cast<size_t>(kDecodeChunk) * 2);
@@ -914,7 +960,10 @@ void Mixer::RenderChannel(Channel& channel, float* scratch, float* out, int fram
     {
         int64_t left = std::max<int64_t>(0, sample->frameCount - channel.cursor);
         got = static_cast<int>(std::min<int64_t>(left, frames));
-        std::memcpy(scratch, sample->frames.data() + channel.cursor * 2, static_cast<size_t>(got) * 2 * sizeof(float));
+        // (A sample that decoded to nothing holds no frames to copy from.)
+        if(got > 0)
+            std::memcpy(scratch, sample->frames.data() + channel.cursor * 2,
+                        static_cast<size_t>(got) * 2 * sizeof(float));
         channel.cursor += got;
     }
 

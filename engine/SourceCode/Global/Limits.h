@@ -26,6 +26,8 @@ constexpr int kControlImages = 1024;   // "Allocate Control Image Packs"
 constexpr int kCameraZones = 4096;     // "ZonesTotal"
 constexpr int kGeneratorFloors = 1024; // "Floors Total"
 constexpr int kFontSize = 1024;        // Font_Register's size, in pixels
+// Text adventure.
+constexpr int kAnimationCell = 65536; // "Register Animation": base column and row within +-this
 // Room levels.
 constexpr int kSystemLines = 1024; // BL_SetSystemLines with a count
 constexpr int kUnderlays = 1024;   // BL_AllocateUnderlays with a count

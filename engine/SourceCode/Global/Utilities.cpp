@@ -1,4 +1,5 @@
 #include "Global/Utilities.h"
+#include "Global/NumberFit.h"
 
 #include "Global/Limits.h"
 
@@ -262,7 +263,7 @@ float GetArgumentF(const char* line, int index)
     return value;
 }
 
-int GetArgumentI(const char* line, int index) { return static_cast<int>(GetArgumentF(line, index)); }
+int GetArgumentI(const char* line, int index) { return numberfit::ClampToInt(GetArgumentF(line, index)); }
 
 // ---- Deleters -------------------------------------------------------------------------
 void FreeThis(void* block) { free(block); }

@@ -225,7 +225,7 @@ int Hook_Font_Register(lua_State* L)
     const char* file = ToText(L, 2);
     const char* kerning = ToText(L, 3);
     int size = ToInt(L, 4);
-    uint8_t flags = static_cast<uint8_t>(lua_tointegerx(L, 5, nullptr));
+    uint8_t flags = static_cast<uint8_t>(ToInt(L, 5));
     // Every glyph image is sized by it.
     if(!CountWithinLimit("Font_Register", "size", size, limits::kFontSize)) return 0;
     if(size < 1)

@@ -1,4 +1,5 @@
 #include "CoreClasses/Animation/AmberAnimation.h"
+#include "Global/NumberFit.h"
 
 #include <cstdlib>
 
@@ -19,7 +20,7 @@ void AmberAnimation::Setup(int count)
     mrFrames = static_cast<AmberBitmap**>(calloc(static_cast<size_t>(count), sizeof(AmberBitmap*)));
     if(!mrFrames) return;
     mTotalFrames = count;
-    mOneAnimationTicks = static_cast<int>(count * mTicksPerFrame);
+    mOneAnimationTicks = numberfit::ClampToInt(count * mTicksPerFrame);
     // A per-frame array of another length would be read past its end.
     if(mFrameTicks)
     {
@@ -61,7 +62,7 @@ void AmberAnimation::SetTicksPerFrame(float ticks)
 {
     if(ticks == 0.0f) ticks = 1.0f;
     mTicksPerFrame = ticks;
-    mOneAnimationTicks = static_cast<int>(mTotalFrames * ticks);
+    mOneAnimationTicks = numberfit::ClampToInt(mTotalFrames * ticks);
 }
 
 int AmberAnimation::GetFrameSlotByTimer(int timer) const

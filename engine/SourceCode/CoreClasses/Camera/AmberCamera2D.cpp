@@ -3,6 +3,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Canvas.h"
 #include "Global/Global.h"
+#include "Global/NumberFit.h"
 #include "Global/Utilities.h"
 #include "Macros/HitDetection.h"
 #include "Managers/Game/MapManager.h"
@@ -153,10 +154,10 @@ void AmberCamera2D::Move(int dx, int dy)
     if(mSteering.rMoveTarget)
     {
         if(mSteering.rMoveTarget->mTargetX != -1.0f)
-            dx = static_cast<int>(mSteering.rMoveTarget->mTargetX - mView.mLft);
+            dx = numberfit::ClampToInt(mSteering.rMoveTarget->mTargetX - mView.mLft);
         if(mSteering.rMoveTarget->mTargetY != -1.0f)
         {
-            dy = static_cast<int>(mSteering.rMoveTarget->mTargetY - mView.mTop);
+            dy = numberfit::ClampToInt(mSteering.rMoveTarget->mTargetY - mView.mTop);
             if(dy < -3) dy = -3;
             if(dy > 3) dy = 3;
         }
@@ -198,9 +199,9 @@ void AmberCamera2D::CenterOnPosition(int x, int y)
     MapManager* maps = MapManager::Fetch();
     float scale = maps ? maps->GetScaleFactor() : 1.0f;
     if(scale == 0.0f) scale = 1.0f;
-    SetDimensions(static_cast<int>(cxCanvasWidth / scale), static_cast<int>(cxCanvasHeight / scale));
-    Move(static_cast<int>(static_cast<float>(x) - mView.mXCenter),
-         static_cast<int>(static_cast<float>(y) - mView.mYCenter));
+    SetDimensions(numberfit::ClampToInt(cxCanvasWidth / scale), numberfit::ClampToInt(cxCanvasHeight / scale));
+    Move(numberfit::ClampToInt(static_cast<float>(x) - mView.mXCenter),
+         numberfit::ClampToInt(static_cast<float>(y) - mView.mYCenter));
 }
 
 void AmberCamera2D::CenterOnBox(int, int, int, int, bool keepScale, bool, bool)
@@ -222,7 +223,7 @@ void AmberCamera2D::CenterOnPlayer()
 {
     float x = 0.0f, y = 0.0f;
     if(PlayerPony* player = PlayerPony::Fetch()) player->HandleCamera(x, y);
-    Move(static_cast<int>(x - mView.mLft), static_cast<int>(y - mView.mTop));
+    Move(numberfit::ClampToInt(x - mView.mLft), numberfit::ClampToInt(y - mView.mTop));
 }
 
 void AmberCamera2D::CenterOnMouse()
@@ -251,8 +252,8 @@ void AmberCamera2D::CenterOnMouse()
     if(!right) return;
     int budget = mSteering.mMaxMovesPerTick;
     mSteering.mMaxMovesPerTick = 100000;
-    Move(static_cast<int>((x - previousX) * 1.5f * mSteering.mScale),
-         static_cast<int>((y - previousY) * 1.5f * mSteering.mScale));
+    Move(numberfit::ClampToInt((x - previousX) * 1.5f * mSteering.mScale),
+         numberfit::ClampToInt((y - previousY) * 1.5f * mSteering.mScale));
     mSteering.mMaxMovesPerTick = budget;
 }
 
@@ -333,9 +334,10 @@ bool AmberCamera2D::IsPositionValid(const ThreeDimensionReal& box, int, int)
     {
         const CameraZone& zone = mZones[i];
         if(!zone.mActive) continue;
-        if(IsCollisionStrict(static_cast<int>(box.mLft), static_cast<int>(box.mTop), static_cast<int>(box.mRgt),
-                             static_cast<int>(box.mBot), static_cast<int>(zone.mLft), static_cast<int>(zone.mTop),
-                             static_cast<int>(zone.mRgt), static_cast<int>(zone.mBot)))
+        if(IsCollisionStrict(numberfit::ClampToInt(box.mLft), numberfit::ClampToInt(box.mTop),
+                             numberfit::ClampToInt(box.mRgt), numberfit::ClampToInt(box.mBot),
+                             numberfit::ClampToInt(zone.mLft), numberfit::ClampToInt(zone.mTop),
+                             numberfit::ClampToInt(zone.mRgt), numberfit::ClampToInt(zone.mBot)))
             return true;
     }
     return false;
@@ -413,7 +415,7 @@ void AmberCamera2D::SetMouseControlFlag(bool on)
     }
     else if(!on && mMouseDragFlag)
     {
-        ForceTo(static_cast<int>(mSavedX), static_cast<int>(mSavedY));
+        ForceTo(numberfit::ClampToInt(mSavedX), numberfit::ClampToInt(mSavedY));
     }
     mMouseDragFlag = on;
     mLockingState = on;

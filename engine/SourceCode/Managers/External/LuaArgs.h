@@ -3,6 +3,8 @@
 // null, and numbers outside the target type clamp instead of overflowing.
 #pragma once
 
+#include "Global/NumberFit.h"
+
 #include <lua.hpp>
 
 #include <cmath>
@@ -11,13 +13,12 @@
 namespace luaargs
 {
 // A number as an int, truncated toward zero.
-inline int ToInt(lua_State* L, int index)
+inline int ToInt(lua_State* L, int index) { return numberfit::ClampToInt(lua_tonumberx(L, index, nullptr)); }
+// A number as a 64-bit integer, truncated toward zero. (Lua's own
+// lua_tointeger leaves a number past its integer's range undefined.)
+inline int64_t ToInt64(lua_State* L, int index)
 {
-    double value = lua_tonumberx(L, index, nullptr);
-    if(std::isnan(value)) return 0;
-    if(value >= 2147483647.0) return 2147483647;
-    if(value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
+    return numberfit::Clamped<int64_t>(lua_tonumberx(L, index, nullptr));
 }
 // A number as an entity id: 0 for anything not above 0.
 inline uint32_t ToID(lua_State* L, int index)

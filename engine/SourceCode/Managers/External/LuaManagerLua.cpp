@@ -38,15 +38,15 @@ int Hook_LM_SetAlternateDirectory(lua_State* L)
 int Hook_LM_GetRandomNumber(lua_State* L)
 {
     if(!luabind::HasArgs(L, "LM_GetRandomNumber", luabind::Exactly(2))) return luabind::PushInt(L, 0);
-    long long a = lua_tointegerx(L, 1, nullptr);
-    long long b = lua_tointegerx(L, 2, nullptr);
+    long long a = luaargs::ToInt64(L, 1);
+    long long b = luaargs::ToInt64(L, 2);
     if(a == b)
     {
         lua_pushinteger(L, static_cast<lua_Integer>(a));
         return 1;
     }
     // The span is worked out unsigned: the ends may lie as far apart as the
-    // whole integer range (a script's 1e300 arrives as the lowest integer).
+    // whole integer range (a script's 1e300 clamps to the highest integer).
     const long long low = a < b ? a : b;
     const long long high = a < b ? b : a;
     const unsigned long long span = static_cast<unsigned long long>(high) - static_cast<unsigned long long>(low) + 1u;
@@ -64,7 +64,7 @@ int Hook_LM_SetSilenceFlag(lua_State* L)
 
 int Hook_LM_GetCallStack(lua_State* L)
 {
-    const char* path = Manager() ? Manager()->GetCallStack(static_cast<int>(lua_tointegerx(L, 1, nullptr))) : nullptr;
+    const char* path = Manager() ? Manager()->GetCallStack(luaargs::ToInt(L, 1)) : nullptr;
     if(path) lua_pushstring(L, path);
     else lua_pushnil(L);
     return 1;
@@ -133,8 +133,7 @@ int Hook_LM_GetScriptArgument(lua_State* L)
         return 1;
     }
     const int args = lua_gettop(L);
-    const char* text =
-        Manager() ? Manager()->GetScriptArgument(static_cast<int>(lua_tointegerx(L, 1, nullptr))) : nullptr;
+    const char* text = Manager() ? Manager()->GetScriptArgument(luaargs::ToInt(L, 1)) : nullptr;
     if(args >= 2)
     {
         lua_pushnumber(L, text ? atof(text) : 0.0);

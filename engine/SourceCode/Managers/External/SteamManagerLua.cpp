@@ -10,7 +10,7 @@ namespace
 int Hook_Steam_Activate(lua_State* L)
 {
     if(!luabind::HasArgs(L, "Steam_Activate", luabind::AtLeast(1))) return 0;
-    if(SteamManager::Fetch()) SteamManager::Fetch()->Boot(static_cast<int>(lua_tointegerx(L, 1, nullptr)));
+    if(SteamManager::Fetch()) SteamManager::Fetch()->Boot(luaargs::ToInt(L, 1));
     return 0;
 }
 
@@ -25,16 +25,14 @@ int Hook_Steam_AllocateAchievements(lua_State* L)
 int Hook_Steam_SetAchievement(lua_State* L)
 {
     if(!luabind::HasArgs(L, "Steam_SetAchievement", luabind::AtLeast(2))) return 0;
-    if(SteamManager::Fetch())
-        SteamManager::Fetch()->SetAchievement(static_cast<int>(lua_tointegerx(L, 1, nullptr)),
-                                              lua_tolstring(L, 2, nullptr));
+    if(SteamManager::Fetch()) SteamManager::Fetch()->SetAchievement(luaargs::ToInt(L, 1), lua_tolstring(L, 2, nullptr));
     return 0;
 }
 
 int Hook_Steam_UnlockAchievement(lua_State* L)
 {
     if(!luabind::HasArgs(L, "Steam_UnlockAchievement", luabind::AtLeast(1))) return 0;
-    if(SteamManager::Fetch()) SteamManager::Fetch()->UnlockAchievement(static_cast<int>(lua_tointegerx(L, 1, nullptr)));
+    if(SteamManager::Fetch()) SteamManager::Fetch()->UnlockAchievement(luaargs::ToInt(L, 1));
     return 0;
 }
 }

@@ -3,6 +3,7 @@
 #include "Classes/Root/RootEntity.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/DataLibrary.h"
+#include "Global/NumberFit.h"
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
@@ -25,7 +26,7 @@ int Hook_EM_Exists(lua_State* L)
     if(manager)
     {
         if(args == 1) exists = manager->GetEntity(lua_tolstring(L, 1, nullptr)) != nullptr;
-        else exists = manager->GetEntityI(static_cast<uint32_t>(lua_tointegerx(L, 2, nullptr))) != nullptr;
+        else exists = manager->GetEntityI(numberfit::Clamped<uint32_t>(lua_tonumberx(L, 2, nullptr))) != nullptr;
     }
     lua_pushboolean(L, exists);
     return 1;
@@ -49,7 +50,7 @@ int Hook_EM_PushEntity(lua_State* L)
     }
     else if(!strcasecmp(first, "By ID"))
     {
-        found = manager->GetEntityI(static_cast<uint32_t>(lua_tointegerx(L, 2, nullptr)));
+        found = manager->GetEntityI(numberfit::Clamped<uint32_t>(lua_tonumberx(L, 2, nullptr)));
     }
     else if(!strcasecmp(first, "SpecialList"))
     {

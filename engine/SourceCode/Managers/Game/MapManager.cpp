@@ -173,8 +173,8 @@ void MapManager::SetPendingScript(const char* path) { ResetString(mPendingScript
 bool MapManager::GetClipAt(float x, float y, float z)
 {
     if(!mActiveLevel) return false;
-    return mActiveLevel->GetClipAt(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
-                                   static_cast<float>(static_cast<int>(z)));
+    // Whole units, truncated toward zero (a point past an int stays as far).
+    return mActiveLevel->GetClipAt(std::trunc(x), std::trunc(y), std::trunc(z));
 }
 
 bool MapManager::GetClipAt(float x, float y) { return GetClipAt(x, y, 0.0f); }

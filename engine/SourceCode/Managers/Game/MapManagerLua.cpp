@@ -1,5 +1,6 @@
 // The MapM_ family.
 #include "Libraries/DataLibrary.h"
+#include "Global/NumberFit.h"
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
@@ -30,7 +31,7 @@ int Hook_MapM_Shake(lua_State* L)
     if(!luabind::HasArgs(L, "MapM_Shake", luabind::Exactly(2))) return 0;
     if(MapManager::Fetch())
         MapManager::Fetch()->BeginShake(static_cast<float>(lua_tonumberx(L, 1, nullptr)),
-                                        static_cast<int>(lua_tonumberx(L, 2, nullptr) * 60.0));
+                                        numberfit::ClampToInt(lua_tonumberx(L, 2, nullptr) * 60.0));
     return 0;
 }
 

@@ -73,8 +73,7 @@ int Hook_DM_GetEnumeration(lua_State* L)
 int Hook_DM_SetDisplayMode(lua_State* L)
 {
     if(!luabind::HasArgs(L, "DM_SetDisplayMode", luabind::AtLeast(1))) return 0;
-    if(DisplayManager::Fetch())
-        DisplayManager::Fetch()->SwitchDisplayModes(static_cast<int>(lua_tointegerx(L, 1, nullptr)));
+    if(DisplayManager::Fetch()) DisplayManager::Fetch()->SwitchDisplayModes(ToInt(L, 1));
     return 0;
 }
 

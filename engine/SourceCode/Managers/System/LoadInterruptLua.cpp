@@ -38,7 +38,7 @@ int Hook_LI_Reset(lua_State* L)
 {
     if(!luabind::HasArgs(L, "LI_Reset", luabind::AtLeast(1))) return 0;
     LoadInterrupt* screen = LoadInterrupt::Fetch();
-    if(screen) screen->Reset(static_cast<int>(lua_tonumberx(L, 1, nullptr)));
+    if(screen) screen->Reset(luaargs::ToInt(L, 1));
     return 0;
 }
 

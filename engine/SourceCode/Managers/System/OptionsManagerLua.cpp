@@ -42,7 +42,7 @@ int Hook_OM_DefineOption(lua_State* L)
     case 'I':
         SetMemoryData(__FILE__, __LINE__);
         storage = quilmemoryalloc(sizeof(int32_t));
-        if(storage) *static_cast<int32_t*>(storage) = static_cast<int32_t>(lua_tointegerx(L, 3, nullptr));
+        if(storage) *static_cast<int32_t*>(storage) = luaargs::ToInt(L, 3);
         type = OPTION_TYPE_INT;
         break;
     case 'N':
@@ -121,7 +121,7 @@ int Hook_OM_SetOption(lua_State* L)
     switch(pack->mType)
     {
     case OPTION_TYPE_BOOL: options->SetOptionB(name, lua_toboolean(L, 2) != 0); break;
-    case OPTION_TYPE_INT: options->SetOptionI(name, static_cast<int>(lua_tointegerx(L, 2, nullptr))); break;
+    case OPTION_TYPE_INT: options->SetOptionI(name, luaargs::ToInt(L, 2)); break;
     case OPTION_TYPE_FLOAT: options->SetOptionF(name, static_cast<float>(lua_tonumberx(L, 2, nullptr))); break;
     case OPTION_TYPE_STRING: options->SetOptionS(name, lua_tostring(L, 2)); break;
     default: break;

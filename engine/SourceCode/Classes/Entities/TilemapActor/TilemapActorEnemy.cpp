@@ -3,6 +3,7 @@
 // reinforcements, the bag refill, dying and the mug gauge. The movement
 // states and squads live in TilemapActorEnemyStates.cpp.
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Global/NumberFit.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/Entities/TilemapActor/ActorNotice.h"
@@ -405,7 +406,7 @@ void TilemapActor::ComputeReinforcement()
             steps = i;
             break;
         }
-        HandleMoveTo(static_cast<int>(px), static_cast<int>(py), -1.0f);
+        HandleMoveTo(numberfit::ClampToInt(px), numberfit::ClampToInt(py), -1.0f);
     }
     mTrueX = savedX;
     mTrueY = savedY;
@@ -423,7 +424,7 @@ void TilemapActor::ComputeReinforcement()
     AdvCombat* combat = AdvCombat::Fetch();
     if(mMoveSpeed * steps >= 3.0f * tile)
     {
-        mEnemy.mReinforcementTurns = static_cast<int32_t>(mMoveSpeed * steps / (3.0f * tile));
+        mEnemy.mReinforcementTurns = numberfit::ClampToInt(mMoveSpeed * steps / (3.0f * tile));
         if(combat) combat->RegisterWorldReference(this, mEnemy.mReinforcementTurns);
     }
     else

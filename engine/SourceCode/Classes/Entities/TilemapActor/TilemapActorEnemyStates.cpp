@@ -2,6 +2,7 @@
 // patrol route or stroll near the leash point), look around, chase, return
 // along the breadcrumbs, and turn towards the next patrol node.
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Global/NumberFit.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -138,7 +139,7 @@ void TilemapActor::UpdateRoam(float range, bool otherDepth, bool invisible, bool
         mPatrol.mWanderTargetY = mEnemy.mLeashY + radius * sinf(angle);
     }
     if(SpotsPlayer(range, otherDepth, invisible, ignoring)) return;
-    if(HandleMoveTo(static_cast<int>(mPatrol.mWanderTargetX), static_cast<int>(mPatrol.mWanderTargetY),
+    if(HandleMoveTo(numberfit::ClampToInt(mPatrol.mWanderTargetX), numberfit::ClampToInt(mPatrol.mWanderTargetY),
                     mMoveSpeed * 0.4f))
     {
         StopMoving();
@@ -164,7 +165,7 @@ void TilemapActor::UpdateChase(float range, float px, float py, bool otherDepth,
 
     AdventureLevel::xLayering.mClosestEnemy = 0.0f;
     const float oldX = mTrueX, oldY = mTrueY;
-    HandleMoveTo(static_cast<int>(px), static_cast<int>(py), mMoveSpeed * factor);
+    HandleMoveTo(numberfit::ClampToInt(px), numberfit::ClampToInt(py), mMoveSpeed * factor);
     if(mTrueX != oldX || mTrueY != oldY)
     {
         SetMemoryData(__FILE__, __LINE__);

@@ -12,6 +12,7 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
@@ -403,25 +404,36 @@ void TilemapActor::ResolveActivationDimensions()
 }
 
 // ---- Placement and facing ------------------------------------------------------------------
+namespace
+{
+// The farthest pixel from the origin an actor may be placed at: every whole
+// pixel up to it is a float, and positions a step past it still fit an int.
+constexpr float cxFarthestPixel = 16777216.0f;
+float OnTheMap(float pixel) { return std::clamp(pixel, -cxFarthestPixel, cxFarthestPixel); }
+}
+
 void TilemapActor::SetPosition(float tileX, float tileY)
 {
+    // A place that is not a number leaves the actor where it is.
+    if(std::isnan(tileX) || std::isnan(tileY)) return;
     float T = TileLayerSize();
-    mTileX = static_cast<int>(tileX);
-    mTileY = static_cast<int>(tileY);
-    mTrueX = T * tileX + 4.0f;
-    mTrueY = T * tileY + 8.0f;
+    mTrueX = OnTheMap(T * tileX + 4.0f);
+    mTrueY = OnTheMap(T * tileY + 8.0f);
+    mTileX = static_cast<int>(std::clamp(tileX, -cxFarthestPixel, cxFarthestPixel));
+    mTileY = static_cast<int>(std::clamp(tileY, -cxFarthestPixel, cxFarthestPixel));
     Refile();
     if(!mIgnoresDepthOverride) mImages.mOverrideDepth = -2.0f;
 }
 
 void TilemapActor::SetPositionByPixel(float x, float y)
 {
+    if(std::isnan(x) || std::isnan(y)) return;
     float T = TileLayerSize();
-    mTrueX = x;
-    mTrueY = y;
+    mTrueX = OnTheMap(x);
+    mTrueY = OnTheMap(y);
     Refile();
-    mTileX = static_cast<int>(static_cast<int>(x) / T);
-    mTileY = static_cast<int>(static_cast<int>(y) / T);
+    mTileX = static_cast<int>(static_cast<int>(mTrueX) / T);
+    mTileY = static_cast<int>(static_cast<int>(mTrueY) / T);
     if(!mIgnoresDepthOverride) mImages.mOverrideDepth = -2.0f;
 }
 

@@ -1,6 +1,7 @@
 // Tile-map actor frames: frame tables, special frames and the white flash,
 // frame choice, drawing, the overlay and footstep names.
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Global/NumberFit.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/Entities/TilemapActor/TilemapActorInternal.h"
@@ -79,7 +80,7 @@ AmberBitmap* TilemapActor::GetRunImage(int facing, int frame)
 
 AmberBitmap* TilemapActor::GetMapImage(int ticks)
 {
-    int frame = static_cast<int>(ticks / mAnimation.mWalkTicksPerFrame) % 4;
+    int frame = numberfit::ClampToInt(ticks / mAnimation.mWalkTicksPerFrame) % 4;
     if(frame < 0) frame += 4;
     return mImages.rWalkImages[5][frame];
 }
@@ -240,7 +241,7 @@ AmberBitmap* TilemapActor::ResolveFrame()
         bool runningLook = mIsRunning || mEnemy.mRanThisTick;
         float ticksPerFrame = runningLook ? mAnimation.mRunTicksPerFrame : mAnimation.mWalkTicksPerFrame;
         int m = mMoveTimer < 0 ? 0 : mMoveTimer;
-        int k = ticksPerFrame > 0.0f ? static_cast<int>(m / ticksPerFrame) % 4 : 0;
+        int k = ticksPerFrame > 0.0f ? numberfit::ClampToInt(m / ticksPerFrame) % 4 : 0;
         if(mAnimation.mIsSpecialIdle)
         {
             if(k == 0) k = 2;
@@ -461,9 +462,9 @@ const char* TilemapActor::GetFootstepSFX(bool force)
     if(xMaxFootstepSounds < 1 || mAnimation.mRunTicksPerFrame == 0.0f) return nullptr;
     if(mFootsteps.mNoFootstepSounds && !force) return nullptr;
     int m = mMoveTimer < 0 ? 0 : mMoveTimer;
-    int k = static_cast<int>(m / mAnimation.mRunTicksPerFrame) % 4;
+    int k = numberfit::ClampToInt(m / mAnimation.mRunTicksPerFrame) % 4;
     if(k == 0 || k == 2) return nullptr;
-    int period = static_cast<int>(mAnimation.mRunTicksPerFrame);
+    int period = numberfit::ClampToInt(mAnimation.mRunTicksPerFrame);
     if(period == 0 || m % period != 0) return nullptr;
 
     int i = rand() % xMaxFootstepSounds;

@@ -18,8 +18,7 @@ int Hook_VC_SetChar(lua_State* L)
     if(!console) return LuaTypeError("VC_SetChar");
     const char* text = lua_tolstring(L, 3, nullptr);
     if(!text) return 0;
-    console->SetCharacter(static_cast<int>(lua_tointegerx(L, 1, nullptr)),
-                          static_cast<int>(lua_tointegerx(L, 2, nullptr)), text[0]);
+    console->SetCharacter(luaargs::ToInt(L, 1), luaargs::ToInt(L, 2), text[0]);
     return 0;
 }
 
@@ -30,7 +29,7 @@ int Hook_VC_SetLine(lua_State* L)
     if(!console) return LuaTypeError("VC_SetLine");
     // One argument is the text of the next line, two a line's index and text.
     if(lua_gettop(L) == 1) console->SetLine(lua_tolstring(L, 1, nullptr));
-    else console->SetLine(static_cast<int>(lua_tointegerx(L, 1, nullptr)), lua_tolstring(L, 2, nullptr));
+    else console->SetLine(luaargs::ToInt(L, 1), lua_tolstring(L, 2, nullptr));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // The adventure level's construction, ownership and its small registries.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Global/NumberFit.h"
 #include "Classes/World/AdventureLevel/RayCollisionEngine.h"
 
 #include "Classes/Debug/AdventureDebug.h"
@@ -817,6 +818,6 @@ void AdventureLevel::PulseIgnore(const char* name)
 bool AdventureLevel::IsTileOf(float tileX, float tileY, int objX, int objY)
 {
     const float t = TileLayer::cxSizePerTile;
-    return static_cast<int>(objX / t) == static_cast<int>(tileX) &&
-           static_cast<int>(objY / t) == static_cast<int>(tileY);
+    return numberfit::ClampToInt(objX / t) == numberfit::ClampToInt(tileX) &&
+           numberfit::ClampToInt(objY / t) == numberfit::ClampToInt(tileY);
 }

@@ -1,6 +1,7 @@
 // The player's Activate key: what, if anything, answers at the point in front
 // of the player.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Global/NumberFit.h"
 #include "Classes/World/AdventureLevel/AdventureLight.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
@@ -54,8 +55,8 @@ bool AreaContains(const ExaminePackage* pack, float x, float y)
 bool AdventureLevel::ActivateAt(float x, float y)
 {
     const float t = TileLayer::cxSizePerTile;
-    const int tx = static_cast<int>(x / t);
-    const int ty = static_cast<int>(y / t);
+    const int tx = numberfit::ClampToInt(x / t);
+    const int ty = numberfit::ClampToInt(y / t);
     TilemapActor* player = LocatePlayerActor();
 
     // Doors, chests and examinables all answer; then the first of actors,
@@ -78,8 +79,8 @@ bool AdventureLevel::ActivateDoorsAt(int tx, int ty, TilemapActor* player)
     {
         DoorPackage* door = static_cast<DoorPackage*>(mDoorList->GetElementBySlot(s));
         if(!door) continue;
-        const int dx = static_cast<int>(door->mX / t);
-        const int dy = static_cast<int>(door->mY / t);
+        const int dx = numberfit::ClampToInt(door->mX / t);
+        const int dy = numberfit::ClampToInt(door->mY / t);
         const bool onTile = dy == ty && (dx == tx || (door->mIsWide && dx == tx - 1));
         if(!onTile) continue;
         if(door->mTransitionMap && door->mTransitionExit)
@@ -117,7 +118,7 @@ bool AdventureLevel::OpenChestsAt(int tx, int ty)
         DoorPackage* chest = static_cast<DoorPackage*>(mChestList->GetElementBySlot(s));
         const char* chestName = mChestList->GetNameOfElementBySlot(s);
         if(!chest || chest->mIsOpened) continue;
-        if(static_cast<int>(chest->mX / t) != tx || static_cast<int>(chest->mY / t) != ty) continue;
+        if(numberfit::ClampToInt(chest->mX / t) != tx || numberfit::ClampToInt(chest->mY / t) != ty) continue;
         if(!chest->mIsScriptLocked)
         {
             result = true;

@@ -34,10 +34,14 @@ bool Contains(float x, float y, float left, float top, float width, float height
 {
     return x >= left && x <= left + width && y >= top && y <= top + height;
 }
+// A point whose tile fits an int: anything farther (or not a number) lies
+// off every map.
+bool OnAnyMap(float x, float y) { return std::fabs(x) < 1.0e9f && std::fabs(y) < 1.0e9f; }
 } // namespace
 
 bool AdventureLevel::GetClipAt(float x, float y, float z, int depth)
 {
+    if(!OnAnyMap(x, y)) return true;
     if(GetEntityClipAt(x, y, z)) return true;
     if(depth < 0 || depth >= mCollisionLayersTotal || !mCollisionLayers) return true;
     const float t = TileLayer::cxSizePerTile;
@@ -87,6 +91,7 @@ bool AdventureLevel::IsClippedWithin(int code, int x, int y)
 bool AdventureLevel::GetEntityClipAt(float x, float y, float z)
 {
     (void)z;
+    if(!OnAnyMap(x, y)) return false;
     const float t = TileLayer::cxSizePerTile;
     const int tx = static_cast<int>(x / t);
     const int ty = static_cast<int>(y / t);

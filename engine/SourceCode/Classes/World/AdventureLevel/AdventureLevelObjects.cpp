@@ -10,12 +10,14 @@
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Classes/World/TiledLevel/TiledRawData.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/NumberFit.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/MemoryManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +88,18 @@ void AdventureLevel::HandleObject(ObjectInfoPack* object)
         ObjectInfoPack named = *object;
         named.mName = empty;
         HandleObject(&named);
+        return;
+    }
+    // The registries keep places and sizes in whole pixels: an object at a
+    // place or of a size no map holds (not a number, or past 2^24 pixels)
+    // is left out.
+    auto onAnyMap = [](float v) { return std::fabs(v) <= 16777216.0f; };
+    if(!onAnyMap(object->mX) || !onAnyMap(object->mY) || !onAnyMap(object->mW) || !onAnyMap(object->mH))
+    {
+        DebugManager::ForcePrint("Object Error: %s \"%s\" lies at a place or has a size no map holds (%g, %g, %g x "
+                                 "%g); it is left out.\n",
+                                 object->mType ? object->mType : "", object->mName, object->mX, object->mY, object->mW,
+                                 object->mH);
         return;
     }
     using Handler = void (AdventureLevel::*)(ObjectInfoPack*);
@@ -544,10 +558,10 @@ void AdventureLevel::RegisterStaircase(const char* name, float x, float y, float
     if(!exit) return;
     exit->Initialize();
     exit->mIsStaircase = 1;
-    exit->mX = static_cast<int32_t>(x);
-    exit->mY = static_cast<int32_t>(y);
-    exit->mW = static_cast<int32_t>(w);
-    exit->mH = static_cast<int32_t>(h);
+    exit->mX = numberfit::ClampToInt(x);
+    exit->mY = numberfit::ClampToInt(y);
+    exit->mW = numberfit::ClampToInt(w);
+    exit->mH = numberfit::ClampToInt(h);
     CopyInto(exit->mExitDestination, sizeof(exit->mExitDestination), destinationExit);
     CopyInto(exit->mMapDestination, sizeof(exit->mMapDestination), destinationMap);
     std::string image = std::string("Stair") + direction;

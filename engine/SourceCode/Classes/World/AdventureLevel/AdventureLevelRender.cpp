@@ -1,6 +1,7 @@
 // One frame of the adventure mode: background, image layers, the camera-scaled
 // world, foreground, and the interface in canvas pixels.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Global/NumberFit.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/Debug/AdventureDebug.h"
@@ -172,10 +173,10 @@ void AdventureLevel::EnterWorld(AdventureLevelFrame& frame)
     frame.mTop = mCamera.mDimensions.mTop;
     gfx::Translate(-frame.mLeft, -frame.mTop, 0.0f);
     const float t = TileLayer::cxSizePerTile;
-    frame.mTileLeft = static_cast<int>(frame.mLeft / t - 1.0f);
-    frame.mTileTop = static_cast<int>(frame.mTop / t - 1.0f);
-    frame.mTileRight = static_cast<int>(mCamera.mDimensions.mRgt / t + 1.0f);
-    frame.mTileBottom = static_cast<int>(mCamera.mDimensions.mBot / t + 1.0f);
+    frame.mTileLeft = numberfit::ClampToInt(frame.mLeft / t - 1.0f);
+    frame.mTileTop = numberfit::ClampToInt(frame.mTop / t - 1.0f);
+    frame.mTileRight = numberfit::ClampToInt(mCamera.mDimensions.mRgt / t + 1.0f);
+    frame.mTileBottom = numberfit::ClampToInt(mCamera.mDimensions.mBot / t + 1.0f);
 }
 
 void AdventureLevel::RenderWorldPass(const AdventureLevelFrame& frame)

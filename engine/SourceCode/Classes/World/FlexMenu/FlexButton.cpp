@@ -5,6 +5,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/NumberFit.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/HitDetection.h"
@@ -193,6 +194,17 @@ float FlexButton::GetTextWidth()
     return MeasureText(mLocalName);
 }
 
+namespace
+{
+// How far along its track the slider's value lies, 0 to 1, worked out wide:
+// the bounds may lie the whole int range apart.
+float SliderAlong(int minimum, int maximum, int value)
+{
+    const double range = static_cast<double>(maximum) - minimum;
+    return range != 0.0 ? static_cast<float>((static_cast<double>(value) - minimum) / range) : 0.0f;
+}
+}
+
 float FlexButton::CalcSliderLeftEdge()
 {
     const char* measured = mLyingLengthString ? mLyingLengthString : mLocalName;
@@ -201,8 +213,7 @@ float FlexButton::CalcSliderLeftEdge()
 
 void FlexButton::GetHandleBox(float& left, float& top, float& right, float& bottom)
 {
-    float range = static_cast<float>(mSliderMax - mSliderMin);
-    float along = range != 0.0f ? static_cast<float>(mSliderValue - mSliderMin) / range : 0.0f;
+    const float along = SliderAlong(mSliderMin, mSliderMax, mSliderValue);
     left = mSliderLength * along + mCapWidth + CalcSliderLeftEdge() - 9.0f;
     top = mDimensions.GetHeight() / 2.0f - mTrackThickness / 2.0f + mHandleOffset - 9.0f;
     right = left + 18.0f;
@@ -227,8 +238,8 @@ void FlexButton::Update(float mouseX, float mouseY)
     if(!mIsSliderMode) return;
     ControlManager* controls = ControlManager::Fetch();
     if(!controls) return;
-    const int x = static_cast<int>(mouseX - mDimensions.mLft);
-    const int y = static_cast<int>(mouseY - mDimensions.mTop);
+    const int x = numberfit::ClampToInt(mouseX - mDimensions.mLft);
+    const int y = numberfit::ClampToInt(mouseY - mDimensions.mTop);
 
     if(controls->IsFirstRelease("MouseLft"))
     {
@@ -242,11 +253,11 @@ void FlexButton::Update(float mouseX, float mouseY)
     }
     else if(mIsDragging)
     {
-        const float range = static_cast<float>(mSliderMax - mSliderMin);
+        // Worked out wide: the bounds may lie the whole int range apart.
+        const double range = static_cast<double>(mSliderMax) - mSliderMin;
         const float edge = CalcSliderLeftEdge();
-        float value =
-            range * ((static_cast<float>(x) - (3.0f + edge)) / mSliderLength) + static_cast<float>(mSliderMin);
-        SetSliderCurrent(static_cast<int>(value));
+        const double along = (static_cast<float>(x) - (3.0f + edge)) / mSliderLength;
+        SetSliderCurrent(numberfit::ClampToInt(range * along + mSliderMin));
     }
 }
 
@@ -311,8 +322,7 @@ void FlexButton::RenderSlider(bool classic, AmberFont* font)
     UntexturedQuad(rightCap, y0, rightCap + mCapWidth, y0 + mCapHeight);
 
     // The handle: a triangle pointing down at the value.
-    const float range = static_cast<float>(mSliderMax - mSliderMin);
-    const float along = range != 0.0f ? static_cast<float>(mSliderValue - mSliderMin) / range : 0.0f;
+    const float along = SliderAlong(mSliderMin, mSliderMax, mSliderValue);
     const float hx = left + mCapWidth + mSliderLength * along;
     const float hy = height / 2.0f - mTrackThickness / 2.0f + mHandleOffset;
     if(classic) QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);

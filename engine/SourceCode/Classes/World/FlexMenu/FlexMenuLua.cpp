@@ -117,7 +117,7 @@ int Hook_FlexMenu_SetHeaderLine(lua_State* L)
     FlexMenu* menu = kFlexMenu.Enter(L, "FlexMenu_SetHeaderLine", AtLeast(2));
     if(!menu) return 0;
     const int args = lua_gettop(L);
-    const int index = static_cast<int>(lua_tointegerx(L, 1, nullptr));
+    const int index = luaargs::ToInt(L, 1);
     const char* text = lua_tolstring(L, 2, nullptr);
     if(args == 2) menu->SetHeaderLine(index, text, -1.0f);
     else if(args == 3) menu->SetHeaderLine(index, text, static_cast<float>(lua_tonumberx(L, 3, nullptr)));

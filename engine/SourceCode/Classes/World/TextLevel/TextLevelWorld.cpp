@@ -6,8 +6,10 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
+#include "Global/Limits.h"
 #include "Managers/System/DebugManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +172,9 @@ void TextLevelWorld::RegisterAnimation(const char* name, int ticksPerFrame, int 
                                        int framesPerRow)
 {
     if(!name || ticksPerFrame <= 0 || frameCount <= 0) return;
+    // A cell no tileset holds would run the columns and rows past an int.
+    const long long farthest = std::max(std::llabs(baseColumn), std::llabs(baseRow));
+    if(!CountWithinLimit("TL_SetProperty", "Register Animation", farthest, limits::kAnimationCell)) return;
     auto entry = std::make_unique<NamedAnimation>();
     entry->mName = name;
     TilesetAnimation& a = entry->mAnimation;

@@ -15,7 +15,9 @@
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace
@@ -349,7 +351,8 @@ void TextLevelWorld::RenderAutomapTile(AutomapPack* room, float x, float y, int 
         {
             if(!link.rAnimation) continue;
             int column = 0, row = 0;
-            link.rAnimation->CellOfFrame(link.rAnimation->mFrameCounter + room->mAnimationPhase, column, row);
+            const int64_t frame = static_cast<int64_t>(link.rAnimation->mFrameCounter) + room->mAnimationPhase;
+            link.rAnimation->CellOfFrame(static_cast<int>(std::min<int64_t>(frame, INT32_MAX)), column, row);
             Quad(x - hw, y - hh, x + hw, y + hh, cxDepthTiles + d, FromRect(CellRect(column, row)));
         }
     }

@@ -1,16 +1,29 @@
 #include "Classes/World/TextLevel/TilesetAnimation.h"
 
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+// A cell index worked out wide, kept within an int.
+int32_t ToCell(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+}
+
 void TilesetAnimation::Advance()
 {
     mTickCounter++;
     if(mTickCounter < mTicksPerFrame) return;
     mTickCounter = 0;
-    mFrameCounter++;
-    mCurrentColumn++;
+    mFrameCounter = ToCell(static_cast<int64_t>(mFrameCounter) + 1);
+    mCurrentColumn = ToCell(static_cast<int64_t>(mCurrentColumn) + 1);
     if(mCurrentColumn >= mFramesPerRow)
     {
         mCurrentColumn = mBaseColumn;
-        mCurrentRow++;
+        mCurrentRow = ToCell(static_cast<int64_t>(mCurrentRow) + 1);
         if(mFrameCounter >= mFrameCount)
         {
             mFrameCounter = 0;
@@ -30,9 +43,9 @@ void TilesetAnimation::CellOfFrame(int frame, int& column, int& row) const
     const int rows = mFramesPerRow >= 1 ? mFrameCount / mFramesPerRow : 0;
     if(mFramesPerRow < 1 || rows < 1)
     {
-        column = mBaseColumn + frame % mFrameCount;
+        column = ToCell(static_cast<int64_t>(mBaseColumn) + frame % mFrameCount);
         return;
     }
-    column = mBaseColumn + frame % mFramesPerRow;
-    row = mBaseRow + (frame / mFramesPerRow) % rows;
+    column = ToCell(static_cast<int64_t>(mBaseColumn) + frame % mFramesPerRow);
+    row = ToCell(static_cast<int64_t>(mBaseRow) + (frame / mFramesPerRow) % rows);
 }

@@ -1,4 +1,5 @@
 #include "Classes/World/TextLevel/TypingCombat/TypingCombat.h"
+#include "Global/NumberFit.h"
 
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
@@ -420,10 +421,12 @@ void TypingCombat::Impact()
         if(enemy)
         {
             float multiplier = static_cast<float>(score * 0.1);
-            damage = static_cast<int>(static_cast<float>(mPlayerAttack) * multiplier - enemy->mDefence);
+            // Worked out wide: the attack and the defence are a script's numbers.
+            damage = numberfit::ClampToInt(static_cast<float>(mPlayerAttack) * multiplier -
+                                           static_cast<double>(enemy->mDefence));
             if(damage < 1) damage = 1;
             defended = enemy->mDefence;
-            enemy->mHP -= damage;
+            enemy->mHP = numberfit::ClampToInt(static_cast<double>(enemy->mHP) - damage);
             enemy->mHitTimer = cxHitTicks;
             mBattle.mLastDamage = damage;
             if(enemy->mHP < 1) mEnemyDeathTimer = cxDeathTicks;
@@ -435,18 +438,19 @@ void TypingCombat::Impact()
         return;
     }
 
-    int incoming = 0;
+    // Summed wide: each attack is a script's number.
+    double incoming = 0.0;
     for(int k = 0; k < mEnemyList->GetListSize(); k++) incoming += GetEnemy(k)->mAttack;
     float reduction = score * 0.05f;
     if(reduction > 0.75f) reduction = 0.75f;
-    int damage = static_cast<int>(incoming * (1.0f - reduction));
+    int damage = numberfit::ClampToInt(static_cast<float>(incoming) * (1.0f - reduction));
     if(damage < 1) damage = 1;
-    mPlayerHP -= damage;
+    mPlayerHP = numberfit::ClampToInt(static_cast<double>(mPlayerHP) - damage);
     mBattle.mLastDamage = damage;
     mPlayerHurtTimer = cxHitTicks;
     snprintf(buffer, sizeof(buffer), "Defense Bonus: %i%%", score * 5);
     SetText(mBonusText, buffer);
-    snprintf(buffer, sizeof(buffer), "Taken: %i (Defended %i)", damage, incoming - damage);
+    snprintf(buffer, sizeof(buffer), "Taken: %i (Defended %i)", damage, numberfit::ClampToInt(incoming - damage));
     SetText(mTotalText, buffer);
 }
 

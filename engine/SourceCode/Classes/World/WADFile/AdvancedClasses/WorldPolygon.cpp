@@ -463,8 +463,9 @@ void WorldPolygon::SetupLightmap()
 
     double w = Distance(corner, boundsMin) / xLightmapRatioX;
     double h = Distance(boundsMax, corner) / xLightmapRatioY;
-    int width = w > 4096.0 ? 4096 : static_cast<int>(w);
-    int height = h > 4096.0 ? 4096 : static_cast<int>(h);
+    // (A corner that is not a number gives the smallest map.)
+    int width = w > 4096.0 ? 4096 : (w >= 1.0 ? static_cast<int>(w) : 1);
+    int height = h > 4096.0 ? 4096 : (h >= 1.0 ? static_cast<int>(h) : 1);
     if(width < 1) width = 1;
     if(height < 1) height = 1;
     if(width < xLightmapSizeMinX) width = xLightmapSizeMinX;
