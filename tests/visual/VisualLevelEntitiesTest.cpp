@@ -128,7 +128,8 @@ TEST_F(ViewEntities, OnlyThirteenGetSlotsAndTheFourteenthTakesTheFirstFreed)
     Names names = Slots();
     ASSERT_EQ(names.size(), 13u);
     EXPECT_EQ(names[12], "Guest12");
-    EXPECT_EQ(mLevel->CountVisibleEntities(), 13);
+    // The count is of every thing in the room, shown or not.
+    EXPECT_EQ(mLevel->CountVisibleEntities(), 14);
 
     crowd[2]->SetRoom(Yard());
     mLevel->RefreshEntityArray();

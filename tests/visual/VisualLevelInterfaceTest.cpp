@@ -6,6 +6,7 @@
 #include "LuaCallTable.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
+#include "ThreeDInterfaceImages.h"
 #include "ViewLevelFixture.h"
 
 #include "Classes/Entities/Actor/Actor.h"
@@ -36,30 +37,11 @@ using quilltest::StderrCapture;
 
 namespace
 {
-// The skip-turn button's size, and the system-menu button's.
-constexpr int kSkipW = 40, kSkipH = 24;
-constexpr int kSystemW = 30, kSystemH = 30;
-
-void RegisterThreeDInterface()
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    library->AddPath("Root/Images/GUI/3DUI/");
-    const struct
-    {
-        const char* mPath;
-        int mW, mH;
-    } images[] = {
-        {"Root/Images/GUI/3DUI/CardBorder", 32, 32},
-        {"Root/Images/GUI/3DUI/SelfMenuBtn", 30, 30},
-        {"Root/Images/GUI/3DUI/SystemMenuBtn", kSystemW, kSystemH},
-        {"Root/Images/GUI/Navigation/Weapon", 16, 16},
-        {"Root/Images/GUI/Navigation/Armor", 16, 16},
-        {"Root/Images/GUI/3DUI/SkipTurnBtn", kSkipW, kSkipH},
-        {"Root/Images/GUI/3DUI/HitOverlay", 64, 64},
-    };
-    for(const auto& image : images)
-        if(!library->GetEntry(image.mPath)) quilltest::RegisterBlankImage(image.mPath, image.mW, image.mH);
-}
+using viewtest::kSkipH;
+using viewtest::kSkipW;
+using viewtest::kSystemH;
+using viewtest::kSystemW;
+using viewtest::RegisterThreeDInterface;
 
 // Den (1) at the origin looks north to Yard (2) a hundred units on, which
 // looks back; a room on each.
@@ -157,6 +139,22 @@ TEST_F(VisualInterface, WithoutItsImagesTheLevelLaysNothingOutAndTakesNoClicks)
     ExpectRect(level.GetConsoleRect(), 0, 518, 966, 768, "console");
     EXPECT_FALSE(level.HandleUIUpdate());
     EXPECT_EQ(level.GetTicksThisTurn(), 0);
+}
+
+TEST_F(VisualInterface, WithoutItsImagesTheConsoleKeepsNoLines)
+{
+    {
+        VisualLevel level;
+        ASSERT_TRUE(level.AreInterfaceImagesResolved());
+        level.AppendToConsole("The warden nods.");
+        EXPECT_EQ(level.GetConsoleLines().size(), 1u);
+    }
+    DataLibrary::Fetch()->RemovePointer("Root/Images/GUI/3DUI/SkipTurnBtn");
+    VisualLevel bare;
+    ASSERT_FALSE(bare.AreInterfaceImagesResolved());
+    bare.AppendToConsole("The warden nods.");
+    bare.AppendToConsole(std::string(400, 'a').c_str());
+    EXPECT_TRUE(bare.GetConsoleLines().empty());
 }
 
 TEST_F(VisualInterface, FixedTextWidthIsTheMainFontsOnlyOnceTheImagesAreThere)

@@ -7,6 +7,7 @@
 #include "LuaTestState.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
+#include "ThreeDInterfaceImages.h"
 #include "../rooms/RoomLevelWorld.h"
 
 #include "Classes/Entities/Actor/Actor.h"
@@ -42,6 +43,8 @@ protected:
         roomtest::InstallRoomLevelWorld(mLua, mControls, "Visual Level Test Font");
         if(HasFatalFailure()) return;
         roomtest::UseEmptyTurnScript(mLua);
+        // Story pages take the console's lines, which need the interface.
+        viewtest::RegisterThreeDInterface();
         WriteNodeFile();
     }
 

@@ -4,6 +4,7 @@
 // and clicks on a room: a left click walks to a neighbour (and only to a
 // neighbour), a right click turns to look without a move, a player who may
 // not leave is told why.
+#include "ThreeDInterfaceImages.h"
 #include "ViewLevelFixture.h"
 
 #include <cmath>
@@ -268,6 +269,8 @@ TEST_F(Radar, ARightClickTurnsToLookAtTheRoomWithoutAMove)
 
 TEST_F(Radar, APlayerWhoMayNotLeaveIsToldWhy)
 {
+    // The console keeps the lines a refused walk prints once the interface is there.
+    viewtest::RegisterThreeDInterface();
     VisualLevel* level = BuildRadarLevel();
     mPlayer->SetTurnsToRecovery(2);
     EXPECT_TRUE(ClickAt(level, "MouseLft", 1241, 598));

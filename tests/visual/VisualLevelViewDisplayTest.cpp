@@ -6,6 +6,7 @@
 // on drawn billboards (the context menu, the row's scrolling).
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "ThreeDInterfaceImages.h"
 #include "Managers.h"
 #include "TestWidgets.h"
 
@@ -37,6 +38,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
+        // The level draws its view only with its interface images; an open
+        // menu (the booted title's) would be drawn over a darkened view.
+        viewtest::RegisterThreeDInterface();
+        while(MapManager::Fetch()->GetMenuStackSize() > 0) MapManager::Fetch()->PopMenuStack();
         mManagers.Keep(VisualLevel::xRadarRotatesWithPlayer, true);
         mManagers.Keep(VisualLevel::xRenderEntitiesInWorldRotation, true);
         mManagers.Keep(VisualRoom::xDistanceScale, 0.2f);
@@ -164,6 +169,17 @@ TEST_F(ViewDisplay, TheLevelsFrameDrawsTheBillboardsAndTheRadarOverTheWorld)
     level->SetFreeMovement(true);
     mFrame = quilltest::DrawOnCanvas([level]() { level->Render(); });
     EXPECT_LT(mFrame.AtCanvas(683, 345)[1], 60) << "no billboard";
+}
+
+TEST_F(ViewDisplay, WithoutItsInterfaceImagesTheLevelsFrameDrawsNothing)
+{
+    DataLibrary::Fetch()->RemovePointer("Root/Images/GUI/3DUI/SkipTurnBtn");
+    VisualLevel* level = Build(1);
+    ASSERT_FALSE(level->AreInterfaceImagesResolved());
+    level->ConstructWithFile(nullptr);
+    mFrame = quilltest::DrawOnCanvas([level]() { level->Render(); });
+    EXPECT_LT(mFrame.AtCanvas(683, 345)[1], 60) << "no billboard";
+    ExpectGrey(1241, 643, 0, "no radar");
 }
 
 TEST_F(ViewDisplay, ABillboardFadesWithItsCounter)

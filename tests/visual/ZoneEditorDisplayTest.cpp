@@ -5,12 +5,14 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "Managers.h"
+#include "ThreeDInterfaceImages.h"
 
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "Classes/World/ZoneEditor/ZoneEditor.h"
 #include "Classes/World/ZoneEditor/ZoneNode.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "Managers/Game/CameraManager.h"
+#include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
 
@@ -31,6 +33,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
+        // The level draws its view only with its interface images; an open
+        // menu (the booted title's) would take the level's input.
+        viewtest::RegisterThreeDInterface();
+        while(MapManager::Fetch()->GetMenuStackSize() > 0) MapManager::Fetch()->PopMenuStack();
         mLevel = std::make_unique<VisualLevel>();
         mLevel->ConstructWithFile(nullptr);
         mLevel->SetFreeMovement(true);

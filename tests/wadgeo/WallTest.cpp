@@ -211,3 +211,29 @@ TEST_F(GeoTest, HeightLookupsKeepUpwardFaces)
     EXPECT_EQ(level->GetHeightAtPoint(50, 50, 5.0f), 10.0f); // all above: the lowest
     EXPECT_EQ(level->GetHeightAtPoint(500, 50, 70.0f), 0.0f);
 }
+
+TEST_F(GeoTest, HeightLookupsTakeAConcaveFloorWhateverItsFirstCorner)
+{
+    auto level = Build(TwoRooms("WALL1", "WALL1", "-"));
+    level->mWorld.mWorldPolygonList = new AmberLinkedList(true);
+    // An L-shaped floor, counter-clockwise seen from above (faces up), its
+    // outline starting at the inner corner: the first three points turn the
+    // other way.
+    const std::vector<Point3DPack> outline = {{100, 50, 30}, {50, 50, 30}, {50, 100, 30},
+                                              {0, 100, 30},  {0, 0, 30},   {100, 0, 30}};
+    WorldPolygon* floor = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
+    floor->Initialize();
+    floor->Allocate(static_cast<int>(outline.size()));
+    for(size_t i = 0; i < outline.size(); i++)
+        floor->SetPoint(static_cast<int>(i), outline[i].mX, outline[i].mY, outline[i].mZ);
+    level->mWorld.mWorldPolygonList->AddElementAsTail("L", floor, WorldPolygon::DeleteThis);
+    level->BuildHeightLookups();
+    ASSERT_EQ(level->GetHeightLookupsTotal(), 1);
+    EXPECT_EQ(level->GetHeightLookup(0), floor);
+    EXPECT_NEAR(floor->normal.mZ, 1.0f, 1e-6f);
+    // The whole face's normal comes with its centre, the mean of its points.
+    EXPECT_NEAR(floor->center.mX, 50.0f, 1e-4f);
+    EXPECT_NEAR(floor->center.mY, 50.0f, 1e-4f);
+    EXPECT_NEAR(floor->center.mZ, 30.0f, 1e-4f);
+    EXPECT_EQ(level->GetHeightAtPoint(25, 75, 40.0f), 30.0f);
+}

@@ -523,7 +523,8 @@ void VisualLevel::Update()
 void VisualLevel::Render()
 {
     MapManager::xHasRenderedMenus = true;
-    if(!mWADFile || mNeedsPlacement) return;
+    // Without its interface images the level draws nothing of its view.
+    if(!mWADFile || mNeedsPlacement || !mImages.mResolved) return;
     SetUIConstants();
     WADFile::SetupFrustum();
     mWADFile->SetupCamera();

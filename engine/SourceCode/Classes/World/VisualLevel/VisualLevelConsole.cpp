@@ -29,7 +29,8 @@ constexpr int kShowConsoleImage = 11;
 
 void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossColor& color)
 {
-    if(!text || !mInterface.mResolved || !mInterface.rConsoleFont) return;
+    // Without the first-person interface images there is no console to keep lines for.
+    if(!text || !mImages.mResolved || !mInterface.mResolved || !mInterface.rConsoleFont) return;
 
     // Wrapped to the console's width (the story page spans the screen), at
     // the last blank before the character that crossed it, or inside a word

@@ -78,8 +78,7 @@ int VisualLevel::CountVisibleEntities()
     if(AmberLinkedList* containers = room->GetContainerList())
         for(void* c = containers->PushIterator(); c; c = containers->AutoIterate())
             if(!static_cast<WorldContainer*>(c)->IsSelfDestructing()) count++;
-    // Only so many can be shown.
-    return std::min(count, cEntitySlots);
+    return count;
 }
 
 std::vector<VisualEntitySlot> VisualLevel::AssembleNewEntityList(AmberLinkedList* actors,
@@ -297,7 +296,7 @@ int VisualLevel::RenderBitmapInWorld(int slot, float alpha, AmberBitmap* image)
 
 void VisualLevel::RenderActor(Actor* actor, int slot)
 {
-    if(!actor) return;
+    if(!actor || !mImages.mResolved) return;
     // Struck: the actor blinks while its popup begins.
     DamageAnimPack* popup = GetDamageHead();
     const bool struck = popup && popup->mActorID == actor->GetID();

@@ -316,17 +316,10 @@ void WADFile::BuildHeightLookups()
         element = mWorld.mWorldPolygonList->AutoIterate())
     {
         WorldPolygon* polygon = static_cast<WorldPolygon*>(element);
-        if(!polygon || polygon->pointsTotal < 3 || !polygon->points) continue;
-        // The face normal from the first three points (the polygon is planar).
-        const Point3DPack& a = polygon->points[0];
-        const Point3DPack& b = polygon->points[1];
-        const Point3DPack& c = polygon->points[2];
-        float ux = b.mX - a.mX, uy = b.mY - a.mY, uz = b.mZ - a.mZ;
-        float vx = c.mX - a.mX, vy = c.mY - a.mY, vz = c.mZ - a.mZ;
-        float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        float length = std::sqrt(nx * nx + ny * ny + nz * nz);
-        if(length > 0.0f) nx /= length, ny /= length, nz /= length;
-        polygon->normal.mX = nx, polygon->normal.mY = ny, polygon->normal.mZ = nz;
-        if(nz > 0.0f) mHeights.mHeightLookups[mHeights.mHeightLookupsTotal++] = polygon;
+        if(!polygon) continue;
+        // The whole outline's normal (and centre): a concave floor's first
+        // three points may turn against the face.
+        polygon->ComputeNormal();
+        if(polygon->normal.mZ > 0.0f) mHeights.mHeightLookups[mHeights.mHeightLookupsTotal++] = polygon;
     }
 }
