@@ -38,7 +38,6 @@ engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuEquip.cpp|AdventureMenu
 engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuShop.cpp|AdventureMenu::UpdateShopMenu
 engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuSkills.cpp|AdventureMenu::RenderSkillsMode
 engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuStatus.cpp|AdventureMenu::RenderStatusMenu
-engine/SourceCode/Classes/GUI/Dialogue/VelvetchimeDialogueInvestigation.cpp|VelvetchimeDialogue::UpdateInvestigationMode
 engine/SourceCode/Classes/GUI/Dialogue/VelvetchimeDialogueTags.cpp|VelvetchimeDialogue::HandleBuiltInTag
 engine/SourceCode/Classes/GUI/Dialogue/WorldDialogueMarkup.cpp|WorldDialogue::HandleSpecial
 engine/SourceCode/Classes/Minigames/KPop/KPopDanceGame.cpp|KPopDanceGame::Update
