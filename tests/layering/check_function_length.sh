@@ -34,7 +34,6 @@ engine/SourceCode/Classes/Entities/TilemapActor/TilemapActorMovement.cpp|Tilemap
 engine/SourceCode/Classes/Entities/TilemapActor/TilemapActorRender.cpp|TilemapActor::Render
 engine/SourceCode/Classes/Events/ActorEvent.cpp|ActorEvent::Update
 engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuEquip.cpp|AdventureMenu::RenderEquipMenu
-engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuEquip.cpp|AdventureMenu::UpdateEquipMenu
 engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuShop.cpp|AdventureMenu::UpdateShopMenu
 engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuSkills.cpp|AdventureMenu::RenderSkillsMode
 engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuStatus.cpp|AdventureMenu::RenderStatusMenu
