@@ -35,7 +35,6 @@ engine/SourceCode/Classes/Entities/TilemapActor/TilemapActorRender.cpp|TilemapAc
 engine/SourceCode/Classes/Events/ActorEvent.cpp|ActorEvent::Update
 engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuEquip.cpp|AdventureMenu::RenderEquipMenu
 engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuShop.cpp|AdventureMenu::UpdateShopMenu
-engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuSkills.cpp|AdventureMenu::RenderSkillsMode
 engine/SourceCode/Classes/GUI/AdventureMenu/AdventureMenuStatus.cpp|AdventureMenu::RenderStatusMenu
 engine/SourceCode/Classes/GUI/Dialogue/VelvetchimeDialogueTags.cpp|VelvetchimeDialogue::HandleBuiltInTag
 engine/SourceCode/Classes/GUI/Dialogue/WorldDialogueMarkup.cpp|WorldDialogue::HandleSpecial
