@@ -50,7 +50,6 @@ engine/SourceCode/Classes/World/BlueSphereLevel/BlueSphereLevelRender.cpp|BlueSp
 engine/SourceCode/Classes/World/FlexMenu/FlexMenu.cpp|FlexMenu::Update
 engine/SourceCode/Classes/World/TextLevel/TypingCombat/TypingCombat.cpp|TypingCombat::Update
 engine/SourceCode/Classes/World/TextLevel/WordCombat/WordCombatRender.cpp|WordCombat::Render
-engine/SourceCode/Classes/World/TextLevel/WordCombat/WordCombatSentence.cpp|WordCombat::ComputeActionPower
 engine/SourceCode/Classes/World/TextLevel/WordCombat/WordCombatUpdate.cpp|WordCombat::Update
 engine/SourceCode/Classes/World/VisualLevel/VisualLevel.cpp|VisualLevel::AutoMoveTo
 engine/SourceCode/Classes/World/VisualLevel/VisualLevel.cpp|VisualLevel::Update
