@@ -431,6 +431,13 @@ protected:
     // both sides), and GetCorrectZ looking only at them.
     static std::vector<int> AlignedLines(const WadMap& map);
     float CorrectZAmong(WAD_FloorPoly* polygon, int vertex, bool floor, const std::vector<int>& aligned);
+    // RenderPrimitive's steps: the floor polygons (the plain ones waiting
+    // to be drawn face by face), each one's box and texel cover, then each wall.
+    void RenderPrimitiveFloors();
+    void FloorPolygonBox(const WAD_FloorPoly* polygon, float box[6]) const;
+    uint8_t FloorPolygonCover(const WAD_FloorPoly* polygon);
+    void DrawWaitingFlats(std::vector<WAD_FloorPoly*>& waiting);
+    void RenderPrimitiveWall(int w);
     // Frees what a record owns and gives it its starting values again.
     template <typename Record>
     static void Renew(Record& record)
