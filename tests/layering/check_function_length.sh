@@ -57,7 +57,6 @@ engine/SourceCode/Classes/World/VisualLevel/VisualLevelPanes.cpp|VisualLevel::Re
 engine/SourceCode/Classes/World/WADFile/AdvancedClasses/WorldPolygon.cpp|WorldLight::CastersNear
 engine/SourceCode/Classes/World/WADFile/WADFile.cpp|WADFile::ParseBlock
 engine/SourceCode/Classes/World/WADFile/WADFileCollision.cpp|WADFile::PrecacheWalls
-engine/SourceCode/Classes/World/WADFile/WADFileLightBuilder.cpp|WADFile::SubdividePolygons
 engine/SourceCode/Classes/World/WADFile/WADFileSight.cpp|WADFile::BuildSight
 engine/SourceCode/Classes/World/WADFile/WADFileSight.cpp|WADFile::BuildSightTree
 engine/SourceCode/Classes/World/WADFile/WADFileSight.cpp|WADFile::FindLeakingLeaves

@@ -25,6 +25,7 @@ class AmberLinkedList;
 class Skybox;
 class WorldLight;
 struct WorldPolygon;
+class WorldPolygonStore;
 
 class WADFile : public RootLevel
 {
@@ -438,6 +439,15 @@ protected:
     uint8_t FloorPolygonCover(const WAD_FloorPoly* polygon);
     void DrawWaitingFlats(std::vector<WAD_FloorPoly*>& waiting);
     void RenderPrimitiveWall(int w);
+    // SubdividePolygons' steps: each wall, then each floor polygon's flats
+    // and its 3D floors' flats and sides, appended to the world's list.
+    void AppendWorldPolygon(WorldPolygon* polygon);
+    void AddWallWorldPolygon(const WAD_WallPoly& wall, const std::vector<int>& aligned, WorldPolygonStore& store);
+    void AddFloorWorldPolygons(WAD_FloorPoly* floorPoly, const std::vector<int>& aligned, WorldPolygonStore& store);
+    void AddFlatWorldPolygon(WAD_FloorPoly* floorPoly, AmberBitmap* image, bool reverse, bool useFloorPanning,
+                             const float* fixedZ, const std::vector<int>& aligned, WorldPolygonStore& store);
+    void Add3DFloorSideWorldPolygons(WAD_FloorPoly* floorPoly, const UDMFSector& control, const UDMFLinedef& line,
+                                     WorldPolygonStore& store);
     // Frees what a record owns and gives it its starting values again.
     template <typename Record>
     static void Renew(Record& record)
