@@ -210,6 +210,18 @@ TEST_P(VirtualFileModes, StringLongerThanFileIsEmpty)
     EXPECT_TRUE(file.IsPastEnd());
 }
 
+// The checked read answers a whole text, and null for one cut by the end of
+// the file (its prefix, or its bytes).
+TEST_P(VirtualFileModes, CheckedStringIsNullWhereTheFileEnds)
+{
+    VirtualFile file(Make({2, 'o', 'k', 5, 'c', 'u'}).c_str(), GetParam());
+    char* whole = file.ReadLenStringChecked();
+    EXPECT_STREQ(whole, "ok");
+    free(whole);
+    EXPECT_EQ(file.ReadLenStringChecked(), nullptr);
+    EXPECT_EQ(file.ReadLenStringChecked(), nullptr) << "no prefix left";
+}
+
 TEST_P(VirtualFileModes, ZeroLengthMeans256OnlyWhenAsked)
 {
     std::vector<uint8_t> bytes(1 + 256, 'z');

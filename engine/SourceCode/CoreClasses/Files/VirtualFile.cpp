@@ -278,6 +278,14 @@ char* VirtualFile::ReadLenString()
     return text;
 }
 
+char* VirtualFile::ReadLenStringChecked()
+{
+    char* text = ReadLenString();
+    if(text && !mIsPastEnd) return text;
+    free(text);
+    return nullptr;
+}
+
 void VirtualFile::SkipLenString()
 {
     unsigned length = ReadPrefix();

@@ -61,6 +61,9 @@ public:
     float ReadFloat();
 
     char* ReadLenString();
+    // A length-prefixed text, or null (and nothing kept) when the read ran
+    // past the end of the file.
+    char* ReadLenStringChecked();
     void SkipLenString();
     void SetUseOneByteForStringLengths(bool oneByte) { mUseOneByteForStringLengths = oneByte; }
     void SetZeroLengthMeans256(bool flag) { mZeroLengthMeans256 = flag; }

@@ -99,15 +99,6 @@ void CopyCut(char* field, size_t width, const char* text)
     field[width - 1] = '\0';
 }
 
-// Reads a length-prefixed text; null (and nothing kept) past the end.
-char* ReadTextChecked(VirtualFile* file)
-{
-    char* text = file->ReadLenString();
-    if(text && !file->IsPastEnd()) return text;
-    free(text);
-    return nullptr;
-}
-
 bool IsDirectory(const std::string& path)
 {
     struct stat info;
@@ -212,9 +203,9 @@ LoadingPack* SaveManager::GetSaveInfo(const char* path)
     if(!path) return nullptr;
     VirtualFile file(path, true);
     if(!file.IsReady() || !ReadSaveVersion(&file, nullptr) || !CheckHeader(&file, "LOADINFO_")) return nullptr;
-    char* note = ReadTextChecked(&file);
-    char* line = note ? ReadTextChecked(&file) : nullptr;
-    char* stamp = line ? ReadTextChecked(&file) : nullptr;
+    char* note = file.ReadLenStringChecked();
+    char* line = note ? file.ReadLenStringChecked() : nullptr;
+    char* stamp = line ? file.ReadLenStringChecked() : nullptr;
     if(!stamp)
     {
         fprintf(stderr, "SaveManager::GetSaveInfo:  Error, %s has a truncated LOADINFO_ section.\n", path);
@@ -255,9 +246,9 @@ bool SaveManager::LoadFrom(const char* path)
     if(!ReadSaveVersion(&file, nullptr)) return refuse("is not a save file (no QUILv100 or QUILv101 header)");
 
     if(!CheckHeader(&file, "LOADINFO_")) return refuse("has no LOADINFO_ section");
-    char* note = ReadTextChecked(&file);
-    char* line = note ? ReadTextChecked(&file) : nullptr;
-    char* stamp = line ? ReadTextChecked(&file) : nullptr;
+    char* note = file.ReadLenStringChecked();
+    char* line = note ? file.ReadLenStringChecked() : nullptr;
+    char* stamp = line ? file.ReadLenStringChecked() : nullptr;
     bool whole = stamp != nullptr;
     if(note) SetSavegameName(note);
     free(note);
@@ -297,7 +288,7 @@ bool SaveManager::LoadFrom(const char* path)
     std::string mapName = cxDefaultMapName;
     if(fromSection)
     {
-        char* name = ReadTextChecked(&file);
+        char* name = file.ReadLenStringChecked();
         if(!name)
         {
             fprintf(stderr, "SaveManager::LoadFrom:  Error, %s has a truncated MAP_ section.\n", path);
@@ -353,7 +344,7 @@ bool SaveManager::RewriteSaveNote(const char* path, const char* note)
             fprintf(stderr, "SaveManager::RewriteSaveNote:  Error, %s is not an adventure save.\n", path);
             return false;
         }
-        char* oldNote = ReadTextChecked(&file);
+        char* oldNote = file.ReadLenStringChecked();
         if(!oldNote)
         {
             fprintf(stderr, "SaveManager::RewriteSaveNote:  Error, %s has a truncated LOADINFO_ section.\n", path);

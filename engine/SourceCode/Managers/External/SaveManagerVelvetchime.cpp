@@ -58,14 +58,6 @@ bool ReadVersion(VirtualFile* file)
     return true;
 }
 
-char* ReadChecked(VirtualFile* file)
-{
-    char* text = file->ReadLenString();
-    if(text && !file->IsPastEnd()) return text;
-    free(text);
-    return nullptr;
-}
-
 bool FileExists(const std::string& path)
 {
     FILE* file = fopen(path.c_str(), "rb");
@@ -181,9 +173,9 @@ bool SaveManager::LoadVelvetchimeFile(const char* path)
     if(!file.IsReady()) return refuse("could not be read");
     if(!ReadVersion(&file)) return refuse("is not a story save");
     if(!CheckHeader(&file, "LOADINFO_")) return refuse("has no LOADINFO_ section");
-    char* name = ReadChecked(&file);
-    char* script = name ? ReadChecked(&file) : nullptr;
-    char* argument = script ? ReadChecked(&file) : nullptr;
+    char* name = file.ReadLenStringChecked();
+    char* script = name ? file.ReadLenStringChecked() : nullptr;
+    char* argument = script ? file.ReadLenStringChecked() : nullptr;
     if(!argument)
     {
         fprintf(stderr, "SaveManager::LoadVelvetchimeFile:  Error, %s has a truncated LOADINFO_ section.\n", path);
@@ -335,7 +327,7 @@ bool SaveManager::LoadVelvetchimeGallery(const char* path)
     file.SetUseOneByteForStringLengths(false);
     for(uint32_t i = 0; i < count; i++)
     {
-        char* name = ReadChecked(&file);
+        char* name = file.ReadLenStringChecked();
         if(!name)
         {
             fprintf(stderr, "SaveManager::LoadVelvetchimeGallery:  Error, %s is truncated at name %u of %u.\n", path, i,

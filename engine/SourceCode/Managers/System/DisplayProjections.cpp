@@ -142,32 +142,31 @@ void DisplayManager::StdAttribPop() { glPopAttrib(); }
 
 namespace
 {
-void ReadMatrices(float* modelview, float* projection, int* viewport)
+using Transform = int (*)(float, float, float, const float*, const float*, const int*, float*);
+
+// A point taken through the current matrices and viewport one way or the
+// other, its y flipped between the window's rows and the canvas's.
+void TransformWithCurrentMatrices(Transform transform, float x, float y, float z, float* out)
 {
+    if(!out) return;
+    float modelview[16], projection[16];
+    int viewport[4];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
+    transform(x, y, z, modelview, projection, viewport, out);
+    out[1] = cxCanvasHeight - out[1];
 }
 }
 
 void DisplayManager::Project(float x, float y, float z, float* out)
 {
-    if(!out) return;
-    float modelview[16], projection[16];
-    int viewport[4];
-    ReadMatrices(modelview, projection, viewport);
-    glhProjectf(x, y, z, modelview, projection, viewport, out);
-    out[1] = cxCanvasHeight - out[1];
+    TransformWithCurrentMatrices(glhProjectf, x, y, z, out);
 }
 
 void DisplayManager::Unproject(float x, float y, float z, float* out)
 {
-    if(!out) return;
-    float modelview[16], projection[16];
-    int viewport[4];
-    ReadMatrices(modelview, projection, viewport);
-    glhUnProjectf(x, y, z, modelview, projection, viewport, out);
-    out[1] = cxCanvasHeight - out[1];
+    TransformWithCurrentMatrices(glhUnProjectf, x, y, z, out);
 }
 
 // ---- Matrix helpers (column-major) ----------------------------------------------------------

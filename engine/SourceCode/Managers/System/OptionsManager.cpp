@@ -429,6 +429,14 @@ OptionPack* OptionsManager::FindTyped(const char* name, int type)
     return nullptr;
 }
 
+OptionPack* OptionsManager::FindNumber(const char* name, int type)
+{
+    if(OptionPack* pack = FindTyped(name, type)) return pack;
+    OptionPack* pack = GetOption(name);
+    const int other = type == OPTION_TYPE_INT ? OPTION_TYPE_FLOAT : OPTION_TYPE_INT;
+    return pack && pack->mType == other ? pack : nullptr;
+}
+
 bool OptionsManager::GetOptionB(const char* name)
 {
     OptionPack* pack = FindTyped(name, OPTION_TYPE_BOOL);
@@ -437,18 +445,16 @@ bool OptionsManager::GetOptionB(const char* name)
 
 int OptionsManager::GetOptionI(const char* name)
 {
-    if(OptionPack* pack = FindTyped(name, OPTION_TYPE_INT)) return IntOf(pack);
-    OptionPack* pack = GetOption(name);
-    if(pack && pack->mType == OPTION_TYPE_FLOAT) return TruncateToInt(FloatOf(pack));
-    return cxMissingInt;
+    OptionPack* pack = FindNumber(name, OPTION_TYPE_INT);
+    if(!pack) return cxMissingInt;
+    return pack->mType == OPTION_TYPE_INT ? IntOf(pack) : TruncateToInt(FloatOf(pack));
 }
 
 float OptionsManager::GetOptionF(const char* name)
 {
-    if(OptionPack* pack = FindTyped(name, OPTION_TYPE_FLOAT)) return FloatOf(pack);
-    OptionPack* pack = GetOption(name);
-    if(pack && pack->mType == OPTION_TYPE_INT) return static_cast<float>(IntOf(pack));
-    return cxMissingFloat;
+    OptionPack* pack = FindNumber(name, OPTION_TYPE_FLOAT);
+    if(!pack) return cxMissingFloat;
+    return pack->mType == OPTION_TYPE_FLOAT ? FloatOf(pack) : static_cast<float>(IntOf(pack));
 }
 
 const char* OptionsManager::GetOptionS(const char* name)
@@ -467,33 +473,19 @@ void OptionsManager::SetOptionB(const char* name, bool value)
 
 void OptionsManager::SetOptionI(const char* name, int value)
 {
-    OptionPack* pack = FindTyped(name, OPTION_TYPE_INT);
-    if(pack)
-    {
-        IntOf(pack) = value;
-    }
-    else
-    {
-        pack = GetOption(name);
-        if(!pack || pack->mType != OPTION_TYPE_FLOAT) return;
-        FloatOf(pack) = static_cast<float>(value);
-    }
+    OptionPack* pack = FindNumber(name, OPTION_TYPE_INT);
+    if(!pack) return;
+    if(pack->mType == OPTION_TYPE_INT) IntOf(pack) = value;
+    else FloatOf(pack) = static_cast<float>(value);
     pack->mChanged = 1;
 }
 
 void OptionsManager::SetOptionF(const char* name, float value)
 {
-    OptionPack* pack = FindTyped(name, OPTION_TYPE_FLOAT);
-    if(pack)
-    {
-        FloatOf(pack) = value;
-    }
-    else
-    {
-        pack = GetOption(name);
-        if(!pack || pack->mType != OPTION_TYPE_INT) return;
-        IntOf(pack) = TruncateToInt(value);
-    }
+    OptionPack* pack = FindNumber(name, OPTION_TYPE_FLOAT);
+    if(!pack) return;
+    if(pack->mType == OPTION_TYPE_FLOAT) FloatOf(pack) = value;
+    else IntOf(pack) = TruncateToInt(value);
     pack->mChanged = 1;
 }
 

@@ -97,6 +97,9 @@ public:
 
 private:
     OptionPack* FindTyped(const char* name, int type);
+    // The number option of that type, else (the error flag raised) of the
+    // other number type, whose value the caller converts; null for neither.
+    OptionPack* FindNumber(const char* name, int type);
     void RunConfigFile(const std::string& path);
     bool IsBrokenConfigPath(const std::string& path) const;
 

@@ -382,6 +382,13 @@ public:
     const AdvMenuAssetGroup& GetAssetGroup(int index) const { return mAssets[index]; }
 
 private:
+    // UpdateEquipMenu's steps: the cursor's keys, and Activate on a slot or
+    // on an entry of its item list (true when the gem sockets opened).
+    void MoveEquipCursor(AdvCombatEntity* member);
+    void OpenEquipItemList();
+    void CloseEquipItemList();
+    bool EquipChosenItem(AdvCombatEntity* member);
+
     // UpdateSkillsMode's steps: the timers, then the keys of the job list,
     // the ability list, the slot grid or the unlock question, with what
     // their keys do.

@@ -156,17 +156,52 @@ void AdventureMenu::UpdateEquipMenu()
     }
     if(e.mGemFade > 0) e.mGemFade--;
 
+    const int remembered = mScreenCursor;
+    MoveEquipCursor(member);
+    // A step to another member keeps the slot index; the slot list of the new
+    // member may be shorter.
+    member = Member(e.mCharacter);
+    if(!e.mChoosing && (e.mRebuildList || mScreenCursor != remembered))
+    {
+        e.mRebuildList = false;
+        BuildSlotList(e.mCharacter, member->GetNameOfEquipmentSlot(mScreenCursor));
+    }
+
+    if(Pressed("Activate"))
+    {
+        if(!e.mChoosing) OpenEquipItemList();
+        else if(EquipChosenItem(member)) return;
+    }
+    else if(Pressed("Cancel"))
+    {
+        if(e.mChoosing)
+        {
+            e.mChoosing = false;
+            mScreenCursor = e.mSavedSlot;
+        }
+        else
+        {
+            SetToMainMenu();
+        }
+        Sound("Menu|ChangeHighlight");
+        if(mMode != AM_MODE_EQUIP) return;
+    }
+
+    if(e.mRebuildList)
+    {
+        e.mRebuildList = false;
+        BuildSlotList(e.mCharacter, member->GetNameOfEquipmentSlot(mScreenCursor));
+    }
+}
+
+// Up and Down walk the slots (the item list for the slot is built again) or,
+// while choosing, the item list with its scroll; Left and Right step to
+// another member while not choosing.
+void AdventureMenu::MoveEquipCursor(AdvCombatEntity* member)
+{
+    AdvMenuEquipVars& e = mEquip;
     const int slots = member->GetEquipmentSlotsTotal();
     const int listSize = e.mItemList->GetListSize();
-    const int remembered = mScreenCursor;
-    auto slotName = [&]() { return member->GetNameOfEquipmentSlot(mScreenCursor); };
-    auto closeList = [&]() {
-        e.mChoosing = false;
-        mScreenCursor = e.mSavedSlot;
-        e.mRebuildList = true;
-        e.mItemList->ClearList();
-    };
-
     if(Pressed("Up"))
     {
         mScreenCursor = mScreenCursor - 1 < 0 ? 0 : mScreenCursor - 1;
@@ -207,91 +242,75 @@ void AdventureMenu::UpdateEquipMenu()
         }
         Sound("Menu|ChangeHighlight");
     }
-    // A step to another member keeps the slot index; the slot list of the new
-    // member may be shorter.
-    member = Member(e.mCharacter);
-    if(!e.mChoosing && (e.mRebuildList || mScreenCursor != remembered))
-    {
-        e.mRebuildList = false;
-        BuildSlotList(e.mCharacter, slotName());
-    }
+}
 
-    if(Pressed("Activate"))
+// Activate on a slot: its item list opens, cursor at the top, unless empty.
+void AdventureMenu::OpenEquipItemList()
+{
+    AdvMenuEquipVars& e = mEquip;
+    if(e.mItemList->GetListSize() < 1)
     {
-        if(!e.mChoosing)
-        {
-            if(e.mItemList->GetListSize() < 1)
-            {
-                Sound("Menu|ChangeHighlight");
-            }
-            else
-            {
-                e.mChoosing = true;
-                e.mSavedSlot = mScreenCursor;
-                mScreenCursor = 0;
-                Sound("Menu|Select");
-            }
-        }
-        else
-        {
-            AdventureItem* entry = ListEntry(e.mItemList, mScreenCursor);
-            AdventureInventory* inventory = AdventureInventory::Fetch();
-            const char* saved = member->GetNameOfEquipmentSlot(e.mSavedSlot);
-            if(!entry || !inventory || !saved)
-            {
-                closeList();
-            }
-            else if(entry == AdventureInventory::xrDummyGemsItem)
-            {
-                AdventureItem* worn = GetSocketItem();
-                if(worn && worn->GetGemSlots() > 0)
-                {
-                    Sound("Menu|ChangeHighlight");
-                    ActivateSocketMode();
-                    return;
-                }
-                Sound("Menu|Failed");
-                Sound("Menu|Select");
-                closeList();
-            }
-            else
-            {
-                AdventureItem* before = member->GetEquipmentBySlot(saved);
-                if(member->EquipItemToSlot(saved, entry)) inventory->LiberateItemP(entry);
-                // The item handed back (or the stack that took it) gives up
-                // its gems, each one a held item again. Nothing is handed
-                // back when the slot still holds what it held.
-                AdventureItem* returned = inventory->GetLastRegisteredItem();
-                if(before && member->GetEquipmentBySlot(saved) != before && returned)
-                {
-                    for(int socket = 0; socket < AdventureItem::cxMaxGemSlots; socket++)
-                        if(AdventureItem* gem = returned->RemoveGemFromSlot(socket)) inventory->RegisterItem(gem);
-                }
-                Sound("Menu|Select");
-                closeList();
-            }
-        }
-    }
-    else if(Pressed("Cancel"))
-    {
-        if(e.mChoosing)
-        {
-            e.mChoosing = false;
-            mScreenCursor = e.mSavedSlot;
-        }
-        else
-        {
-            SetToMainMenu();
-        }
         Sound("Menu|ChangeHighlight");
-        if(mMode != AM_MODE_EQUIP) return;
+        return;
     }
+    e.mChoosing = true;
+    e.mSavedSlot = mScreenCursor;
+    mScreenCursor = 0;
+    Sound("Menu|Select");
+}
 
-    if(e.mRebuildList)
+// The item list closes, the cursor back on the slot it was opened from.
+void AdventureMenu::CloseEquipItemList()
+{
+    AdvMenuEquipVars& e = mEquip;
+    e.mChoosing = false;
+    mScreenCursor = e.mSavedSlot;
+    e.mRebuildList = true;
+    e.mItemList->ClearList();
+}
+
+// Activate in the item list: the gems entry opens the sockets of the worn
+// item (true: the tick ends there), any other entry is equipped into the
+// slot; the list closes.
+bool AdventureMenu::EquipChosenItem(AdvCombatEntity* member)
+{
+    AdvMenuEquipVars& e = mEquip;
+    AdventureItem* entry = ListEntry(e.mItemList, mScreenCursor);
+    AdventureInventory* inventory = AdventureInventory::Fetch();
+    const char* saved = member->GetNameOfEquipmentSlot(e.mSavedSlot);
+    if(!entry || !inventory || !saved)
     {
-        e.mRebuildList = false;
-        BuildSlotList(e.mCharacter, slotName());
+        CloseEquipItemList();
+        return false;
     }
+    if(entry == AdventureInventory::xrDummyGemsItem)
+    {
+        AdventureItem* worn = GetSocketItem();
+        if(worn && worn->GetGemSlots() > 0)
+        {
+            Sound("Menu|ChangeHighlight");
+            ActivateSocketMode();
+            return true;
+        }
+        Sound("Menu|Failed");
+        Sound("Menu|Select");
+        CloseEquipItemList();
+        return false;
+    }
+    AdventureItem* before = member->GetEquipmentBySlot(saved);
+    if(member->EquipItemToSlot(saved, entry)) inventory->LiberateItemP(entry);
+    // The item handed back (or the stack that took it) gives up its gems,
+    // each one a held item again. Nothing is handed back when the slot still
+    // holds what it held.
+    AdventureItem* returned = inventory->GetLastRegisteredItem();
+    if(before && member->GetEquipmentBySlot(saved) != before && returned)
+    {
+        for(int socket = 0; socket < AdventureItem::cxMaxGemSlots; socket++)
+            if(AdventureItem* gem = returned->RemoveGemFromSlot(socket)) inventory->RegisterItem(gem);
+    }
+    Sound("Menu|Select");
+    CloseEquipItemList();
+    return false;
 }
 
 void AdventureMenu::RenderEquipMenu()

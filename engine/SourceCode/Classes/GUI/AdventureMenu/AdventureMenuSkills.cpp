@@ -489,30 +489,18 @@ void AdventureMenu::UnlockSkillsAbility(AdvCombatEntity* member, AdvCombatJob* j
 }
 
 // ---- Render ----------------------------------------------------------------------------------------
-void AdventureMenu::RenderSkillsMode()
+namespace
 {
-    AdvMenuSkillVars& s = mSkills;
-    if(!mAssetsReady || !s.mImages) return;
-    const float e =
-        EasingFunction::QuadraticInOut(static_cast<float>(s.mScreenTimer), static_cast<float>(cxSkillsScreenTicks));
-    if(e <= 0.0f) return;
-    AdvCombat* combat = AdvCombat::Fetch();
-    AdvCombatEntity* member = combat ? combat->GetActiveMemberI(s.mCharacter) : nullptr;
-    AdvCombatJob* job = member ? ElementAt<AdvCombatJob>(member->GetJobList(), s.mJobCursor) : nullptr;
-    if(!job)
-    {
-        if(mMode == AM_MODE_SKILLS) SetToMainMenu();
-        return;
-    }
-    const AdvMenuAssetGroup& g = *s.mImages;
+// The header, the panes and frames (lit where the cursor is, grey elsewhere)
+// and the titles.
+void RenderSkillsFrames(const AdvMenuSkillVars& s, const AdvMenuAssetGroup& g, float e)
+{
     auto pane = [&](int image, bool inFocus) {
         if(inFocus) QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, e);
         else QuillmossColor::cxGrey.SetAsMixerAlpha(e);
         draw::Image(g.Image(image));
         QuillmossColor::ClearMixer();
     };
-
-    // 1. Frames and panes.
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, e);
     draw::Image(g.Image(SK_HEADER));
     QuillmossColor::ClearMixer();
@@ -525,14 +513,14 @@ void AdventureMenu::RenderSkillsMode()
     draw::Image(g.Image(SK_RINGBACK));
     draw::Image(g.Image(SK_DESCRIPTIONWINDOW));
 
-    // 2. Titles.
-    AmberFont* jobFont = g.Font(SK_FONT_JOB);
-    AmberFont* skillFont = g.Font(SK_FONT_SKILL);
     draw::Text(g.Font(SK_FONT_HEADER), 683.0f, 40.0f, 0x18, "Skills");
-    draw::Text(jobFont, 17.0f, 95.0f, 0, "Jobs");
+    draw::Text(g.Font(SK_FONT_JOB), 17.0f, 95.0f, 0, "Jobs");
     if(!slots) draw::Line(s.mCheckText.get(), g.Font(SK_FONT_DESC), 15.0f, 50.0f, 0);
+}
 
-    // 3. Portrait.
+// The member's portrait inside its mask, its ring and its name banner.
+void RenderSkillsPortrait(const AdvMenuAssetGroup& g, AdvCombatEntity* member)
+{
     if(AmberBitmap* portrait = member->GetCombatPortrait())
     {
         DisplayManager::ActivateMaskRender(30);
@@ -546,15 +534,12 @@ void AdventureMenu::RenderSkillsMode()
     draw::Image(g.Image(SK_RING));
     draw::Image(g.Image(SK_NAMEBANNER));
     draw::Text(g.Font(SK_FONT_CHARACTER), 129.0f, 666.0f, 0x18, member->GetDisplayName());
+}
 
-    // 4. The slot grid.
-    AdvCombatAbility* described = nullptr;
-    for(int c = 0; c < AdvMenuSkillVars::cxColumns; c++)
-        for(int r = 0; r < AdvMenuSkillVars::cxRows; r++)
-            DrawAbilityIcon(member->GetAbilityBySlot(c, r), AdvMenuSkillVars::SlotX(c), AdvMenuSkillVars::SlotY(r));
-    if(s.mMode == AM_SKILLS_SLOT_BROWSE) described = member->GetAbilityBySlot(s.mSlotColumn, s.mSlotRow);
-
-    // 5. Jobs.
+// The rows of the job list shown, the active job marked, with its scrollbar.
+void RenderSkillsJobs(const AdvMenuSkillVars& s, const AdvMenuAssetGroup& g, AdvCombatEntity* member)
+{
+    AmberFont* jobFont = g.Font(SK_FONT_JOB);
     AmberLinkedList* jobs = member->GetJobList();
     const int jobCount = CountOf(jobs);
     const float jobRow = FontHeight(jobFont) + 4.0f;
@@ -573,8 +558,15 @@ void AdventureMenu::RenderSkillsMode()
         RenderScrollbarFront(303.0f, 120.0f, 436.0f, s.mFirstJobShown, s.mFirstJobShown + AdvMenuSkillVars::cxRowsShown,
                              jobCount, 6.0f, g.Image(SK_SCROLLBARFRONT));
     }
+}
 
-    // 6. Abilities of the highlighted job.
+// The highlighted job's abilities: the title, the rows shown (icon, equipped
+// mark, name, and the cost or the unlocked mark) and the scrollbar.
+void RenderSkillsAbilities(const AdvMenuSkillVars& s, const AdvMenuAssetGroup& g, AdvCombatEntity* member,
+                           AdvCombatJob* job)
+{
+    AmberFont* jobFont = g.Font(SK_FONT_JOB);
+    AmberFont* skillFont = g.Font(SK_FONT_SKILL);
     char title[160];
     snprintf(title, sizeof(title), "Abilities for %s", CutToCharacters(job->GetDisplayName(), 120).c_str());
     draw::Text(jobFont, 357.0f, 95.0f, 0, title);
@@ -600,8 +592,6 @@ void AdventureMenu::RenderSkillsMode()
         if(!shown->IsUnlocked()) draw::Number(skillFont, 740.0f, y, 0x20, "%i", shown->GetJPCost());
         else draw::Image(g.Image(SK_CLASSMASTER), 725.0f, y - 1.0f);
     }
-    AdvCombatAbility* atCursor = ElementAt<AdvCombatAbility>(abilities, s.mAbilityCursor);
-    if(s.mMode == AM_SKILLS_ABILITIES) described = atCursor;
     if(abilityCount > AdvMenuSkillVars::cxRowsShown)
     {
         draw::Image(g.Image(SK_SCROLLBARSKILLS));
@@ -609,8 +599,59 @@ void AdventureMenu::RenderSkillsMode()
                              s.mFirstAbilityShown + AdvMenuSkillVars::cxRowsShown, abilityCount, 6.0f,
                              g.Image(SK_SCROLLBARFRONT));
     }
+}
 
-    // 7. Highlights.
+// The unlock question over a dim: the cost, the ability's icon and name, and
+// the accept and cancel keys.
+void RenderSkillsUnlock(const AdvMenuSkillVars& s, const AdvMenuAssetGroup& g, AdvCombatAbility* atCursor)
+{
+    AmberBitmap::DrawFullBlack(0.75f);
+    AmberFont* small = g.Font(SK_FONT_CONFIRM_SMALL);
+    draw::Number(g.Font(SK_FONT_CONFIRM_BIG), 683.0f, 307.2f, 0x18, "Unlock this ability for %i JP?",
+                 atCursor ? atCursor->GetJPCost() : 0);
+    if(atCursor)
+    {
+        const float w = draw::TextWidth(small, atCursor->GetDisplayName());
+        DrawAbilityIcon(atCursor, 683.0f - w / 2.0f - 50.0f, 357.2f);
+        draw::Text(small, 683.0f - w / 2.0f + 5.0f, 363.2f, 0, atCursor->GetDisplayName());
+    }
+    draw::Line(s.mAcceptText.get(), small, 546.4f, 460.8f, 0x18);
+    draw::Line(s.mCancelText.get(), small, 819.6f, 460.8f, 0x18);
+}
+} // namespace
+
+void AdventureMenu::RenderSkillsMode()
+{
+    AdvMenuSkillVars& s = mSkills;
+    if(!mAssetsReady || !s.mImages) return;
+    const float e =
+        EasingFunction::QuadraticInOut(static_cast<float>(s.mScreenTimer), static_cast<float>(cxSkillsScreenTicks));
+    if(e <= 0.0f) return;
+    AdvCombat* combat = AdvCombat::Fetch();
+    AdvCombatEntity* member = combat ? combat->GetActiveMemberI(s.mCharacter) : nullptr;
+    AdvCombatJob* job = member ? ElementAt<AdvCombatJob>(member->GetJobList(), s.mJobCursor) : nullptr;
+    if(!job)
+    {
+        if(mMode == AM_MODE_SKILLS) SetToMainMenu();
+        return;
+    }
+    const AdvMenuAssetGroup& g = *s.mImages;
+    RenderSkillsFrames(s, g, e);
+    RenderSkillsPortrait(g, member);
+
+    // The slot grid; in the grid the ability under its cursor is described.
+    AdvCombatAbility* described = nullptr;
+    for(int c = 0; c < AdvMenuSkillVars::cxColumns; c++)
+        for(int r = 0; r < AdvMenuSkillVars::cxRows; r++)
+            DrawAbilityIcon(member->GetAbilityBySlot(c, r), AdvMenuSkillVars::SlotX(c), AdvMenuSkillVars::SlotY(r));
+    if(s.mMode == AM_SKILLS_SLOT_BROWSE) described = member->GetAbilityBySlot(s.mSlotColumn, s.mSlotRow);
+
+    RenderSkillsJobs(s, g, member);
+    RenderSkillsAbilities(s, g, member, job);
+    AdvCombatAbility* atCursor = ElementAt<AdvCombatAbility>(job->GetAbilityList(), s.mAbilityCursor);
+    if(s.mMode == AM_SKILLS_ABILITIES) described = atCursor;
+
+    // The highlights: the cursor's, and the held job's.
     const float hx = s.mHighlightPos.mXCurrent, hy = s.mHighlightPos.mYCurrent;
     RenderExpandableHighlight(hx, hy, hx + s.mHighlightSize.mXCurrent, hy + s.mHighlightSize.mYCurrent, 4.0f,
                               g.Image(SK_HIGHLIGHT));
@@ -618,28 +659,11 @@ void AdventureMenu::RenderSkillsMode()
         RenderExpandableHighlight(s.mJobHeldRect.mLft, s.mJobHeldRect.mTop, s.mJobHeldRect.mRgt, s.mJobHeldRect.mBot,
                                   4.0f, g.Image(SK_HIGHLIGHT));
 
-    // 8. The described ability.
     if(described)
     {
         draw::Text(g.Font(SK_FONT_DESC_HEADER), 985.0f, 527.0f, 0x18, described->GetDisplayName());
         for(int i = 0; i < described->GetDescriptionLinesTotal(); i++)
             draw::Line(described->GetDescriptionLine(i), g.Font(SK_FONT_DESC), 839.0f, 557.0f + 20.0f * i, 0);
     }
-
-    // 9. The unlock question.
-    if(s.mMode == AM_SKILLS_UNLOCK)
-    {
-        AmberBitmap::DrawFullBlack(0.75f);
-        AmberFont* small = g.Font(SK_FONT_CONFIRM_SMALL);
-        draw::Number(g.Font(SK_FONT_CONFIRM_BIG), 683.0f, 307.2f, 0x18, "Unlock this ability for %i JP?",
-                     atCursor ? atCursor->GetJPCost() : 0);
-        if(atCursor)
-        {
-            const float w = draw::TextWidth(small, atCursor->GetDisplayName());
-            DrawAbilityIcon(atCursor, 683.0f - w / 2.0f - 50.0f, 357.2f);
-            draw::Text(small, 683.0f - w / 2.0f + 5.0f, 363.2f, 0, atCursor->GetDisplayName());
-        }
-        draw::Line(s.mAcceptText.get(), small, 546.4f, 460.8f, 0x18);
-        draw::Line(s.mCancelText.get(), small, 819.6f, 460.8f, 0x18);
-    }
+    if(s.mMode == AM_SKILLS_UNLOCK) RenderSkillsUnlock(s, g, atCursor);
 }

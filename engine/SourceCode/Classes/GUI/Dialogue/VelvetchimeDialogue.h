@@ -272,6 +272,15 @@ private:
     void RenderInvestigation() { RenderInvestigationMode(); }
     void ConstructInvestigationImages();
     void RunInvestigationScript(const char* script, const char* argument);
+    void AdvanceInvestigationFades();
+    void HoverTalkingBar(float x, float y);
+    void SlideBarAndPanScene(float x, float y);
+    void ClickInvestigation(float x, float y);
+    bool ClickStripButton(float x, float y);
+    bool ClickRoster();
+    bool ClickChosenCharacter(float x, float y);
+    bool ClickSceneSpot(float x, float y);
+    void ClickDiscoveredObject(float x, float y);
     VelvetchimeDialogueCharacter* TalkableAt(int index);
     void RenderInvestigationBar();
     void RenderInvestigationRoster();

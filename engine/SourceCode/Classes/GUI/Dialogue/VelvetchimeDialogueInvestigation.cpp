@@ -271,6 +271,20 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
     float x = 0.0f, y = 0.0f, wheel = 0.0f;
     controls->GetMouseCoordsF(x, y, wheel);
 
+    AdvanceInvestigationFades();
+    for(auto* c = static_cast<VelvetchimeDialogueCharacter*>(mTalkableCharacters->PushIterator()); c;
+        c = static_cast<VelvetchimeDialogueCharacter*>(mTalkableCharacters->AutoIterate()))
+        c->Update(true);
+    if(mIsTalking) HoverTalkingBar(x, y);
+    else SlideBarAndPanScene(x, y);
+
+    if(controls->IsFirstPress("MouseLft")) ClickInvestigation(x, y);
+}
+
+// The talking view's and the roster choice's fades, one step a tick; the
+// chosen character is let go once the roster has faded back in.
+void VelvetchimeDialogue::AdvanceInvestigationFades()
+{
     if(mIsTalking && mTalkFadeTimer < 15) mTalkFadeTimer++;
     if(!mIsTalking && mTalkFadeTimer > 0) mTalkFadeTimer--;
     if(mChosenRosterSlot == -1)
@@ -279,64 +293,83 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
         else rSelectedCharacter = nullptr;
     }
     else if(mChoiceFadeTimer > 0) mChoiceFadeTimer--;
+}
 
-    for(auto* c = static_cast<VelvetchimeDialogueCharacter*>(mTalkableCharacters->PushIterator()); c;
-        c = static_cast<VelvetchimeDialogueCharacter*>(mTalkableCharacters->AutoIterate()))
-        c->Update(true);
-
+// Talking: the bar slides in, and with nobody chosen the roster slot (or
+// scroll button, -2 and -3) under the pointer is the hovered one.
+void VelvetchimeDialogue::HoverTalkingBar(float x, float y)
+{
+    if(mBarSlideTimer < 25) mBarSlideTimer++;
+    if(mChosenRosterSlot != -1) return;
     const int talkable = mTalkableCharacters->GetListSize();
-    if(mIsTalking)
+    mHoveredRosterSlot = -1;
+    const int answers[5] = {talkable == 1 ? -1 : 0, talkable == 1 ? 0 : 1, 2, -2, -3};
+    for(int i = 0; i < 5; i++)
+        if(mTalkRects[i].IsPointWithin(x, y))
+        {
+            mHoveredRosterSlot = answers[i];
+            break;
+        }
+}
+
+// Investigating: the bar slides in while the pointer is over it, and the
+// scene pans, faster as it goes on, while the pointer is at its side edges.
+void VelvetchimeDialogue::SlideBarAndPanScene(float x, float y)
+{
+    if(y >= 624.0f)
     {
         if(mBarSlideTimer < 25) mBarSlideTimer++;
-        if(mChosenRosterSlot == -1)
-        {
-            mHoveredRosterSlot = -1;
-            const int answers[5] = {talkable == 1 ? -1 : 0, talkable == 1 ? 0 : 1, 2, -2, -3};
-            for(int i = 0; i < 5; i++)
-                if(mTalkRects[i].IsPointWithin(x, y))
-                {
-                    mHoveredRosterSlot = answers[i];
-                    break;
-                }
-        }
     }
-    else
+    else if(mBarSlideTimer > 0) mBarSlideTimer--;
+    if(y >= 128.0f && y < 624.0f && (x < 64.0f || x >= 1302.0f))
     {
-        if(y >= 624.0f)
-        {
-            if(mBarSlideTimer < 25) mBarSlideTimer++;
-        }
-        else if(mBarSlideTimer > 0) mBarSlideTimer--;
-        if(y >= 128.0f && y < 624.0f && (x < 64.0f || x >= 1302.0f))
-        {
-            if(mEdgeScrollTimer < 15) mEdgeScrollTimer++;
-            const float step = 10.0f * EasingFunction::QuadraticIn(static_cast<float>(mEdgeScrollTimer), 15.0f);
-            VelvetchimeLevel* level = VelvetchimeLevel::Fetch();
-            level->SetBackgroundOffset(level->GetBackgroundOffset() + (x < 64.0f ? step : -step));
-        }
-        else mEdgeScrollTimer = 0;
+        if(mEdgeScrollTimer < 15) mEdgeScrollTimer++;
+        const float step = 10.0f * EasingFunction::QuadraticIn(static_cast<float>(mEdgeScrollTimer), 15.0f);
+        VelvetchimeLevel* level = VelvetchimeLevel::Fetch();
+        level->SetBackgroundOffset(level->GetBackgroundOffset() + (x < 64.0f ? step : -step));
     }
+    else mEdgeScrollTimer = 0;
+}
 
-    if(!controls->IsFirstPress("MouseLft")) return;
+// A click: the strip's buttons first, then the talking view's roster or its
+// chosen character, then the scene's spots, then the discovered objects.
+void VelvetchimeDialogue::ClickInvestigation(float x, float y)
+{
+    if(ClickStripButton(x, y)) return;
+    if(mIsTalking && mChosenRosterSlot == -1)
+    {
+        if(ClickRoster()) return;
+    }
+    else if(mIsTalking)
+    {
+        if(ClickChosenCharacter(x, y)) return;
+    }
+    if(!mIsTalking && ClickSceneSpot(x, y)) return;
+    ClickDiscoveredObject(x, y);
+}
+
+// The strip's talk, go-home and two scroll buttons; true when one was hit.
+bool VelvetchimeDialogue::ClickStripButton(float x, float y)
+{
     const int discovered = mDiscoveredObjects->GetListSize();
     if(mStripRects[0].IsPointWithin(x, y))
     {
         if(mIsTalking) DeactivateTalkingMode();
         else ActivateTalkingMode();
         Select();
-        return;
+        return true;
     }
     if(mStripRects[1].IsPointWithin(x, y))
     {
         Select();
         RunInvestigationScript(mGoHomeScript, mGoHomeArgument);
-        return;
+        return true;
     }
     if(mStripRects[2].IsPointWithin(x, y))
     {
         Select();
         if(--mStripScroll < 0) mStripScroll = 0;
-        return;
+        return true;
     }
     if(mStripRects[3].IsPointWithin(x, y))
     {
@@ -344,67 +377,82 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
         mStripScroll++;
         if(mStripScroll > discovered - cxStripSlots) mStripScroll = discovered - cxStripSlots;
         if(mStripScroll < 0) mStripScroll = 0;
-        return;
+        return true;
     }
-    if(mIsTalking && mChosenRosterSlot == -1)
+    return false;
+}
+
+// The roster with nobody chosen: its scroll buttons, or the hovered
+// character becomes the chosen one; true when the hover named one of them.
+bool VelvetchimeDialogue::ClickRoster()
+{
+    const int talkable = mTalkableCharacters->GetListSize();
+    if(mHoveredRosterSlot == -2)
     {
-        if(mHoveredRosterSlot == -2)
+        if(mRosterScroll >= 1)
         {
-            if(mRosterScroll >= 1)
-            {
-                mRosterScroll--;
-                Select();
-            }
-            return;
-        }
-        if(mHoveredRosterSlot == -3)
-        {
-            if(mRosterScroll < talkable - 3)
-            {
-                mRosterScroll++;
-                Select();
-            }
-            return;
-        }
-        if(mHoveredRosterSlot >= 0)
-        {
+            mRosterScroll--;
             Select();
-            if(VelvetchimeDialogueCharacter* c = TalkableAt(mRosterScroll + mHoveredRosterSlot))
-            {
-                mChosenRosterSlot = mRosterScroll + mHoveredRosterSlot;
-                rSelectedCharacter = c;
-            }
-            return;
         }
+        return true;
     }
-    else if(mIsTalking)
+    if(mHoveredRosterSlot == -3)
     {
-        if(mTalkRects[5].IsPointWithin(x, y))
+        if(mRosterScroll < talkable - 3)
         {
+            mRosterScroll++;
             Select();
-            mChosenRosterSlot = -1;
-            return;
         }
-        if(mTalkRects[6].IsPointWithin(x, y))
-        {
-            Select();
-            if(VelvetchimeDialogueCharacter* c = TalkableAt(mChosenRosterSlot))
-                RunInvestigationScript(c->GetDialoguePath(), "Chat");
-            return;
-        }
+        return true;
     }
-    if(!mIsTalking)
+    if(mHoveredRosterSlot < 0) return false;
+    Select();
+    if(VelvetchimeDialogueCharacter* c = TalkableAt(mRosterScroll + mHoveredRosterSlot))
     {
-        const float sceneX = x - VelvetchimeLevel::Fetch()->GetBackgroundOffset() * 0.5f;
-        for(int i = 0; i < mInvestigationObjects->GetListSize(); i++)
-        {
-            auto* object = static_cast<InvestigationObject*>(mInvestigationObjects->GetElementBySlot(i));
-            if(!object->mHitbox.IsPointWithin(sceneX, y)) continue;
-            Select();
-            RunInvestigationScript(object->mScriptPath, object->mScriptArgument);
-            return;
-        }
+        mChosenRosterSlot = mRosterScroll + mHoveredRosterSlot;
+        rSelectedCharacter = c;
     }
+    return true;
+}
+
+// A character chosen: back to the roster, or chat with them.
+bool VelvetchimeDialogue::ClickChosenCharacter(float x, float y)
+{
+    if(mTalkRects[5].IsPointWithin(x, y))
+    {
+        Select();
+        mChosenRosterSlot = -1;
+        return true;
+    }
+    if(mTalkRects[6].IsPointWithin(x, y))
+    {
+        Select();
+        if(VelvetchimeDialogueCharacter* c = TalkableAt(mChosenRosterSlot))
+            RunInvestigationScript(c->GetDialoguePath(), "Chat");
+        return true;
+    }
+    return false;
+}
+
+// The examinable spot under the pointer in the panned scene runs its script.
+bool VelvetchimeDialogue::ClickSceneSpot(float x, float y)
+{
+    const float sceneX = x - VelvetchimeLevel::Fetch()->GetBackgroundOffset() * 0.5f;
+    for(int i = 0; i < mInvestigationObjects->GetListSize(); i++)
+    {
+        auto* object = static_cast<InvestigationObject*>(mInvestigationObjects->GetElementBySlot(i));
+        if(!object->mHitbox.IsPointWithin(sceneX, y)) continue;
+        Select();
+        RunInvestigationScript(object->mScriptPath, object->mScriptArgument);
+        return true;
+    }
+    return false;
+}
+
+// The discovered object under the pointer in the strip: examined, or shown
+// to the chosen character while talking.
+void VelvetchimeDialogue::ClickDiscoveredObject(float x, float y)
+{
     for(int slot = 0; slot < cxStripSlots; slot++)
     {
         auto* object = static_cast<DiscoveredObject*>(mDiscoveredObjects->GetElementBySlot(mStripScroll + slot));

@@ -237,18 +237,46 @@ public:
     void RenderLights();
 
     // ---- Image layers and script fade -----------------------------------------------------------
-    void AllocateForegroundPacks(int count);
-    void SetForegroundImage(int slot, const char* path);
-    void SetForegroundOffsets(int slot, float x, float y, float px, float py);
-    void SetForegroundAutoscroll(int slot, float x, float y);
-    void SetForegroundAlpha(int slot, float alpha, int ticks);
-    void SetForegroundScaler(int slot, float scale);
-    void AllocateBackgroundPacks(int count);
-    void SetBackgroundImage(int slot, const char* path);
-    void SetBackgroundOffsets(int slot, float x, float y, float px, float py);
-    void SetBackgroundAutoscroll(int slot, float x, float y);
-    void SetBackgroundAlpha(int slot, float alpha, int ticks);
-    void SetBackgroundScaler(int slot, float scale);
+    // One call for each thing done to a layer of either side; each named
+    // call below (a foreground one, then its background twin) is one of them
+    // on its side.
+    OverlayPackage* GetLayerPack(ImageLayerSide side, int slot);
+    void AllocateLayerPacks(ImageLayerSide side, int count);
+    void SetLayerImage(ImageLayerSide side, int slot, const char* path);
+    void SetLayerOffsets(ImageLayerSide side, int slot, float x, float y, float px, float py);
+    void SetLayerAutoscroll(ImageLayerSide side, int slot, float x, float y);
+    void SetLayerAlpha(ImageLayerSide side, int slot, float alpha, int ticks);
+    void SetLayerScaler(ImageLayerSide side, int slot, float scale);
+    void AllocateForegroundPacks(int count) { AllocateLayerPacks(ImageLayerSide::Foreground, count); }
+    void AllocateBackgroundPacks(int count) { AllocateLayerPacks(ImageLayerSide::Background, count); }
+    void SetForegroundImage(int slot, const char* path) { SetLayerImage(ImageLayerSide::Foreground, slot, path); }
+    void SetBackgroundImage(int slot, const char* path) { SetLayerImage(ImageLayerSide::Background, slot, path); }
+    void SetForegroundOffsets(int slot, float x, float y, float px, float py)
+    {
+        SetLayerOffsets(ImageLayerSide::Foreground, slot, x, y, px, py);
+    }
+    void SetBackgroundOffsets(int slot, float x, float y, float px, float py)
+    {
+        SetLayerOffsets(ImageLayerSide::Background, slot, x, y, px, py);
+    }
+    void SetForegroundAutoscroll(int slot, float x, float y)
+    {
+        SetLayerAutoscroll(ImageLayerSide::Foreground, slot, x, y);
+    }
+    void SetBackgroundAutoscroll(int slot, float x, float y)
+    {
+        SetLayerAutoscroll(ImageLayerSide::Background, slot, x, y);
+    }
+    void SetForegroundAlpha(int slot, float alpha, int ticks)
+    {
+        SetLayerAlpha(ImageLayerSide::Foreground, slot, alpha, ticks);
+    }
+    void SetBackgroundAlpha(int slot, float alpha, int ticks)
+    {
+        SetLayerAlpha(ImageLayerSide::Background, slot, alpha, ticks);
+    }
+    void SetForegroundScaler(int slot, float scale) { SetLayerScaler(ImageLayerSide::Foreground, slot, scale); }
+    void SetBackgroundScaler(int slot, float scale) { SetLayerScaler(ImageLayerSide::Background, slot, scale); }
     void ActivateScriptFade(int ticks, const QuillmossColor& start, const QuillmossColor& end, int layer, bool hold);
     void UpdateScriptFade();
     void RenderScriptFade(int pass);
@@ -378,8 +406,8 @@ public:
     AmberBitmap* GetBackgroundImage() { return mImageLayers.rBackgroundImg; }
     int GetForegroundPacksTotal() const { return mImageLayers.mForegroundPacksTotal; }
     int GetBackgroundPacksTotal() const { return mImageLayers.mBackgroundPacksTotal; }
-    OverlayPackage* GetForegroundPack(int slot);
-    OverlayPackage* GetBackgroundPack(int slot);
+    OverlayPackage* GetForegroundPack(int slot) { return GetLayerPack(ImageLayerSide::Foreground, slot); }
+    OverlayPackage* GetBackgroundPack(int slot) { return GetLayerPack(ImageLayerSide::Background, slot); }
     void SetCameraScale(float scale) { mCameraScale = scale; }
     void SetStamina(float stamina) { mStamina.mCurrent = stamina; }
     void SetExhausted(bool flag) { mStamina.mIsExhausted = flag ? 1 : 0; }

@@ -14,73 +14,6 @@
 
 namespace
 {
-// Frees the old array and makes count layers with their defaults (none below 1).
-void AllocatePacks(OverlayPackage*& packs, int32_t& total, int count)
-{
-    total = 0;
-    free(packs);
-    packs = nullptr;
-    if(count < 1) return;
-    SetMemoryData(__FILE__, __LINE__);
-    packs = reinterpret_cast<OverlayPackage*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(OverlayPackage)));
-    if(!packs) return;
-    for(int i = 0; i < count; i++) packs[i].Initialize();
-    total = count;
-}
-
-OverlayPackage* Slot(OverlayPackage* packs, int total, int slot)
-{
-    if(!packs || slot < 0 || slot >= total) return nullptr;
-    return &packs[slot];
-}
-
-void SetImage(OverlayPackage* pack, const char* path)
-{
-    if(!pack) return;
-    DataLibrary* library = DataLibrary::Fetch();
-    pack->rImage = library && path ? library->GetBitmap(path) : nullptr;
-}
-
-void SetOffsets(OverlayPackage* pack, float x, float y, float px, float py)
-{
-    if(!pack) return;
-    pack->mOffsetX = x;
-    pack->mOffsetY = y;
-    pack->mScrollFactorX = px;
-    pack->mScrollFactorY = py;
-}
-
-void SetAutoscroll(OverlayPackage* pack, float x, float y)
-{
-    if(!pack) return;
-    pack->mAutoscrollX = x;
-    pack->mAutoscrollY = y;
-}
-
-void SetAlpha(OverlayPackage* pack, float alpha, int ticks)
-{
-    if(!pack) return;
-    if(alpha < 0.0f) alpha = 0.0f;
-    if(alpha > 1.0f) alpha = 1.0f;
-    if(alpha == pack->mAlphaCurrent) return;
-    if(ticks > 1)
-    {
-        pack->mAlphaTimer = 0;
-        pack->mAlphaTimerMax = ticks;
-        pack->mAlphaStart = pack->mAlphaCurrent;
-        pack->mAlphaEnd = alpha;
-        return;
-    }
-    pack->mAlphaTimer = 100;
-    pack->mAlphaTimerMax = 100;
-    pack->mAlphaCurrent = pack->mAlphaStart = pack->mAlphaEnd = alpha;
-}
-
-void SetScaler(OverlayPackage* pack, float scale)
-{
-    if(pack) pack->mScaler = scale;
-}
-
 QuillmossColor Between(const QuillmossColor& a, const QuillmossColor& b, int timer, int maximum)
 {
     const float f = maximum != 0 ? static_cast<float>(timer) / static_cast<float>(maximum) : 1.0f;
@@ -99,51 +32,79 @@ void CanvasQuad()
 } // namespace
 
 // ---- Image layers ----------------------------------------------------------------------------------
-OverlayPackage* AdventureLevel::GetForegroundPack(int slot)
+OverlayPackage* AdventureLevel::GetLayerPack(ImageLayerSide side, int slot)
 {
-    return Slot(mImageLayers.mForegroundPacks, mImageLayers.mForegroundPacksTotal, slot);
+    OverlayPackage* packs = mImageLayers.Packs(side);
+    if(!packs || slot < 0 || slot >= mImageLayers.PacksTotal(side)) return nullptr;
+    return &packs[slot];
 }
-void AdventureLevel::AllocateForegroundPacks(int count)
-{
-    AllocatePacks(mImageLayers.mForegroundPacks, mImageLayers.mForegroundPacksTotal, count);
-}
-void AdventureLevel::SetForegroundImage(int slot, const char* path) { SetImage(GetForegroundPack(slot), path); }
-void AdventureLevel::SetForegroundOffsets(int slot, float x, float y, float px, float py)
-{
-    SetOffsets(GetForegroundPack(slot), x, y, px, py);
-}
-void AdventureLevel::SetForegroundAutoscroll(int slot, float x, float y)
-{
-    SetAutoscroll(GetForegroundPack(slot), x, y);
-}
-void AdventureLevel::SetForegroundAlpha(int slot, float alpha, int ticks)
-{
-    SetAlpha(GetForegroundPack(slot), alpha, ticks);
-}
-void AdventureLevel::SetForegroundScaler(int slot, float scale) { SetScaler(GetForegroundPack(slot), scale); }
 
-OverlayPackage* AdventureLevel::GetBackgroundPack(int slot)
+// Frees the old array and makes count layers with their defaults (none below 1).
+void AdventureLevel::AllocateLayerPacks(ImageLayerSide side, int count)
 {
-    return Slot(mImageLayers.mBackgroundPacks, mImageLayers.mBackgroundPacksTotal, slot);
+    OverlayPackage*& packs = mImageLayers.Packs(side);
+    int32_t& total = mImageLayers.PacksTotal(side);
+    total = 0;
+    free(packs);
+    packs = nullptr;
+    if(count < 1) return;
+    SetMemoryData(__FILE__, __LINE__);
+    packs = reinterpret_cast<OverlayPackage*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(OverlayPackage)));
+    if(!packs) return;
+    for(int i = 0; i < count; i++) packs[i].Initialize();
+    total = count;
 }
-void AdventureLevel::AllocateBackgroundPacks(int count)
+
+void AdventureLevel::SetLayerImage(ImageLayerSide side, int slot, const char* path)
 {
-    AllocatePacks(mImageLayers.mBackgroundPacks, mImageLayers.mBackgroundPacksTotal, count);
+    OverlayPackage* pack = GetLayerPack(side, slot);
+    if(!pack) return;
+    DataLibrary* library = DataLibrary::Fetch();
+    pack->rImage = library && path ? library->GetBitmap(path) : nullptr;
 }
-void AdventureLevel::SetBackgroundImage(int slot, const char* path) { SetImage(GetBackgroundPack(slot), path); }
-void AdventureLevel::SetBackgroundOffsets(int slot, float x, float y, float px, float py)
+
+void AdventureLevel::SetLayerOffsets(ImageLayerSide side, int slot, float x, float y, float px, float py)
 {
-    SetOffsets(GetBackgroundPack(slot), x, y, px, py);
+    OverlayPackage* pack = GetLayerPack(side, slot);
+    if(!pack) return;
+    pack->mOffsetX = x;
+    pack->mOffsetY = y;
+    pack->mScrollFactorX = px;
+    pack->mScrollFactorY = py;
 }
-void AdventureLevel::SetBackgroundAutoscroll(int slot, float x, float y)
+
+void AdventureLevel::SetLayerAutoscroll(ImageLayerSide side, int slot, float x, float y)
 {
-    SetAutoscroll(GetBackgroundPack(slot), x, y);
+    OverlayPackage* pack = GetLayerPack(side, slot);
+    if(!pack) return;
+    pack->mAutoscrollX = x;
+    pack->mAutoscrollY = y;
 }
-void AdventureLevel::SetBackgroundAlpha(int slot, float alpha, int ticks)
+
+void AdventureLevel::SetLayerAlpha(ImageLayerSide side, int slot, float alpha, int ticks)
 {
-    SetAlpha(GetBackgroundPack(slot), alpha, ticks);
+    OverlayPackage* pack = GetLayerPack(side, slot);
+    if(!pack) return;
+    if(alpha < 0.0f) alpha = 0.0f;
+    if(alpha > 1.0f) alpha = 1.0f;
+    if(alpha == pack->mAlphaCurrent) return;
+    if(ticks > 1)
+    {
+        pack->mAlphaTimer = 0;
+        pack->mAlphaTimerMax = ticks;
+        pack->mAlphaStart = pack->mAlphaCurrent;
+        pack->mAlphaEnd = alpha;
+        return;
+    }
+    pack->mAlphaTimer = 100;
+    pack->mAlphaTimerMax = 100;
+    pack->mAlphaCurrent = pack->mAlphaStart = pack->mAlphaEnd = alpha;
 }
-void AdventureLevel::SetBackgroundScaler(int slot, float scale) { SetScaler(GetBackgroundPack(slot), scale); }
+
+void AdventureLevel::SetLayerScaler(ImageLayerSide side, int slot, float scale)
+{
+    if(OverlayPackage* pack = GetLayerPack(side, slot)) pack->mScaler = scale;
+}
 
 // ---- Script fade -----------------------------------------------------------------------------------
 void AdventureLevel::ActivateScriptFade(int ticks, const QuillmossColor& start, const QuillmossColor& end, int layer,

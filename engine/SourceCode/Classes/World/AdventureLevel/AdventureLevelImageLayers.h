@@ -11,6 +11,13 @@
 
 class AmberBitmap;
 
+// The two arrays of tiling image layers: behind the world and in front of it.
+enum class ImageLayerSide
+{
+    Background,
+    Foreground,
+};
+
 struct AdventureLevelImageLayers
 {
     // Borrowed from the data library.
@@ -25,6 +32,15 @@ struct AdventureLevelImageLayers
     OverlayPackage* mBackgroundPacks = nullptr;
     int32_t mForegroundPacksTotal = 0;
     OverlayPackage* mForegroundPacks = nullptr;
+
+    OverlayPackage*& Packs(ImageLayerSide side)
+    {
+        return side == ImageLayerSide::Foreground ? mForegroundPacks : mBackgroundPacks;
+    }
+    int32_t& PacksTotal(ImageLayerSide side)
+    {
+        return side == ImageLayerSide::Foreground ? mForegroundPacksTotal : mBackgroundPacksTotal;
+    }
 };
 
 struct AdventureLevelScriptFade

@@ -25,6 +25,7 @@ class AmberLinkedList;
 class Skybox;
 class WorldLight;
 struct WorldPolygon;
+class WorldPolygonStore;
 
 class WADFile : public RootLevel
 {
@@ -431,6 +432,22 @@ protected:
     // both sides), and GetCorrectZ looking only at them.
     static std::vector<int> AlignedLines(const WadMap& map);
     float CorrectZAmong(WAD_FloorPoly* polygon, int vertex, bool floor, const std::vector<int>& aligned);
+    // RenderPrimitive's steps: the floor polygons (the plain ones waiting
+    // to be drawn face by face), each one's box and texel cover, then each wall.
+    void RenderPrimitiveFloors();
+    void FloorPolygonBox(const WAD_FloorPoly* polygon, float box[6]) const;
+    uint8_t FloorPolygonCover(const WAD_FloorPoly* polygon);
+    void DrawWaitingFlats(std::vector<WAD_FloorPoly*>& waiting);
+    void RenderPrimitiveWall(int w);
+    // SubdividePolygons' steps: each wall, then each floor polygon's flats
+    // and its 3D floors' flats and sides, appended to the world's list.
+    void AppendWorldPolygon(WorldPolygon* polygon);
+    void AddWallWorldPolygon(const WAD_WallPoly& wall, const std::vector<int>& aligned, WorldPolygonStore& store);
+    void AddFloorWorldPolygons(WAD_FloorPoly* floorPoly, const std::vector<int>& aligned, WorldPolygonStore& store);
+    void AddFlatWorldPolygon(WAD_FloorPoly* floorPoly, AmberBitmap* image, bool reverse, bool useFloorPanning,
+                             const float* fixedZ, const std::vector<int>& aligned, WorldPolygonStore& store);
+    void Add3DFloorSideWorldPolygons(WAD_FloorPoly* floorPoly, const UDMFSector& control, const UDMFLinedef& line,
+                                     WorldPolygonStore& store);
     // Frees what a record owns and gives it its starting values again.
     template <typename Record>
     static void Renew(Record& record)

@@ -113,8 +113,13 @@ struct Mesher
     // mesh drops them).
     bool onlyFlatted;
     // Whether the step by step trace is shown (read once: the mesh's loops
-    // are too hot to format lines nobody sees).
+    // are too hot to format lines nobody sees), and a line of it.
     bool trace;
+    template <typename... Values>
+    void Trace(const char* format, Values... values) const
+    {
+        Trace(format, values...);
+    }
     // Each linedef's ends and box, read once; only lines that split have them.
     struct MeshLine
     {
@@ -421,7 +426,7 @@ void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>
         return;
     }
     SplitAlong(box, counted[0]);
-    if(trace) DebugManager::Print("Done.\n");
+    Trace("Done.\n");
 }
 
 bool Mesher::GatherLines(const CellBox& box, const std::vector<int>& candidates, std::vector<int>& near,
@@ -447,10 +452,10 @@ bool Mesher::GatherLines(const CellBox& box, const std::vector<int>& candidates,
     for(int i : near)
     {
         const MeshLine& line = lines[static_cast<size_t>(i)];
-        if(trace) DebugManager::Print("Subdividing checks linedef %i.\n", i);
+        Trace("Subdividing checks linedef %i.\n", i);
         if(Crosses(box, line.a, line.b))
         {
-            if(trace) DebugManager::Print("Linedef %i intercepts.\n", i);
+            Trace("Linedef %i intercepts.\n", i);
             counted.push_back(i);
             if(counted.size() >= 2) break;
         }
@@ -510,28 +515,14 @@ void Mesher::SplitAlong(const CellBox& box, int lineIndex)
     MeshPoint e1{map.mVertices[line.v1].x, map.mVertices[line.v1].y};
     MeshPoint e2{map.mVertices[line.v2].x, map.mVertices[line.v2].y};
     const MeshSlots slots = SlotsOf(box, e1, e2);
-    size_t n = slots.size();
-    if(n == 4)
-    {
-        if(trace) DebugManager::Print("Got 4 slot case:\n");
-        AddFourSlotPieces(box, slots);
-    }
-    else if(n == 3)
-    {
-        if(trace) DebugManager::Print("Got 3 slot case:\n");
-        AddThreeSlotPieces(box, slots);
-    }
-    else if(n == 2)
-    {
-        if(trace) DebugManager::Print("Got 2 slot case:\n");
-        AddTwoSlotPieces(box, slots);
-    }
+    const size_t n = slots.size();
+    if(n >= 1 && n <= 4) Trace("Got %zu slot case:\n", n);
+    if(n == 4) AddFourSlotPieces(box, slots);
+    else if(n == 3) AddThreeSlotPieces(box, slots);
+    else if(n == 2) AddTwoSlotPieces(box, slots);
     else if(n == 1)
-    {
-        if(trace) DebugManager::Print("Got 1 slot case:\n");
         Add(box.x0 + cxSampleInset, box.y0 + cxSampleInset,
             {box.Corner00(), box.Corner10(), box.Corner11(), box.Corner01()});
-    }
 }
 
 MeshSlots Mesher::SlotsOf(const CellBox& box, const MeshPoint& e1, const MeshPoint& e2)

@@ -226,6 +226,23 @@ void WADFile::Build3DFloorInfo()
     std::vector<int> floorLines;
     for(int i = 0; i < mMap.mLinedefsTotal; i++)
         if(mMap.mLinedefs[i].is3DFloor) floorLines.push_back(i);
+    // The control sectors of the lines that tag a polygon's sector (one with
+    // an id), appended in line order; with walls, each one's walls round the
+    // polygon are added too.
+    auto attach = [&](WAD_FloorPoly* polygon, bool withWalls) {
+        if(polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal || mMap.mSectors[polygon->sector].id == 0)
+            return;
+        for(int i : floorLines)
+        {
+            int control = matches(polygon, i);
+            if(control < 0) continue;
+            if(!AppendInt(polygon->floors3DSectors, polygon->floors3DTotal, control)) break;
+            // The linedef array stays parallel so clones and deletion see matching sizes.
+            if(!AppendInt(polygon->floors3DLinedefs, polygon->floors3DTotal, i)) break;
+            polygon->floors3DTotal++;
+            if(withWalls) BuildWallsFor3DFloors(polygon, &mMap.mLinedefs[i], &mMap.mSectors[control]);
+        }
+    };
     // Walls are added while the floor array is walked; the floors stay put.
     for(int p = 0; p < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; p++)
     {
@@ -235,33 +252,12 @@ void WADFile::Build3DFloorInfo()
         polygon->floors3DSectors = nullptr;
         polygon->floors3DLinedefs = nullptr;
         polygon->floors3DTotal = 0;
-        if(polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal || mMap.mSectors[polygon->sector].id == 0)
-            continue;
-        for(int i : floorLines)
-        {
-            int control = matches(polygon, i);
-            if(control < 0) continue;
-            if(!AppendInt(polygon->floors3DSectors, polygon->floors3DTotal, control)) break;
-            if(!AppendInt(polygon->floors3DLinedefs, polygon->floors3DTotal, i)) break;
-            polygon->floors3DTotal++;
-            BuildWallsFor3DFloors(polygon, &mMap.mLinedefs[i], &mMap.mSectors[control]);
-        }
+        attach(polygon, true);
     }
     for(int r = 0; mFloors.mReferenceFloorList && r < mFloors.mReferenceFloorList->GetListSize(); r++)
     {
         WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(mFloors.mReferenceFloorList->GetElementBySlot(r));
-        if(!polygon || polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal ||
-           mMap.mSectors[polygon->sector].id == 0)
-            continue;
-        for(int i : floorLines)
-        {
-            int control = matches(polygon, i);
-            if(control < 0) continue;
-            if(!AppendInt(polygon->floors3DSectors, polygon->floors3DTotal, control)) break;
-            // The linedef array stays parallel so clones and deletion see matching sizes.
-            if(!AppendInt(polygon->floors3DLinedefs, polygon->floors3DTotal, i)) break;
-            polygon->floors3DTotal++;
-        }
+        if(polygon) attach(polygon, false);
     }
 }
 

@@ -143,152 +143,174 @@ float WADFile::CorrectZAmong(WAD_FloorPoly* polygon, int j, bool floor, const st
 void WADFile::SubdividePolygons()
 {
     mWorld.StartList();
-    AmberBitmap* placeholder = mWorld.mPlaceholderLightmap;
     // The records share large blocks, each going when its last record goes.
     WorldPolygonStore store;
-    auto append = [this](WorldPolygon* polygon) {
-        if(polygon) mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
-    };
-
     // The lines that align floors, in index order, for the walls and the floors.
     const std::vector<int> aligned = AlignedLines(mMap);
-
-    // Walls.
     for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++)
-    {
-        const WAD_WallPoly& wall = mWalls.mWallPolys[w];
-        if(!wall.rImage || wall.is3DFloorWall) continue;
-        float t1 = wall.top, t2 = wall.top;
-        for(int i : aligned)
-        {
-            const UDMFLinedef& line = mMap.mLinedefs[i];
-            int sideSector =
-                line.alignFloor == 2 ? mMap.mSidedefs[line.sidefront].sector : mMap.mSidedefs[line.sideback].sector;
-            if(sideSector < 0 || sideSector >= mMap.mSectorsTotal) continue;
-            float height = static_cast<float>(mMap.mSectors[sideSector].heightfloor);
-            for(int v : {line.v1, line.v2})
-            {
-                if(v < 0 || v >= mMap.mVerticesTotal) continue;
-                if(mMap.mVertices[v].x == wall.x1 && mMap.mVertices[v].y == wall.y1) t1 = height;
-                if(mMap.mVertices[v].x == wall.x2 && mMap.mVertices[v].y == wall.y2) t2 = height;
-            }
-        }
-        if(t1 == wall.bottom && t2 == wall.bottom) continue;
-        WorldPolygon* polygon = NewWorldPolygon(4, wall.rImage, placeholder, store);
-        if(!polygon) continue;
-        polygon->SetPoint(0, wall.x1, wall.y1, t1);
-        polygon->SetPoint(1, wall.x2, wall.y2, t2);
-        polygon->SetPoint(2, wall.x2, wall.y2, wall.bottom);
-        polygon->SetPoint(3, wall.x1, wall.y1, wall.bottom);
-        float H = wall.trueHeight, W = wall.trueWidth;
-        float v0, v1, v2, v3;
-        if(H > 0.0f && !wall.isBottomPegged)
-        {
-            v0 = v1 = wall.offsetY / H;
-            v3 = wall.offsetY / H - (t1 - wall.bottom) / H;
-            v2 = wall.offsetY / H - (t2 - wall.bottom) / H;
-        }
-        else if(H > 0.0f)
-        {
-            v2 = v3 = wall.offsetY / H + 1.0f;
-            v0 = wall.offsetY / H + 1.0f + (t1 - wall.bottom) / H;
-            v1 = wall.offsetY / H + 1.0f + (t2 - wall.bottom) / H;
-        }
-        else
-        {
-            v0 = v1 = 1.0f;
-            v2 = v3 = 0.0f;
-        }
-        float L = sqrtf((wall.x2 - wall.x1) * (wall.x2 - wall.x1) + (wall.y2 - wall.y1) * (wall.y2 - wall.y1));
-        float uA = W > 0.0f ? wall.offsetX / W : 0.0f;
-        float uB = W > 0.0f ? wall.offsetX / W + L / W : 1.0f;
-        polygon->SetTexCoord(0, uA, v0);
-        polygon->SetTexCoord(1, uB, v1);
-        polygon->SetTexCoord(2, uB, v2);
-        polygon->SetTexCoord(3, uA, v3);
-        append(polygon);
-    }
-
-    // Floors, ceilings and 3D floors.
+        AddWallWorldPolygon(mWalls.mWallPolys[w], aligned, store);
     for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
-    {
-        WAD_FloorPoly* floorPoly = &mFloors.mFloorPolys[f];
-        int n = floorPoly->verticesTotal;
-        if(n < 3 || !floorPoly->vertices) continue;
-        bool sectorValid = floorPoly->sector >= 0 && floorPoly->sector < mMap.mSectorsTotal;
-        const UDMFSector* sector = sectorValid ? &mMap.mSectors[floorPoly->sector] : nullptr;
-        auto flat = [&](AmberBitmap* image, bool reverse, bool useFloorPanning, bool fixedZ, float z) {
-            WorldPolygon* polygon = NewWorldPolygon(n, image, placeholder, store);
-            if(!polygon) return;
-            float px = 0.0f, py = 0.0f;
-            if(sector)
-            {
-                px = static_cast<float>(useFloorPanning ? sector->xpanningfloor : sector->xpanningceiling);
-                py = static_cast<float>(useFloorPanning ? sector->ypanningfloor : sector->ypanningceiling);
-            }
-            for(int j = 0; j < n; j++)
-            {
-                int slot = reverse ? n - 1 - j : j;
-                const UDMFVertex& vertex = floorPoly->vertices[j];
-                float height = fixedZ ? z : CorrectZAmong(floorPoly, j, !reverse, aligned);
-                polygon->SetPoint(slot, vertex.x, vertex.y, height);
-                polygon->SetTexCoord(slot, (vertex.x + px) / 64.0f, (vertex.y + py) / 64.0f);
-            }
-            polygon->Compress();
-            append(polygon);
-        };
-        if(floorPoly->rFloorImage) flat(floorPoly->rFloorImage, false, true, false, 0.0f);
-        if(floorPoly->rCeilingImage) flat(floorPoly->rCeilingImage, true, false, false, 0.0f);
-
-        for(int k = 0; k < floorPoly->floors3DTotal && floorPoly->floors3DSectors; k++)
-        {
-            int c = floorPoly->floors3DSectors[k];
-            if(c < 0 || c >= mMap.mSectorsTotal) continue;
-            const UDMFSector& control = mMap.mSectors[c];
-            AmberBitmap* top = GetFlatTexture(control.textureceiling);
-            AmberBitmap* bottom = GetFlatTexture(control.texturefloor);
-            if(!top || !bottom) continue;
-            flat(top, false, false, true, static_cast<float>(control.heightceiling));
-            flat(bottom, true, true, true, static_cast<float>(control.heightfloor));
-            int lineIndex = floorPoly->floors3DLinedefs ? floorPoly->floors3DLinedefs[k] : -1;
-            if(lineIndex < 0 || lineIndex >= mMap.mLinedefsTotal) continue;
-            const UDMFLinedef& line = mMap.mLinedefs[lineIndex];
-            if(line.sidefront < 0 || line.sidefront >= mMap.mSidedefsTotal) continue;
-            const UDMFSidedef& side = mMap.mSidedefs[line.sidefront];
-            AmberBitmap* image = GetWallTexture(side.texturemiddle);
-            if(!image) continue;
-            float cf = static_cast<float>(control.heightfloor), cc = static_cast<float>(control.heightceiling);
-            float W = static_cast<float>(image->GetWidthSafe()), H = static_cast<float>(image->GetHeightSafe());
-            float h = cc - cf;
-            for(int m = 0; m < n; m++)
-            {
-                const UDMFVertex& a = floorPoly->vertices[m];
-                const UDMFVertex& b = floorPoly->vertices[(m + 1) % n];
-                WorldPolygon* polygon = NewWorldPolygon(4, image, placeholder, store);
-                if(!polygon) continue;
-                polygon->SetPoint(0, a.x, a.y, cf);
-                polygon->SetPoint(1, b.x, b.y, cf);
-                polygon->SetPoint(2, b.x, b.y, cc);
-                polygon->SetPoint(3, a.x, a.y, cc);
-                float lower = side.offsety / H - h / H, upper = side.offsety / H;
-                if(line.dontpegbottom)
-                {
-                    lower = side.offsety / H + 1.0f;
-                    upper = side.offsety / H + 1.0f + h / H;
-                }
-                float length = sqrtf((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
-                float uA = side.offsetx / W + length / W, uB = side.offsetx / W;
-                polygon->SetTexCoord(0, uA, lower);
-                polygon->SetTexCoord(1, uB, lower);
-                polygon->SetTexCoord(2, uB, upper);
-                polygon->SetTexCoord(3, uA, upper);
-                append(polygon);
-            }
-        }
-    }
-
+        AddFloorWorldPolygons(&mFloors.mFloorPolys[f], aligned, store);
     BuildEnvironmentGeometry();
     mDrawing.ReleaseLists();
+}
+
+void WADFile::AppendWorldPolygon(WorldPolygon* polygon)
+{
+    if(polygon) mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
+}
+
+// A textured wall (3D floors' walls aside) as a world polygon, its top ends
+// raised to the floors of the aligning lines that meet them; none where it
+// has no height left.
+void WADFile::AddWallWorldPolygon(const WAD_WallPoly& wall, const std::vector<int>& aligned, WorldPolygonStore& store)
+{
+    if(!wall.rImage || wall.is3DFloorWall) return;
+    float t1 = wall.top, t2 = wall.top;
+    for(int i : aligned)
+    {
+        const UDMFLinedef& line = mMap.mLinedefs[i];
+        int sideSector =
+            line.alignFloor == 2 ? mMap.mSidedefs[line.sidefront].sector : mMap.mSidedefs[line.sideback].sector;
+        if(sideSector < 0 || sideSector >= mMap.mSectorsTotal) continue;
+        float height = static_cast<float>(mMap.mSectors[sideSector].heightfloor);
+        for(int v : {line.v1, line.v2})
+        {
+            if(v < 0 || v >= mMap.mVerticesTotal) continue;
+            if(mMap.mVertices[v].x == wall.x1 && mMap.mVertices[v].y == wall.y1) t1 = height;
+            if(mMap.mVertices[v].x == wall.x2 && mMap.mVertices[v].y == wall.y2) t2 = height;
+        }
+    }
+    if(t1 == wall.bottom && t2 == wall.bottom) return;
+    WorldPolygon* polygon = NewWorldPolygon(4, wall.rImage, mWorld.mPlaceholderLightmap, store);
+    if(!polygon) return;
+    polygon->SetPoint(0, wall.x1, wall.y1, t1);
+    polygon->SetPoint(1, wall.x2, wall.y2, t2);
+    polygon->SetPoint(2, wall.x2, wall.y2, wall.bottom);
+    polygon->SetPoint(3, wall.x1, wall.y1, wall.bottom);
+    float H = wall.trueHeight, W = wall.trueWidth;
+    float v0, v1, v2, v3;
+    if(H > 0.0f && !wall.isBottomPegged)
+    {
+        v0 = v1 = wall.offsetY / H;
+        v3 = wall.offsetY / H - (t1 - wall.bottom) / H;
+        v2 = wall.offsetY / H - (t2 - wall.bottom) / H;
+    }
+    else if(H > 0.0f)
+    {
+        v2 = v3 = wall.offsetY / H + 1.0f;
+        v0 = wall.offsetY / H + 1.0f + (t1 - wall.bottom) / H;
+        v1 = wall.offsetY / H + 1.0f + (t2 - wall.bottom) / H;
+    }
+    else
+    {
+        v0 = v1 = 1.0f;
+        v2 = v3 = 0.0f;
+    }
+    float L = sqrtf((wall.x2 - wall.x1) * (wall.x2 - wall.x1) + (wall.y2 - wall.y1) * (wall.y2 - wall.y1));
+    float uA = W > 0.0f ? wall.offsetX / W : 0.0f;
+    float uB = W > 0.0f ? wall.offsetX / W + L / W : 1.0f;
+    polygon->SetTexCoord(0, uA, v0);
+    polygon->SetTexCoord(1, uB, v1);
+    polygon->SetTexCoord(2, uB, v2);
+    polygon->SetTexCoord(3, uA, v3);
+    AppendWorldPolygon(polygon);
+}
+
+// A floor polygon's floor, its ceiling, and each of its 3D floors' top,
+// bottom and sides, as world polygons.
+void WADFile::AddFloorWorldPolygons(WAD_FloorPoly* floorPoly, const std::vector<int>& aligned, WorldPolygonStore& store)
+{
+    if(floorPoly->verticesTotal < 3 || !floorPoly->vertices) return;
+    if(floorPoly->rFloorImage)
+        AddFlatWorldPolygon(floorPoly, floorPoly->rFloorImage, false, true, nullptr, aligned, store);
+    if(floorPoly->rCeilingImage)
+        AddFlatWorldPolygon(floorPoly, floorPoly->rCeilingImage, true, false, nullptr, aligned, store);
+
+    for(int k = 0; k < floorPoly->floors3DTotal && floorPoly->floors3DSectors; k++)
+    {
+        int c = floorPoly->floors3DSectors[k];
+        if(c < 0 || c >= mMap.mSectorsTotal) continue;
+        const UDMFSector& control = mMap.mSectors[c];
+        AmberBitmap* top = GetFlatTexture(control.textureceiling);
+        AmberBitmap* bottom = GetFlatTexture(control.texturefloor);
+        if(!top || !bottom) continue;
+        const float topZ = static_cast<float>(control.heightceiling), bottomZ = static_cast<float>(control.heightfloor);
+        AddFlatWorldPolygon(floorPoly, top, false, false, &topZ, aligned, store);
+        AddFlatWorldPolygon(floorPoly, bottom, true, true, &bottomZ, aligned, store);
+        int lineIndex = floorPoly->floors3DLinedefs ? floorPoly->floors3DLinedefs[k] : -1;
+        if(lineIndex < 0 || lineIndex >= mMap.mLinedefsTotal) continue;
+        Add3DFloorSideWorldPolygons(floorPoly, control, mMap.mLinedefs[lineIndex], store);
+    }
+}
+
+// One flat across a floor polygon: a floor, or a ceiling (reversed, so it
+// faces down), with its sector's floor or ceiling panning, at the heights
+// of its vertices or at the fixed height given (a 3D floor's).
+void WADFile::AddFlatWorldPolygon(WAD_FloorPoly* floorPoly, AmberBitmap* image, bool reverse, bool useFloorPanning,
+                                  const float* fixedZ, const std::vector<int>& aligned, WorldPolygonStore& store)
+{
+    const int n = floorPoly->verticesTotal;
+    WorldPolygon* polygon = NewWorldPolygon(n, image, mWorld.mPlaceholderLightmap, store);
+    if(!polygon) return;
+    const bool sectorValid = floorPoly->sector >= 0 && floorPoly->sector < mMap.mSectorsTotal;
+    const UDMFSector* sector = sectorValid ? &mMap.mSectors[floorPoly->sector] : nullptr;
+    float px = 0.0f, py = 0.0f;
+    if(sector)
+    {
+        px = static_cast<float>(useFloorPanning ? sector->xpanningfloor : sector->xpanningceiling);
+        py = static_cast<float>(useFloorPanning ? sector->ypanningfloor : sector->ypanningceiling);
+    }
+    for(int j = 0; j < n; j++)
+    {
+        int slot = reverse ? n - 1 - j : j;
+        const UDMFVertex& vertex = floorPoly->vertices[j];
+        float height = fixedZ ? *fixedZ : CorrectZAmong(floorPoly, j, !reverse, aligned);
+        polygon->SetPoint(slot, vertex.x, vertex.y, height);
+        polygon->SetTexCoord(slot, (vertex.x + px) / 64.0f, (vertex.y + py) / 64.0f);
+    }
+    polygon->Compress();
+    AppendWorldPolygon(polygon);
+}
+
+// A 3D floor's sides round a floor polygon: a quad on each edge from the
+// control sector's floor to its ceiling, with the line's front middle
+// texture, pegged at its top or (lower unpegged) at its bottom.
+void WADFile::Add3DFloorSideWorldPolygons(WAD_FloorPoly* floorPoly, const UDMFSector& control, const UDMFLinedef& line,
+                                          WorldPolygonStore& store)
+{
+    if(line.sidefront < 0 || line.sidefront >= mMap.mSidedefsTotal) return;
+    const UDMFSidedef& side = mMap.mSidedefs[line.sidefront];
+    AmberBitmap* image = GetWallTexture(side.texturemiddle);
+    if(!image) return;
+    const int n = floorPoly->verticesTotal;
+    float cf = static_cast<float>(control.heightfloor), cc = static_cast<float>(control.heightceiling);
+    float W = static_cast<float>(image->GetWidthSafe()), H = static_cast<float>(image->GetHeightSafe());
+    float h = cc - cf;
+    for(int m = 0; m < n; m++)
+    {
+        const UDMFVertex& a = floorPoly->vertices[m];
+        const UDMFVertex& b = floorPoly->vertices[(m + 1) % n];
+        WorldPolygon* polygon = NewWorldPolygon(4, image, mWorld.mPlaceholderLightmap, store);
+        if(!polygon) continue;
+        polygon->SetPoint(0, a.x, a.y, cf);
+        polygon->SetPoint(1, b.x, b.y, cf);
+        polygon->SetPoint(2, b.x, b.y, cc);
+        polygon->SetPoint(3, a.x, a.y, cc);
+        float lower = side.offsety / H - h / H, upper = side.offsety / H;
+        if(line.dontpegbottom)
+        {
+            lower = side.offsety / H + 1.0f;
+            upper = side.offsety / H + 1.0f + h / H;
+        }
+        float length = sqrtf((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+        float uA = side.offsetx / W + length / W, uB = side.offsetx / W;
+        polygon->SetTexCoord(0, uA, lower);
+        polygon->SetTexCoord(1, uB, lower);
+        polygon->SetTexCoord(2, uB, upper);
+        polygon->SetTexCoord(3, uA, upper);
+        AppendWorldPolygon(polygon);
+    }
 }
 
 void WADFile::ComputeNormals()

@@ -738,152 +738,175 @@ void WADFile::RenderPrimitive()
     SetDrawColour(1.0f, 1.0f, 1.0f);
     if(!mFloors.mIsPrecached) return;
     if(mSkybox) SetupSkyboxStencil();
-    // Plain floor polygons wait here until their run's list closes, then
-    // draw floors first and ceilings after (see xGroupFlatsByFace).
+    RenderPrimitiveFloors();
+    SetDrawColour(1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++) RenderPrimitiveWall(w);
+    EndDrawItems();
+    if(mSkybox) DeactivateSkyboxStencil();
+}
+
+// The floor polygons, each a draw item. Plain floor polygons wait until
+// their run's list closes, then draw floors first and ceilings after (see
+// xGroupFlatsByFace).
+void WADFile::RenderPrimitiveFloors()
+{
     const bool apart = xGroupFlatsByFace && glIsEnabled(GL_CULL_FACE);
     std::vector<WAD_FloorPoly*> waiting;
-    auto drawWaiting = [&]() {
-        if(waiting.empty()) return;
-        for(WAD_FloorPoly* polygon : waiting)
-            if(polygon->rFloorImage) DrawFlatFace(polygon, polygon->rFloorImage, polygon->floorColors, true);
-        for(WAD_FloorPoly* polygon : waiting)
-            if(polygon->rCeilingImage) DrawFlatFace(polygon, polygon->rCeilingImage, polygon->ceilingColors, false);
-        // The colour the faces drawn in turn would leave: that of the last
-        // polygon's last face, its last vertex's or its sector's light.
-        for(auto it = waiting.rbegin(); it != waiting.rend(); ++it)
-        {
-            const WAD_FloorPoly* last = *it;
-            const bool ceiling = last->rCeilingImage != nullptr;
-            if(!ceiling && !last->rFloorImage) continue;
-            const QuillmossColor* colours = ceiling ? last->ceilingColors : last->floorColors;
-            float c[3];
-            if(colours)
-            {
-                const QuillmossColor& v = colours[ceiling ? 0 : last->verticesTotal - 1];
-                c[0] = v.r, c[1] = v.g, c[2] = v.b;
-            }
-            else
-                c[0] = c[1] = c[2] =
-                    mMap.mSectors[last->sector].lightlevel / 255.0f * (mMap.mSectors[last->sector].lightlevel / 255.0f);
-            if(mDrawing.mColour[0] != c[0] || mDrawing.mColour[1] != c[1] || mDrawing.mColour[2] != c[2])
-                SetDrawColour(c[0], c[1], c[2]);
-            break;
-        }
-        waiting.clear();
-    };
     for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
     {
         WAD_FloorPoly* polygon = &mFloors.mFloorPolys[f];
         if(!polygon->vertices) continue;
-        float box[6] = {1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
-        auto grow = [&box](float x, float y, float z) {
-            box[0] = fminf(box[0], x), box[1] = fminf(box[1], y), box[2] = fminf(box[2], z);
-            box[3] = fmaxf(box[3], x), box[4] = fmaxf(box[4], y), box[5] = fmaxf(box[5], z);
-        };
-        for(int j = 0; j < polygon->verticesTotal; j++)
-        {
-            const UDMFVertex& v = polygon->vertices[j];
-            grow(v.x, v.y, v.hasZFloor ? v.zfloor : polygon->heightFloor);
-            grow(v.x, v.y, v.hasZCeiling ? v.zceiling : polygon->heightCeiling);
-            for(int k = 0; k < polygon->floors3DTotal && polygon->floors3DSectors && mMap.mSectors; k++)
-            {
-                const int c = polygon->floors3DSectors[k];
-                if(c < 0 || c >= mMap.mSectorsTotal) continue;
-                grow(v.x, v.y, static_cast<float>(mMap.mSectors[c].heightceiling));
-                grow(v.x, v.y, static_cast<float>(mMap.mSectors[c].heightfloor));
-            }
-        }
+        float box[6];
+        FloorPolygonBox(polygon, box);
         // A new run opens a new list: what waits belongs to the one before.
         const int sector = polygon->sector >= 0 && polygon->sector < mMap.mSectorsTotal ? polygon->sector : -1;
-        if(NextItemOpensRun(sector)) drawWaiting();
-        uint8_t cover = WadSight::cxTexelsPartlyClear;
-        if(mDrawing.mRecording)
-        {
-            cover = std::max(KnownTexelCover(polygon->rFloorImage), KnownTexelCover(polygon->rCeilingImage));
-            for(int k = 0; k < polygon->floors3DTotal && polygon->floors3DSectors && mMap.mSectors; k++)
-            {
-                const int c = polygon->floors3DSectors[k];
-                if(c < 0 || c >= mMap.mSectorsTotal) continue;
-                cover = std::max({cover, KnownTexelCover(GetFlatTexture(mMap.mSectors[c].textureceiling)),
-                                  KnownTexelCover(GetFlatTexture(mMap.mSectors[c].texturefloor))});
-            }
-        }
-        BeginDrawItem(box, sector, cover);
+        if(NextItemOpensRun(sector)) DrawWaitingFlats(waiting);
+        BeginDrawItem(box, sector, mDrawing.mRecording ? FloorPolygonCover(polygon) : WadSight::cxTexelsPartlyClear);
         if(apart && IsPlainFlat(polygon, mMap.mSectorsTotal))
         {
             waiting.push_back(polygon);
             continue;
         }
-        drawWaiting();
+        DrawWaitingFlats(waiting);
         if(polygon->rFloorImage) DrawFlatFace(polygon, polygon->rFloorImage, polygon->floorColors, true);
         if(polygon->rCeilingImage) DrawFlatFace(polygon, polygon->rCeilingImage, polygon->ceilingColors, false);
         Render3DFloor(polygon);
     }
-    drawWaiting();
-    SetDrawColour(1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-    for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++)
+    DrawWaitingFlats(waiting);
+}
+
+// The box round a floor polygon: its floor and ceiling at each vertex, and
+// its 3D floors' flats.
+void WADFile::FloorPolygonBox(const WAD_FloorPoly* polygon, float box[6]) const
+{
+    const float start[6] = {1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
+    std::copy(start, start + 6, box);
+    auto grow = [box](float x, float y, float z) {
+        box[0] = fminf(box[0], x), box[1] = fminf(box[1], y), box[2] = fminf(box[2], z);
+        box[3] = fmaxf(box[3], x), box[4] = fmaxf(box[4], y), box[5] = fmaxf(box[5], z);
+    };
+    for(int j = 0; j < polygon->verticesTotal; j++)
     {
-        const WAD_WallPoly& wall = mWalls.mWallPolys[w];
-        const float box[6] = {fminf(wall.x1, wall.x2), fminf(wall.y1, wall.y2), fminf(wall.top, wall.bottom),
-                              fmaxf(wall.x1, wall.x2), fmaxf(wall.y1, wall.y2), fmaxf(wall.top, wall.bottom)};
-        const bool walled = !wall.is3DFloorWall && wall.sector >= 0 && wall.sector < mMap.mSectorsTotal;
-        BeginDrawItem(box, walled ? wall.sector : -1,
-                      mDrawing.mRecording ? KnownTexelCover(wall.rImage) : WadSight::cxTexelsPartlyClear, w);
-        if(wall.rImage)
+        const UDMFVertex& v = polygon->vertices[j];
+        grow(v.x, v.y, v.hasZFloor ? v.zfloor : polygon->heightFloor);
+        grow(v.x, v.y, v.hasZCeiling ? v.zceiling : polygon->heightCeiling);
+        for(int k = 0; k < polygon->floors3DTotal && polygon->floors3DSectors && mMap.mSectors; k++)
         {
-            wall.rImage->Bind();
-            float W = wall.trueWidth, H = wall.trueHeight;
-            float L = sqrtf((wall.x2 - wall.x1) * (wall.x2 - wall.x1) + (wall.y2 - wall.y1) * (wall.y2 - wall.y1));
-            float u1 = W > 0.0f ? wall.offsetX / W : 0.0f, u2 = W > 0.0f ? L / W + wall.offsetX / W : 1.0f;
-            float vt = 1.0f, vb = 0.0f;
-            if(H > 0.0f && wall.isBottomPegged)
-            {
-                vt = wall.offsetY / H + (wall.top - wall.bottom) / H + 1.0f;
-                vb = wall.offsetY / H + 1.0f;
-            }
-            else if(H > 0.0f)
-            {
-                vt = wall.offsetY / H;
-                vb = wall.offsetY / H - (wall.top - wall.bottom) / H;
-            }
-            SetSkyboxStencilState(wall.rImage == mTextures.rSkyTexture);
-            if(wall.sector >= 0 && wall.sector < mMap.mSectorsTotal)
-            {
-                float b = mMap.mSectors[wall.sector].lightlevel / 255.0f;
-                SetDrawColour(b * b, b * b, b * b);
-            }
-            ReassertDrawColour();
-            glBegin(GL_QUADS);
-            glTexCoord2f(u1, vt);
-            glVertex3f(wall.x1, wall.y1, wall.top);
-            glTexCoord2f(u2, vt);
-            glVertex3f(wall.x2, wall.y2, wall.top);
-            glTexCoord2f(u2, vb);
-            glVertex3f(wall.x2, wall.y2, wall.bottom);
-            glTexCoord2f(u1, vb);
-            glVertex3f(wall.x1, wall.y1, wall.bottom);
-            glEnd();
-            glStencilFunc(GL_ALWAYS, 1, 255);
-            mDrawing.mStencilAlways = true;
-        }
-        else
-        {
-            glDisable(GL_TEXTURE_2D);
-            SetDrawColour(1.0f, 0.0f, 1.0f);
-            ReassertDrawColour();
-            glBegin(GL_QUADS);
-            glVertex3f(wall.x1, wall.y1, wall.top);
-            glVertex3f(wall.x2, wall.y2, wall.top);
-            glVertex3f(wall.x2, wall.y2, wall.bottom);
-            glVertex3f(wall.x1, wall.y1, wall.bottom);
-            glEnd();
-            glEnable(GL_TEXTURE_2D);
-            SetDrawColour(1.0f, 1.0f, 1.0f);
+            const int c = polygon->floors3DSectors[k];
+            if(c < 0 || c >= mMap.mSectorsTotal) continue;
+            grow(v.x, v.y, static_cast<float>(mMap.mSectors[c].heightceiling));
+            grow(v.x, v.y, static_cast<float>(mMap.mSectors[c].heightfloor));
         }
     }
-    EndDrawItems();
-    if(mSkybox) DeactivateSkyboxStencil();
+}
+
+// How clear the texels of a floor polygon's flats are, its 3D floors' among them.
+uint8_t WADFile::FloorPolygonCover(const WAD_FloorPoly* polygon)
+{
+    uint8_t cover = std::max(KnownTexelCover(polygon->rFloorImage), KnownTexelCover(polygon->rCeilingImage));
+    for(int k = 0; k < polygon->floors3DTotal && polygon->floors3DSectors && mMap.mSectors; k++)
+    {
+        const int c = polygon->floors3DSectors[k];
+        if(c < 0 || c >= mMap.mSectorsTotal) continue;
+        cover = std::max({cover, KnownTexelCover(GetFlatTexture(mMap.mSectors[c].textureceiling)),
+                          KnownTexelCover(GetFlatTexture(mMap.mSectors[c].texturefloor))});
+    }
+    return cover;
+}
+
+// The plain floor polygons waiting: all their floors, then all their
+// ceilings, leaving the colour the faces drawn in turn would leave.
+void WADFile::DrawWaitingFlats(std::vector<WAD_FloorPoly*>& waiting)
+{
+    if(waiting.empty()) return;
+    for(WAD_FloorPoly* polygon : waiting)
+        if(polygon->rFloorImage) DrawFlatFace(polygon, polygon->rFloorImage, polygon->floorColors, true);
+    for(WAD_FloorPoly* polygon : waiting)
+        if(polygon->rCeilingImage) DrawFlatFace(polygon, polygon->rCeilingImage, polygon->ceilingColors, false);
+    // The colour the faces drawn in turn would leave: that of the last
+    // polygon's last face, its last vertex's or its sector's light.
+    for(auto it = waiting.rbegin(); it != waiting.rend(); ++it)
+    {
+        const WAD_FloorPoly* last = *it;
+        const bool ceiling = last->rCeilingImage != nullptr;
+        if(!ceiling && !last->rFloorImage) continue;
+        const QuillmossColor* colours = ceiling ? last->ceilingColors : last->floorColors;
+        float c[3];
+        if(colours)
+        {
+            const QuillmossColor& v = colours[ceiling ? 0 : last->verticesTotal - 1];
+            c[0] = v.r, c[1] = v.g, c[2] = v.b;
+        }
+        else
+            c[0] = c[1] = c[2] =
+                mMap.mSectors[last->sector].lightlevel / 255.0f * (mMap.mSectors[last->sector].lightlevel / 255.0f);
+        if(mDrawing.mColour[0] != c[0] || mDrawing.mColour[1] != c[1] || mDrawing.mColour[2] != c[2])
+            SetDrawColour(c[0], c[1], c[2]);
+        break;
+    }
+    waiting.clear();
+}
+
+// One wall polygon, a draw item: textured in its sector's light (the sky
+// through the stencil), or magenta without a texture.
+void WADFile::RenderPrimitiveWall(int w)
+{
+    const WAD_WallPoly& wall = mWalls.mWallPolys[w];
+    const float box[6] = {fminf(wall.x1, wall.x2), fminf(wall.y1, wall.y2), fminf(wall.top, wall.bottom),
+                          fmaxf(wall.x1, wall.x2), fmaxf(wall.y1, wall.y2), fmaxf(wall.top, wall.bottom)};
+    const bool walled = !wall.is3DFloorWall && wall.sector >= 0 && wall.sector < mMap.mSectorsTotal;
+    BeginDrawItem(box, walled ? wall.sector : -1,
+                  mDrawing.mRecording ? KnownTexelCover(wall.rImage) : WadSight::cxTexelsPartlyClear, w);
+    if(!wall.rImage)
+    {
+        glDisable(GL_TEXTURE_2D);
+        SetDrawColour(1.0f, 0.0f, 1.0f);
+        ReassertDrawColour();
+        glBegin(GL_QUADS);
+        glVertex3f(wall.x1, wall.y1, wall.top);
+        glVertex3f(wall.x2, wall.y2, wall.top);
+        glVertex3f(wall.x2, wall.y2, wall.bottom);
+        glVertex3f(wall.x1, wall.y1, wall.bottom);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        SetDrawColour(1.0f, 1.0f, 1.0f);
+        return;
+    }
+    wall.rImage->Bind();
+    float W = wall.trueWidth, H = wall.trueHeight;
+    float L = sqrtf((wall.x2 - wall.x1) * (wall.x2 - wall.x1) + (wall.y2 - wall.y1) * (wall.y2 - wall.y1));
+    float u1 = W > 0.0f ? wall.offsetX / W : 0.0f, u2 = W > 0.0f ? L / W + wall.offsetX / W : 1.0f;
+    float vt = 1.0f, vb = 0.0f;
+    if(H > 0.0f && wall.isBottomPegged)
+    {
+        vt = wall.offsetY / H + (wall.top - wall.bottom) / H + 1.0f;
+        vb = wall.offsetY / H + 1.0f;
+    }
+    else if(H > 0.0f)
+    {
+        vt = wall.offsetY / H;
+        vb = wall.offsetY / H - (wall.top - wall.bottom) / H;
+    }
+    SetSkyboxStencilState(wall.rImage == mTextures.rSkyTexture);
+    if(wall.sector >= 0 && wall.sector < mMap.mSectorsTotal)
+    {
+        float b = mMap.mSectors[wall.sector].lightlevel / 255.0f;
+        SetDrawColour(b * b, b * b, b * b);
+    }
+    ReassertDrawColour();
+    glBegin(GL_QUADS);
+    glTexCoord2f(u1, vt);
+    glVertex3f(wall.x1, wall.y1, wall.top);
+    glTexCoord2f(u2, vt);
+    glVertex3f(wall.x2, wall.y2, wall.top);
+    glTexCoord2f(u2, vb);
+    glVertex3f(wall.x2, wall.y2, wall.bottom);
+    glTexCoord2f(u1, vb);
+    glVertex3f(wall.x1, wall.y1, wall.bottom);
+    glEnd();
+    glStencilFunc(GL_ALWAYS, 1, 255);
+    mDrawing.mStencilAlways = true;
 }
 
 // The top face runs through the vertices in order and faces up like a floor;

@@ -19,6 +19,7 @@ class AmberFont;
 class AmberLinkedList;
 class CombatEnemyField;
 struct CombatEnemyPack;
+struct WordCombatTally;
 struct lua_State;
 
 // One line of the breakdown shown after an action: an icon and a text.
@@ -259,6 +260,15 @@ public:
     void RenderOutOverlays();
 
 private:
+    // ComputeActionPower's steps: the sums over the sentence, the bonus
+    // lines, then an attack (with the turn mode's element effects) or a guard.
+    AmberBitmap* GroupIcon(int group) const;
+    WordCombatTally TallySentence(CombatEnemyPack* enemy, bool apply);
+    void WriteSentenceBonuses(WordCombatTally& t, CombatEnemyPack* enemy, bool attack);
+    int StrikeWithSentence(WordCombatTally& t, CombatEnemyPack* enemy, int lengthBonus, bool apply);
+    void LandTurnElementEffects(const WordCombatTally& t);
+    int GuardWithSentence(const WordCombatTally& t, WordCard* action, int lengthBonus, bool apply);
+
     static void PlaySound(const char* name);
     void ResolveResources();
     void ClearSelection();
