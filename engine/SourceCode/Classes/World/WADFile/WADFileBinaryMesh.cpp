@@ -118,7 +118,7 @@ struct Mesher
     template <typename... Values>
     void Trace(const char* format, Values... values) const
     {
-        Trace(format, values...);
+        if(trace) DebugManager::Print(format, values...);
     }
     // Each linedef's ends and box, read once; only lines that split have them.
     struct MeshLine
