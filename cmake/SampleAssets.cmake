@@ -276,15 +276,16 @@ add_custom_command(
   COMMENT "Drawing the short visual novel's load menu and settings panel")
 add_custom_target(sample_novel_menus DEPENDS ${QUILL_GENERATED_DATA}/NovelMenus.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_novel_menus)
-# The short visual novel's investigation strip (the classroom's lens and house
-# icons), drawn and packed by novelinvestigationgen; the novel's opening script
-# loads them with its other images.
+# The short visual novel's fifteen investigation images (the strip's icons,
+# the close-up's frame, the timer bar and the talking view's pieces), drawn
+# and packed by novelinvestigationgen; the novel's opening script loads them
+# with its other images.
 add_custom_command(
   OUTPUT ${QUILL_GENERATED_DATA}/NovelInvestigation.alf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
   COMMAND novelinvestigationgen ${QUILL_GENERATED_DATA}/NovelInvestigation.alf
   DEPENDS novelinvestigationgen
-  COMMENT "Drawing the short visual novel's investigation strip")
+  COMMENT "Drawing the short visual novel's investigation images")
 add_custom_target(sample_novel_investigation DEPENDS ${QUILL_GENERATED_DATA}/NovelInvestigation.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_novel_investigation)
 # The world dialogue box's pieces (box, name panel, the decisions' border

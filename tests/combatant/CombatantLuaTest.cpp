@@ -372,6 +372,9 @@ TEST_F(CombatantLuaTest, EveryKindOfMisuseIsReportedExactly)
         {&job, {"AdvCombatEntity_SetProperty('Health', 4)", setType, 0}},
         {nullptr, {"AdvCombatEntity_GetProperty('Nope')", getType, 0}},
         {mEntity, {"AdvCombatEntity_GetProperty('Nope')", get + "cannot resolve Nope with 1 args. No Script.\n", 0}},
+        // Experience is paid by the victory tally and shown by the menus; scripts do not read it.
+        {mEntity,
+         {"AdvCombatEntity_GetProperty('Experience')", get + "cannot resolve Experience with 1 args. No Script.\n", 0}},
         {mEntity, {"AdvCombatEntity_GetProperty('health')", "", 1}},
         {mEntity, {"AdvCombatEntity_GetProperty('POSITION')", "", 2}},
         {mEntity,

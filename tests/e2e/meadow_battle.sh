@@ -112,7 +112,7 @@ else
   done
   snap_until tally tally
   # Z on every turn until the victory script reports.
-  WON="Sample game: the battle is won. Walker has 30 experience. Companion has 30 experience."
+  WON="Sample game: the battle is won. Walker and Companion gain 30 experience each."
   i=0
   until grep -q -F -x "$WON" "$GAME/stderr.txt"; do
     xdotool key --clearmodifiers z

@@ -13,19 +13,21 @@ ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
-# The dice: the sample seeds the C library's generator with giManorSeed.
+# The dice: the sample's attack script rolls with math.random, which the
+# sample seeds with giManorSeed.
 SEED=7
 # What the seed gives: her health and things after each turn, first to last.
 EXPECTED=(
   "Manor: Wren has 20/20 health and carries nothing."      # into the courtyard
   "Manor: Wren has 20/20 health and carries nothing."      # into the great hall, where the wight arrives
-  "Manor: Wren has 16/20 health and carries nothing."      # the chest opened; the wight hits
-  "Manor: Wren has 16/20 health and carries Iron Sword."   # the sword equipped; the wight misses
+  "Manor: Wren has 17/20 health and carries nothing."      # the chest opened; the wight hits
+  "Manor: Wren has 17/20 health and carries Iron Sword."   # the sword equipped; the wight misses
   "Manor: Wren has 13/20 health and carries Iron Sword."   # then she attacks each turn
-  "Manor: Wren has 9/20 health and carries Iron Sword."
-  "Manor: Wren has 9/20 health and carries Iron Sword."
-  "Manor: Wren has 9/20 health and carries Iron Sword."
-  "Manor: Wren has 9/20 health and carries Iron Sword."    # the wight vanishes
+  "Manor: Wren has 11/20 health and carries Iron Sword."
+  "Manor: Wren has 7/20 health and carries Iron Sword."
+  "Manor: Wren has 7/20 health and carries Iron Sword."
+  "Manor: Wren has 7/20 health and carries Iron Sword."
+  "Manor: Wren has 7/20 health and carries Iron Sword."    # the wight vanishes
 )
 
 GAME=$(fresh_game "$SAMPLE")

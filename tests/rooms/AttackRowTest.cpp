@@ -1,6 +1,6 @@
-// Actor_SetProperty "Attack Target": the active actor attacks the actor with
-// the given id and its turn is spent, whatever the id names; the player's
-// command phase ends with her attack; misuse is reported, not acted on.
+// The actor's attack by id: the attacker's turn is spent whatever the id
+// names, and only an actor other than itself is struck. Scripts have no
+// setter that attacks: "Attack Target" is an unknown property and does nothing.
 #include "LuaTestState.h"
 #include "TestSupport.h"
 
@@ -80,21 +80,20 @@ protected:
     ScopedStatic<bool> mControls{Actor::xAreControlsEnabled, false};
 };
 
-TEST_F(AttackRow, TheActiveActorAttacksTheActorWithThatIdAndSpendsItsTurn)
+TEST_F(AttackRow, AnAttackByIdSpendsTheTurnAndStrikesOnlyAnotherActor)
 {
     const uint32_t pony = EntityManager::Fetch()->GetPlayer() ? EntityManager::Fetch()->GetPlayer()->GetID() : 0;
     const struct
     {
         const char* mWhat;
-        std::string mTarget;
+        uint32_t mTarget;
         const char* mRollStart; // the first console line, or none
     } cases[] = {
-        {"another actor", Id(mImp), "Orc attacks Imp! (4 + 0 + "},
-        {"the player", Id(mWren), "Orc attacks you! (4 + 0 + "},
-        {"itself", Id(mOrc), nullptr},
-        {"an id no entity has", "987654", nullptr},
-        {"an entity that is no actor", std::to_string(pony), nullptr},
-        {"a text for an id", "'Imp'", nullptr},
+        {"another actor", mImp->GetID(), "Orc attacks Imp! (4 + 0 + "},
+        {"the player", mWren->GetID(), "Orc attacks you! (4 + 0 + "},
+        {"itself", mOrc->GetID(), nullptr},
+        {"an id no entity has", 987654u, nullptr},
+        {"an entity that is no actor", pony, nullptr},
     };
     for(const auto& c : cases)
     {
@@ -102,7 +101,9 @@ TEST_F(AttackRow, TheActiveActorAttacksTheActorWithThatIdAndSpendsItsTurn)
         mLevel->mLines.clear();
         mOrc->HandleEndOfTurn();
         Actor::xInstruction = -1;
-        EXPECT_EQ(AsActive(mOrc, "Actor_SetProperty('Attack Target', " + c.mTarget + ")"), "");
+        StderrCapture capture;
+        mOrc->AttackTarget(c.mTarget);
+        EXPECT_EQ(capture.Take(), "");
         EXPECT_TRUE(mOrc->HasHandledTurn());
         EXPECT_EQ(Actor::xInstruction, -2);
         if(c.mRollStart)
@@ -116,24 +117,11 @@ TEST_F(AttackRow, TheActiveActorAttacksTheActorWithThatIdAndSpendsItsTurn)
     mLevel->mLines.clear();
     mOrc->SetRoom(mLevel->GetRoom("Hall"));
     mImp->SetRoom(mLevel->GetRoom("Hall"));
-    AsActive(mOrc, "Actor_SetProperty('Attack Target', " + Id(mImp) + ")");
+    mOrc->AttackTarget(mImp->GetID());
     EXPECT_TRUE(mLevel->mLines.empty());
 }
 
-TEST_F(AttackRow, ThePlayersAttackEndsHerCommandPhase)
-{
-    Actor::xAreControlsEnabled = true;
-    AsActive(mOrc, "Actor_SetProperty('Attack Target', " + Id(mImp) + ")");
-    EXPECT_TRUE(Actor::xAreControlsEnabled) << "another actor's attack leaves her waiting";
-    mLevel->mLines.clear();
-    AsActive(mWren, "Actor_SetProperty('Attack Target', " + Id(mOrc) + ")");
-    EXPECT_FALSE(Actor::xAreControlsEnabled);
-    EXPECT_TRUE(mWren->HasHandledTurn());
-    ASSERT_FALSE(mLevel->mLines.empty());
-    EXPECT_EQ(mLevel->mLines[0].rfind("You attack Orc! (4 + 0 + ", 0), 0u) << mLevel->mLines[0];
-}
-
-TEST_F(AttackRow, MisuseIsReportedAndChangesNothing)
+TEST_F(AttackRow, NoSetterAttacks)
 {
     const struct
     {
@@ -142,27 +130,39 @@ TEST_F(AttackRow, MisuseIsReportedAndChangesNothing)
         const char* mPrinted;
     } cases[] = {
         {nullptr, "Actor_SetProperty('Attack Target', 1)", "Actor_SetProperty: Failed, rActiveObject was wrong type"},
+        {mOrc, "Actor_SetProperty('Attack Target', ID)",
+         "Actor_SetProperty: Failed, cannot resolve Attack Target with 2 args"},
+        {mWren, "Actor_SetProperty('attack target', ID)",
+         "Actor_SetProperty: Failed, cannot resolve attack target with 2 args"},
         {mOrc, "Actor_SetProperty('Attack Target')",
          "Actor_SetProperty: Failed, cannot resolve Attack Target with 1 args"},
         {mOrc, "Actor_SetProperty('Attack Target', 1, 2)",
          "Actor_SetProperty: Failed, cannot resolve Attack Target with 3 args"},
     };
+    const int health = mImp->GetStatistics().mHealth;
     for(const auto& c : cases)
     {
         SCOPED_TRACE(c.mCall);
         mLevel->mLines.clear();
+        Actor::xAreControlsEnabled = true;
+        std::string call = c.mCall;
+        const size_t id = call.find("ID");
+        if(id != std::string::npos) call.replace(id, 2, Id(mImp));
         std::string printed;
-        if(c.rActive) printed = AsActive(c.rActive, c.mCall);
+        if(c.rActive) printed = AsActive(c.rActive, call);
         else
         {
             StderrCapture capture;
-            EXPECT_TRUE(mLua.Run(c.mCall)) << mLua.LastError();
+            EXPECT_TRUE(mLua.Run(call)) << mLua.LastError();
             printed = capture.Take();
         }
         EXPECT_NE(printed.find(c.mPrinted), std::string::npos) << printed;
         EXPECT_FALSE(mOrc->HasHandledTurn());
+        EXPECT_FALSE(mWren->HasHandledTurn());
         EXPECT_EQ(Actor::xInstruction, -1);
+        EXPECT_TRUE(Actor::xAreControlsEnabled) << "the player's command phase goes on";
         EXPECT_TRUE(mLevel->mLines.empty());
+        EXPECT_EQ(mImp->GetStatistics().mHealth, health);
     }
 }
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -127,6 +128,48 @@ TEST_F(CorrupterMagicDisplay, TheQuickCastBoxListsMendAndCastsIt)
     Click(770.0f, 384.0f);
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 20);
     EXPECT_EQ(Health(), 20);
+}
+
+// The mixer colours the quick-cast box sends, on to OpenGL as ever.
+std::vector<QuillmossColor> gMixerCalls;
+void RecordMixer(float red, float green, float blue, float alpha, bool threeComponent)
+{
+    gMixerCalls.emplace_back(red, green, blue, alpha);
+    QuillmossColor::SendToOpenGL(red, green, blue, alpha, threeComponent);
+}
+
+TEST_F(CorrupterMagicDisplay, TheQuickCastBoxLeavesItsLastEntrysColourSet)
+{
+    const struct
+    {
+        const char* mWhat;
+        int mMP;
+        QuillmossColor mLast;
+    } cases[] = {
+        {"affordable: the normal white", 25, QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f)},
+        {"unaffordable: the red", 3, QuillmossColor(0.6f, 0.0f, 0.0f, 1.0f)},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        CorrupterMenu::xPlayerMP = c.mMP;
+        gMixerCalls.clear();
+        const QuillmossColor::MixerSink before = QuillmossColor::xMixerSink;
+        QuillmossColor::xMixerSink = &RecordMixer;
+        mMenu->RenderUnrolledMenu(mLevel->GetQuickCastArea());
+        QuillmossColor::xMixerSink = before;
+        ASSERT_FALSE(gMixerCalls.empty());
+        const QuillmossColor& last = gMixerCalls.back();
+        EXPECT_FLOAT_EQ(last.r, c.mLast.r);
+        EXPECT_FLOAT_EQ(last.g, c.mLast.g);
+        EXPECT_FLOAT_EQ(last.b, c.mLast.b);
+        EXPECT_FLOAT_EQ(last.a, c.mLast.a);
+    }
+    // Whatever it leaves set, the level's buttons drawn after it are white as ever.
+    CorrupterMenu::xPlayerMP = 3;
+    Draw();
+    EXPECT_TRUE(Lit(20.0f, 20.0f, 200.0f, 40.0f, &IsWhite));
+    EXPECT_FALSE(Lit(20.0f, 20.0f, 200.0f, 40.0f, &IsRed));
 }
 
 TEST_F(CorrupterMagicDisplay, TheMagicPageShowsHexUnaffordableAndCastsMend)

@@ -178,9 +178,9 @@ TEST_F(SampleBattle, AttacksWinTheBattleWithItsRewardsAndTheFieldEnemyLeaves)
     EXPECT_EQ(Combat()->GetRosterMemberS("Walker")->GetXP(), 30);
     EXPECT_EQ(Combat()->GetRosterMemberS("Companion")->GetXP(), 30);
     EXPECT_EQ(AdventureInventory::Fetch()->GetPlatina(), 24);
-    EXPECT_NE(mEngine.Diagnostics().find(
-                  "Sample game: the battle is won. Walker has 30 experience. Companion has 30 experience."),
-              std::string::npos);
+    EXPECT_NE(
+        mEngine.Diagnostics().find("Sample game: the battle is won. Walker and Companion gain 30 experience each."),
+        std::string::npos);
     mEngine.Tick(5);
     EXPECT_EQ(EntityManager::Fetch()->GetEntity("MeadowSlime"), nullptr) << "the field enemy left the map";
     EXPECT_NE(AdventureLevel::Fetch(), nullptr);

@@ -2,8 +2,8 @@
 // dialogue box gives way to the bare classroom, a click on the blackboard
 // shows its line in the box and the screen comes back once it is clicked
 // away, a click on the desk shows the desk's own line, a click where no spot
-// lies says nothing, and the house icon (drawn by novelinvestigationgen)
-// goes on with the story.
+// lies says nothing, and the house icon (drawn by novelinvestigationgen,
+// with the strip's other pieces) goes on with the story.
 #include "SampleNovelFixture.h"
 #include "TestWidgets.h"
 
@@ -132,17 +132,15 @@ TEST_F(SampleClassroom, HintsOutlineTheSpotsWhereTheSceneShowsThem)
     EXPECT_TRUE(Near(At(683, 240), kBoard, 16)) << "the inside stays the board";
 }
 
-// A timed scene's clock: with a maximum set, the white bar ends at x 982 on
-// rows 15 to 20 and loses its left part as the time runs out (the sample has
-// no bar images; a flat red one stands in).
+// A timed scene's clock: with a maximum set, the sample's dark bar frame
+// (drawn by novelinvestigationgen round 756..988 by 9..26) holds the light
+// fill, which ends at x 982 on rows 15 to 20 and loses its left part as the
+// time runs out.
 TEST_F(SampleClassroom, TheTimerBarShrinksFromTheLeftTowardsItsRightEnd)
 {
     ReachClassroom();
-    AmberBitmap* red = quilltest::MakeFlatImage(220, 5, 255, 0, 0, false);
-    ASSERT_TRUE(DataLibrary::Fetch()->RegisterPointer("Root/Images/UI/Investigation/TimerBarWhite", red,
-                                                      &AmberBitmap::DeleteThis));
-    Layer()->Construct();
-    auto isRed = [](const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    const Rgb paper{244, 240, 228};
+    auto isFill = [paper](const Rgb& c) { return Near(c, paper, 20); };
 
     struct Case
     {
@@ -155,15 +153,18 @@ TEST_F(SampleClassroom, TheTimerBarShrinksFromTheLeftTowardsItsRightEnd)
         Layer()->SetInvestigationTimeMax(c.maximum);
         Layer()->SetInvestigationTime(c.time);
         DrawFrame();
-        ExpectBox(Extent(600, 0, 1100, 60, isRed), c.left, 15.0f, 982.0f, 20.0f);
+        ExpectBox(Extent(759, 12, 985, 23, isFill), c.left, 15.0f, 982.0f, 20.0f);
+        ExpectBox(Extent(740, 0, 1010, 40, [](const Rgb& g) { return Near(g, kGold, 20); }), 756.0f, 9.0f, 988.0f,
+                  26.0f);
     }
     Layer()->SetInvestigationTime(0);
     DrawFrame();
-    EXPECT_FALSE(Extent(600, 0, 1100, 60, isRed).any) << "no time left: no white bar";
+    EXPECT_FALSE(Extent(759, 12, 985, 23, isFill).any) << "no time left: no white bar";
     Layer()->SetInvestigationTimeMax(-1);
     Layer()->SetInvestigationTime(50);
     DrawFrame();
-    EXPECT_FALSE(Extent(600, 0, 1100, 60, isRed).any) << "no maximum: no clock";
+    EXPECT_FALSE(Extent(759, 12, 985, 23, isFill).any) << "no maximum: no clock";
+    EXPECT_FALSE(Extent(750, 5, 995, 30, [](const Rgb& c) { return Near(c, kGold, 20); }).any) << "nor its frame";
 }
 
 TEST_F(SampleClassroom, TheDeskHasItsOwnLineAndTheHouseGoesOnWithTheStory)
@@ -186,6 +187,9 @@ TEST_F(SampleClassroom, TheDeskHasItsOwnLineAndTheHouseGoesOnWithTheStory)
     auto gold = [](const Rgb& c) { return Near(c, kGold, 20); };
     ExpectBox(Extent(930, 615, 1010, 682, gold), 940.0f, 629.0f, 997.0f, 674.0f);
     ExpectBox(Extent(10, 610, 90, 682, gold), 24.0f, 622.0f, 73.0f, 674.0f);
+    // The strip's scroll arrows, framed over their click boxes.
+    ExpectBox(Extent(50, 705, 95, 765, gold), 65.0f, 720.0f, 86.0f, 752.0f);
+    ExpectBox(Extent(925, 705, 975, 765, gold), 937.0f, 720.0f, 958.0f, 752.0f);
     // The house ends the scene and clears its spots.
     Click(968.0f, 651.0f);
     EXPECT_FALSE(Layer()->IsInvestigationActive());

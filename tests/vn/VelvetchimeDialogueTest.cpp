@@ -284,16 +284,24 @@ TEST_F(NovelDialogue, ADecisionIsChosenByAClickOnItAndRunsItsScript)
 
 TEST_F(NovelDialogue, AMissingImageLeavesTheLayerNonBlockingUntilItIsFound)
 {
-    DataLibrary::Fetch()->Purge("Root/Images/UI/Dialogue/ContinueIcon");
-    Layer()->Construct();
-    EXPECT_FALSE(Layer()->AreResourcesReady());
-    Layer()->AppendDialogue("Nobody waits for this.");
-    EXPECT_FALSE(Layer()->IsStoppingEvents());
-    // Registered later, it is picked up by the next update.
-    quilltest::RegisterBlankImage("Root/Images/UI/Dialogue/ContinueIcon", 32, 32);
-    Step();
-    EXPECT_TRUE(Layer()->AreResourcesReady());
-    EXPECT_TRUE(Layer()->IsStoppingEvents());
+    // A box image, and investigation images (the strip's, the talking view's):
+    // each one counts, whether or not the story ever investigates.
+    for(const char* path : {"Root/Images/UI/Dialogue/ContinueIcon", "Root/Images/UI/Investigation/House",
+                            "Root/Images/UI/Investigation/ButtonWhite", "Root/Images/UI/Investigation/ItemNameBacking"})
+    {
+        SCOPED_TRACE(path);
+        DataLibrary::Fetch()->Purge(path);
+        Layer()->Construct();
+        EXPECT_FALSE(Layer()->AreResourcesReady());
+        Layer()->AppendDialogue("Nobody waits for this.");
+        EXPECT_FALSE(Layer()->IsStoppingEvents());
+        // Registered later, it is picked up by the next update.
+        quilltest::RegisterBlankImage(path, 32, 32);
+        Step();
+        EXPECT_TRUE(Layer()->AreResourcesReady());
+        EXPECT_TRUE(Layer()->IsStoppingEvents());
+        Layer()->FactoryZero();
+    }
 }
 
 TEST_F(NovelDialogue, LuaRowsAndTheReplayGate)

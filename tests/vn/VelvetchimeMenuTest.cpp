@@ -279,10 +279,10 @@ TEST_F(NovelTitle, EveryKeyOfATickStepsTheTypedWords)
     }
 }
 
-TEST_F(NovelTitle, TheScriptCheckerWordRunsOnlyWithTheDeveloperTools)
+TEST_F(NovelTitle, TheScriptCheckerWordRunsWhateverTheDeveloperTools)
 {
     fx->lua.Dir().Write("Games/Novel/Chapter 1/Story.lua", "-- story\n");
-    for(bool tools : {false, true, true})
+    for(bool tools : {false, true, false})
     {
         SCOPED_TRACE(tools);
         fx->Installed().Keep(DeveloperTools::xEnabled, static_cast<uint8_t>(tools ? 1 : 0));
@@ -290,8 +290,8 @@ TEST_F(NovelTitle, TheScriptCheckerWordRunsOnlyWithTheDeveloperTools)
         StderrCapture capture;
         TypeWord("copperfinch");
         const std::string printed = capture.Take();
-        EXPECT_EQ(printed.find("Script Hunter runs on") != std::string::npos, tools) << printed;
-        EXPECT_EQ(printed.find("only with the developer tools on") != std::string::npos, !tools) << printed;
+        EXPECT_NE(printed.find("Script Hunter runs on"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("developer tools"), std::string::npos) << printed;
         // The word can be typed again.
         EXPECT_EQ(title->GetCheatPosition(4), 0);
     }

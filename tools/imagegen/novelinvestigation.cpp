@@ -1,13 +1,18 @@
-// novelinvestigationgen: draws the short visual novel's investigation strip:
-// the magnifying lens and house icons where the engine tests for their
-// clicks, and the backing of one strip slot, and packs them into one archive.
+// novelinvestigationgen: draws the fifteen images of the short visual novel's
+// investigation scenes, which the dialogue layer needs before it draws at
+// all: the strip's icons (lens, hand, house, scroll arrows) where the engine
+// tests for their clicks, the backing of one strip slot, the close-up's
+// frame, the timer bar, the talking view's arrows, boxes and buttons, and
+// packs them into one archive.
 //
 //   novelinvestigationgen OUT.alf
 //
-// The lens and the house are drawn on a canvas-sized sheet at their places
-// (the engine draws them from the canvas origin) and trimmed; the slot
-// backing is an image of its own size, drawn 21 pixels above and left of its
-// slot. Lumps are named "Novel|<Name>".
+// Images the engine draws from the canvas origin are drawn on a
+// canvas-sized sheet at their places and trimmed; the others (the slot
+// backing, drawn 21 pixels above and left of its slot, the buttons, drawn 15
+// left of and 10 above theirs, the item name's backing and the timer bar's
+// fill, which is stretched over its run) are images of their own size.
+// Lumps are named "Novel|<Name>".
 #include "LumpEncode.h"
 #include "PackArchive.h"
 
@@ -26,6 +31,7 @@ struct Rgba
 const Rgba kInk{24, 22, 34, 230};
 const Rgba kGold{236, 196, 92, 255};
 const Rgba kRose{214, 96, 128, 255};
+const Rgba kPaper{244, 240, 228, 255};
 
 struct Sheet
 {
@@ -93,6 +99,105 @@ lumpbuild::Image House()
     s.Fill(964, 656, 973, 668, kRose);
     return s.image;
 }
+// The hand over the talk toggle's click box (24, 622, 49 by 52): a palm and
+// four fingers.
+lumpbuild::Image Hand()
+{
+    Sheet s(1366, 768);
+    s.Fill(24, 622, 73, 674, kInk);
+    s.Frame(24, 622, 73, 674, kGold);
+    s.Fill(36, 646, 62, 664, kGold);
+    for(int i = 0; i < 4; i++) s.Fill(36 + 7 * i, 632, 41 + 7 * i, 646, kGold);
+    s.Fill(62, 642, 67, 656, kGold);
+    return s.image;
+}
+// A triangle in a framed box, pointing left or right.
+void Arrow(Sheet& s, int l, int t, int r, int b, bool left)
+{
+    s.Fill(l, t, r, b, kInk);
+    s.Frame(l, t, r, b, kGold);
+    const float midY = (t + b) / 2.0f, w = (r - l) - 10.0f, h = (b - t) / 2.0f - 6.0f;
+    for(int y = t; y < b; y++)
+        for(int x = l + 5; x < r - 5; x++)
+        {
+            const float along = left ? (x + 0.5f) - (l + 5) : (r - 5) - (x + 0.5f);
+            if(std::fabs(y + 0.5f - midY) <= h * along / w) s.Put(x, y, kGold);
+        }
+}
+// The strip's scroll arrows over their click boxes (65, 720 and 937, 720,
+// each 21 by 32).
+lumpbuild::Image Arrows()
+{
+    Sheet s(1366, 768);
+    Arrow(s, 65, 720, 86, 752, true);
+    Arrow(s, 937, 720, 958, 752, false);
+    return s.image;
+}
+// The talking view's roster arrows over their click boxes (0, 169, 76 by
+// 450 and 909, 169, 115 by 450): a narrow arrow in the middle of each.
+lumpbuild::Image MoreDialogue(bool left)
+{
+    Sheet s(1366, 768);
+    if(left) Arrow(s, 24, 364, 52, 424, true);
+    else Arrow(s, 952, 364, 980, 424, false);
+    return s.image;
+}
+// The close-up's frame round the quad it shows (300, 164 to 732, 516).
+lumpbuild::Image CloseupBacking()
+{
+    Sheet s(1366, 768);
+    s.Fill(288, 152, 744, 528, kInk);
+    s.Frame(288, 152, 744, 528, kGold);
+    return s.image;
+}
+// The timer bar's dark frame round the run of its fill (762 to 982, rows 15
+// to 20), and the fill, stretched over that run.
+lumpbuild::Image TimerBarBlack()
+{
+    Sheet s(1366, 768);
+    s.Fill(756, 9, 988, 26, kInk);
+    s.Frame(756, 9, 988, 26, kGold);
+    return s.image;
+}
+lumpbuild::Image TimerBarWhite()
+{
+    Sheet s(220, 5);
+    s.Fill(0, 0, 220, 5, kPaper);
+    return s.image;
+}
+// "Got something to show me?" in black on a light box from (435, 200), and
+// the chosen character's name in the light font on a dark box at (500, 136).
+lumpbuild::Image ShowMeBox()
+{
+    Sheet s(1366, 768);
+    s.Fill(415, 184, 905, 300, kPaper);
+    s.Frame(415, 184, 905, 300, kGold);
+    return s.image;
+}
+lumpbuild::Image ShowMeNameBox()
+{
+    Sheet s(1366, 768);
+    s.Fill(480, 124, 820, 184, kInk);
+    s.Frame(480, 124, 820, 184, kGold);
+    return s.image;
+}
+// A button (444 by 75) with its label in the light font, drawn 15 pixels
+// left of and 10 above it; the light one is its highlighted form.
+lumpbuild::Image Button(bool light)
+{
+    Sheet s(474, 95);
+    s.Fill(15, 10, 459, 85, light ? kPaper : kInk);
+    s.Frame(15, 10, 459, 85, light ? kInk : kGold);
+    return s.image;
+}
+// The backing of an item's name.
+lumpbuild::Image ItemNameBacking()
+{
+    Sheet s(240, 36);
+    s.Fill(0, 0, 240, 36, kInk);
+    s.Frame(0, 0, 240, 36, kGold);
+    return s.image;
+}
 // One slot's backing: the slot (84 by 73) framed, 21 pixels in from its corner.
 lumpbuild::Image IconBacking()
 {
@@ -115,5 +220,17 @@ int main(int argc, char** argv)
     lumps.emplace_back("Novel|MagnifyingLens", lumpbuild::EncodeImage(Lens(), raw, true));
     lumps.emplace_back("Novel|House", lumpbuild::EncodeImage(House(), raw, true));
     lumps.emplace_back("Novel|IconBacking", lumpbuild::EncodeImage(IconBacking(), raw, false));
+    lumps.emplace_back("Novel|Hand", lumpbuild::EncodeImage(Hand(), raw, true));
+    lumps.emplace_back("Novel|Arrows", lumpbuild::EncodeImage(Arrows(), raw, true));
+    lumps.emplace_back("Novel|MoreDiaLft", lumpbuild::EncodeImage(MoreDialogue(true), raw, true));
+    lumps.emplace_back("Novel|MoreDiaRgt", lumpbuild::EncodeImage(MoreDialogue(false), raw, true));
+    lumps.emplace_back("Novel|CloseupBacking", lumpbuild::EncodeImage(CloseupBacking(), raw, true));
+    lumps.emplace_back("Novel|TimerBarBlack", lumpbuild::EncodeImage(TimerBarBlack(), raw, true));
+    lumps.emplace_back("Novel|TimerBarWhite", lumpbuild::EncodeImage(TimerBarWhite(), raw, false));
+    lumps.emplace_back("Novel|GotSomeToShowMeBox", lumpbuild::EncodeImage(ShowMeBox(), raw, true));
+    lumps.emplace_back("Novel|GotSomeToShowMeNameBox", lumpbuild::EncodeImage(ShowMeNameBox(), raw, true));
+    lumps.emplace_back("Novel|ButtonBlack", lumpbuild::EncodeImage(Button(false), raw, false));
+    lumps.emplace_back("Novel|ButtonWhite", lumpbuild::EncodeImage(Button(true), raw, false));
+    lumps.emplace_back("Novel|ItemNameBacking", lumpbuild::EncodeImage(ItemNameBacking(), raw, false));
     return imagegen::PackArchive("novelinvestigationgen", argv[1], lumps);
 }

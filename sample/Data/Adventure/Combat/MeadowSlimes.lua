@@ -3,11 +3,17 @@
 -- toughness.
 local sCombat = VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S") .. "/Combat/"
 
+-- The experience this battle pays each party member, for the victory script.
+local sRewardXP = "Root/Variables/Sample/Battle/iRewardXP"
+VM_SetVar(sRewardXP, "N", 0)
+
 local function fnSlime(sName, sDisplay, iHealth, iAttack)
+    local iXP = 15
     AdvCombat_SetProperty("Register Enemy", sName, 0)
         LM_ExecuteScript(sCombat .. "Combatant.lua", sDisplay, "Slime", iHealth, iAttack, 0, "Bump", "Null")
         AdvCombatEntity_SetProperty("AI Script", sCombat .. "SlimeAI.lua")
-        AdvCombatEntity_SetProperty("Reward XP", 15)
+        AdvCombatEntity_SetProperty("Reward XP", iXP)
+        VM_SetVar(sRewardXP, "N", VM_GetVar(sRewardXP, "N") + iXP)
         AdvCombatEntity_SetProperty("Reward JP", 5)
         AdvCombatEntity_SetProperty("Reward Platina", 12)
     DL_PopActiveObject()

@@ -24,10 +24,13 @@ if(gbSampleNovelLoaded ~= true) then
         end
     end
     ALF_Close()
-    -- The investigation strip's icons, before the dialogue layer looks them up.
+    -- The investigation scenes' fifteen images, before the dialogue layer
+    -- looks them up: it draws nothing until it has found them all.
     ALF_Open("Data/NovelInvestigation.alf")
     DL_AddPath("Root/Images/UI/Investigation/")
-    for p, sName in ipairs({"MagnifyingLens", "House", "IconBacking"}) do
+    for p, sName in ipairs({"Arrows", "CloseupBacking", "Hand", "House", "IconBacking", "ItemNameBacking",
+                            "MagnifyingLens", "MoreDiaLft", "MoreDiaRgt", "TimerBarBlack", "TimerBarWhite",
+                            "ButtonBlack", "ButtonWhite", "GotSomeToShowMeBox", "GotSomeToShowMeNameBox"}) do
         DL_ExtractBitmap("Novel|" .. sName, "Root/Images/UI/Investigation/" .. sName)
     end
     ALF_Close()

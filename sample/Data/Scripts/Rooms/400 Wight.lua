@@ -11,7 +11,8 @@ EM_PushEntity("Wren")
 DL_PopActiveObject()
 local iSelf = RE_GetID()
 if(sRoom ~= "Null" and sRoom == Actor_GetProperty("CurrentRoom") and Actor_IsXHostileToY(iSelf, iWren)) then
-    Actor_SetProperty("Attack Target", iWren)
+    LM_ExecuteScript(gsRoomsRoot .. "420 Strike.lua", iWren)
+    Actor_FlagTurnComplete()
     return
 end
 local iStep = -1

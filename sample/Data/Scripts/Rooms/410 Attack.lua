@@ -18,6 +18,7 @@ if(iCall == 1) then
     if(sRoom ~= "Null" and sRoom == sTargetRoom and Actor_IsXHostileToY(iTarget, iCaller)) then CO_MarkTargetAsLegal() end
 elseif(iCall == 2) then
     CO_PushCaller()
-        Actor_SetProperty("Attack Target", iTarget)
+        LM_ExecuteScript(gsRoomsRoot .. "420 Strike.lua", iTarget)
     DL_PopActiveObject()
+    Actor_FlagTurnComplete()
 end

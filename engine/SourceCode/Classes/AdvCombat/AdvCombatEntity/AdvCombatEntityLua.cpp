@@ -39,7 +39,6 @@ int Get_Magic(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetMagic(
 int Get_ComboPoints(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetComboPoints()); }
 int Get_Shields(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetShields()); }
 int Get_Adrenaline(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetAdrenaline()); }
-int Get_Experience(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetXP()); }
 int Get_FinalStatistic(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStatistic(ToInt(L, 2))); }
 int Get_GroupStatistic(lua_State* L, AdvCombatEntity* e)
 {
@@ -97,7 +96,6 @@ const Row<AdvCombatEntity> cxGetRows[] = {
     {"Combo Points", 1, &Get_ComboPoints, 0, "-> int"},
     {"Shields", 1, &Get_Shields, 0, "-> int"},
     {"Adrenaline", 1, &Get_Adrenaline, 0, "-> int"},
-    {"Experience", 1, &Get_Experience, 0, "-> int"},
     {"Statistic", 2, &Get_FinalStatistic, 0, "statistic: int -> int"},
     {"Statistic", 3, &Get_GroupStatistic, 0, "group: int, index: int -> int"},
     {"Is Stunnable", 1, &Get_IsStunnable, 0, "-> bool"},

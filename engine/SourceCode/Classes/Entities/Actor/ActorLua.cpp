@@ -115,14 +115,6 @@ const Row<Actor> kSetRows[] = {
          if(const char* name = ToText(L, 2)) a->LoseItem(name);
          return 0;
      }, 0, "lose item: text"},
-    // The active actor attacks the actor with that id and its turn is spent;
-    // the player's command phase ends with it, as after any other command.
-    {"Attack Target", 2,
-     [](lua_State* L, Actor* a) {
-         a->AttackTarget(ToID(L, 2));
-         if(a->IsPlayerControlled()) Actor::xAreControlsEnabled = false;
-         return 0;
-     }, 0, "attack target: id"},
 };
 // clang-format on
 

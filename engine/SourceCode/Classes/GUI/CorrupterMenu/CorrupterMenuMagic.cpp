@@ -353,6 +353,6 @@ void CorrupterMenu::RenderUnrolledMenu(const TwoDimensionReal& box)
                              0, scale, spell->GetName());
         row++;
     }
+    // The last entry's colour stays set: what the level draws next sets its own.
     AmberFont::xScaleAffectsY = scaleY;
-    QuillmossColor::ClearMixer();
 }

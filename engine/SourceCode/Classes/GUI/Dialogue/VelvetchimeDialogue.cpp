@@ -136,14 +136,15 @@ void VelvetchimeDialogue::Construct()
     m.rInfoBoxBot = Image("Root/Images/UI/Dialogue/InfoBoxBot");
     m.rInfoBoxTop = Image("Root/Images/UI/Dialogue/InfoBoxTop");
 
-    // Every image pointer of the record, then the two fonts.
+    // The investigation's fifteen images are looked up beside these. The
+    // layer is ready once the two fonts and every image of both records exist.
+    ConstructInvestigationImages();
+    ConstructInvestigation();
     const AmberBitmap* const* images = reinterpret_cast<const AmberBitmap* const*>(&mImages);
     bool ready = rTextFont && rUIFont;
     for(size_t i = 0; i < sizeof(Images) / sizeof(AmberBitmap*); i++) ready = ready && images[i];
-    // The investigation's images are looked up beside these; a missing one
-    // leaves only its own drawing out.
-    ConstructInvestigationImages();
-    ConstructInvestigation();
+    const AmberBitmap* const* investigation = reinterpret_cast<const AmberBitmap* const*>(&mInvImages);
+    for(size_t i = 0; i < sizeof(InvestigationImages) / sizeof(AmberBitmap*); i++) ready = ready && investigation[i];
     mResourcesReady = ready;
     rBoxImage = rPreviousBoxImage = m.rDialogueBlack;
 }

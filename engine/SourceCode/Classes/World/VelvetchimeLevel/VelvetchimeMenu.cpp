@@ -1,6 +1,5 @@
 #include "Classes/World/VelvetchimeLevel/VelvetchimeMenu.h"
 
-#include "Classes/Debug/DeveloperTools.h"
 #include "Classes/Debug/ScriptHunter.h"
 #include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
@@ -222,14 +221,7 @@ void VelvetchimeMenu::BootVelvetchimeFonts()
 
 void VelvetchimeMenu::RunScriptChecker()
 {
-    // The checker walks the whole game folder: a developer's tool, so it runs
-    // only with the engine's developer option on.
-    if(!DeveloperTools::IsEnabled())
-    {
-        fprintf(stderr, "VelvetchimeMenu: The script checker runs only with the developer tools on (option "
-                        "\"DebugTools\").\n");
-        return;
-    }
+    // The checker only reads the game folder's scripts and prints its report.
     ScriptHunter hunter;
     hunter.SetTargetDirectory(VelvetchimeLevel::GetGameFolder());
     hunter.Execute();
