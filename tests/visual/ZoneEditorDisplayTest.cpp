@@ -184,3 +184,36 @@ TEST_F(ZoneEditorDisplay, EscapeEndsARenameWithoutLockingTheMouseAndOtherwiseLoc
     display->UnlockMouse();
 }
 }
+
+TEST_F(ZoneEditorDisplay, NodeNamesAreDrawnWithBlendingOff)
+{
+    // The same node ahead: its name's glyphs are drawn unblended, so each
+    // point of the name's box is the name's own colour or what lay under it,
+    // never a mix of the two at a glyph's soft edge.
+    ZoneNode* node = mEditor->AddNode("Ahead");
+    node->SetPosition(0.0f, 100.0f, 63.0f);
+    mEditor->ResetNodeEditor(nullptr);
+    mLevel->SetView(0.0f, 0.0f, 0.0f);
+    mLevel->PlaceCameraAtEye();
+    CameraManager::FetchActiveCamera3D()->SetRotation(90.0f, 0.0f, 0.0f);
+    const QuillmossColor colour = node->GetColor();
+    auto near = [](int have, float want) { return std::abs(have - static_cast<int>(want * 255.0f * 0.25f)) <= 4; };
+    auto named = [&](int r, int g, int b) { return near(r, colour.r) && near(g, colour.g) && near(b, colour.b); };
+
+    mFrame = quilltest::DrawOnCanvas([this]() { mLevel->Render(); });
+    const quilltest::Covered name = quilltest::CanvasExtent(mFrame, 483.0f, 184.0f, 883.0f, 324.0f, named);
+    ASSERT_TRUE(name.any) << "no name above the cube";
+    // What lies under the name: the row just above its box.
+    const uint8_t* under = mFrame.AtCanvas((name.left + name.right) / 2.0f, name.top - 3.0f);
+    int mixed = 0, total = 0;
+    for(float y = name.top; y <= name.bottom; y += 1.0f)
+        for(float x = name.left; x <= name.right; x += 1.0f)
+        {
+            const uint8_t* p = mFrame.AtCanvas(x, y);
+            total++;
+            const bool background =
+                std::abs(p[0] - under[0]) <= 4 && std::abs(p[1] - under[1]) <= 4 && std::abs(p[2] - under[2]) <= 4;
+            if(!background && !named(p[0], p[1], p[2])) mixed++;
+        }
+    EXPECT_LE(mixed, total / 50) << mixed << " of " << total << " points of the name's box are a mix";
+}

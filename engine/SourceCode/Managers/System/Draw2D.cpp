@@ -212,6 +212,11 @@ void SetBlend(Blend blend)
     }
 }
 
+void SetBlending(bool on)
+{
+    if(on) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+}
 void SetDepthWrite(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
 void SetDepthTest(bool on)
 {

@@ -99,6 +99,8 @@ enum class Blend
     Modulate, // the frame multiplied by the source colour, alpha ignored
 };
 void SetBlend(Blend blend);
+// Blending on (the engine's standing state) or off.
+void SetBlending(bool on);
 void SetDepthWrite(bool on);
 void SetDepthTest(bool on);
 // Clears the depth buffer only: a 3D view drawn over the canvas starts with

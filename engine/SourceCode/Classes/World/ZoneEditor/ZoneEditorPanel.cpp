@@ -506,6 +506,7 @@ void ZoneEditor::RenderNodeNames()
 {
     if(!mNodesShown || !GetNodesTotal() || !rFont) return;
     WADFile* world = VisualLevel::xrActiveWADFile;
+    gfx::SetBlending(false);
     if(world)
     {
         world->SetupSkyboxStencil();
@@ -531,5 +532,6 @@ void ZoneEditor::RenderNodeNames()
     }
 
     SetColour(1.0f, 1.0f, 1.0f);
+    gfx::SetBlending(true);
     if(world) world->DeactivateSkyboxStencil();
 }
