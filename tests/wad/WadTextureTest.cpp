@@ -3,6 +3,7 @@
 #include "WadFixture.h"
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Managers/System/DebugManager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -196,6 +197,21 @@ TEST_F(WadTest, FlatsAndSpritesDecodeThroughThePalette)
     EXPECT_EQ(At(sprite, 3, 2, 0), Entry(21)); // the post runs past the bottom row: 22 is dropped
     EXPECT_EQ(At(sprite, 3, 1, 1), cxClear);
     free(sprite);
+
+    // Under a printing debug block each column's offset is listed, with the
+    // picture's size; unprinted, nothing is.
+    const std::string lines[] = {"   Column Ptr 0: 20 / " + std::to_string(picture.size()) + "\n", "   Column Ptr 2: "};
+    for(const bool shown : {true, false})
+    {
+        StderrCapture capture;
+        DebugManager::PushPrint(shown, "Picture\n");
+        free(level->DecodePicture(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size()),
+                                  width, height));
+        DebugManager::PopPrint("\n");
+        const std::string printed = capture.Take();
+        for(const std::string& line : lines)
+            EXPECT_EQ(printed.find(line) != std::string::npos, shown) << line << " in: " << printed;
+    }
 }
 
 TEST_F(WadTest, BadTextureDataIsRefusedWithAnErrorLine)

@@ -12,6 +12,7 @@
 #include "Classes/World/WADFile/WADFileTextures.h"
 #include "Classes/World/WADFile/WADFileThings.h"
 #include "Classes/World/WADFile/WadStructures.h"
+#include "Managers/System/DebugManager.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Macros/Geometry.h"
 
@@ -503,9 +504,11 @@ bool WADFile::WalkPicture(const uint8_t* data, int size, int& width, int& height
     width = w;
     height = h;
     bool ok = true;
+    const bool printing = DebugManager::IsPrinting();
     for(int column = 0; column < w; column++)
     {
         int64_t cursor = wadbytes::U32(data + 8 + column * 4);
+        if(printing) DebugManager::Print("   Column Ptr %i: %lli / %i\n", column, static_cast<long long>(cursor), size);
         while(true)
         {
             if(cursor >= size)
