@@ -27,8 +27,8 @@ struct Colour
 {
     uint8_t r, g, b, a;
 };
-const Colour kNight{30, 26, 44, 235};
-const Colour kCream{240, 234, 222, 245};
+const Colour kNight{30, 26, 44, 255};
+const Colour kCream{240, 234, 222, 255};
 const Colour kBerry{200, 70, 110, 255};
 const Colour kAmber{240, 190, 80, 255};
 const Colour kMint{110, 200, 160, 255};
