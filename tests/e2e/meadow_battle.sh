@@ -33,10 +33,10 @@ until grep -q -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt
 done
 # Canvas pixels. The two slimes stand at the enemy side's places for two
 # (x 887.9 and 1161.1, on the line y = 670); the acting member's description
-# window is drawn over the first one, which shows through it.
+# window is drawn over the first one, which its opaque face hides.
 battle_shown() {
   expect_near 1140 600 40 40 80 190 90 15 50 "the second slime's green (x 1161)" &&
-    expect_not_near 860 600 40 40 27 32 43 6 60 "the first slime (x 888) under the description window" &&
+    expect_near 860 600 40 40 28 32 46 6 95 "the description window's face over the first slime (x 888)" &&
     expect_colours 0 0 320 72 40 "the party's two bars with their portraits (top left)" &&
     expect_colours 80 560 100 80 6 "the acting member's portrait (bottom left)"
 }

@@ -56,9 +56,9 @@ TEST(RoomItemsSample, WrenOpensTheOakChestAndTakesTheSword)
     hall->OpenContainer(0, wren->GetName(), true);
     EXPECT_EQ(hall->GetContainersTotal(), 0);
     ASSERT_EQ(hall->GetItemsTotal(), 1);
-    wren->PickUpItemByName("Iron Sword");
+    wren->PickUpItemByName("Notched Sword");
     ASSERT_NE(wren->GetWeapon(), nullptr);
-    EXPECT_STREQ(wren->GetWeapon()->GetName(), "Iron Sword");
+    EXPECT_STREQ(wren->GetWeapon()->GetName(), "Notched Sword");
     EXPECT_EQ(wren->GetWeapon()->GetAttackPower(), 2);
     EXPECT_EQ(hall->GetItemsTotal(), 0);
 

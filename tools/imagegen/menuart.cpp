@@ -457,7 +457,7 @@ std::vector<Piece> ItemsScreen()
 {
     std::vector<Piece> out;
     Sheet frames = Sheet::Canvas();
-    Banner(frames, 4, 64, 150);
+    Banner(frames, 4, 80, 150); // deep enough for the scaled title's "y"
     frames.Panel(12, 86, 1354, 530);
     frames.Inset(20, 94, 1346, 142, kDeep);     // the column headings and icons
     frames.Inset(20, 144, 1346, 522);           // the sixteen rows

@@ -111,8 +111,10 @@ std::vector<Piece> Pieces()
          0,
          {{Shape::Frame, 471, 636, 581, 682, kGold}, {Shape::Frame, 727, 636, 857, 682, kGold}}},
         // Status.
-        {"StatusFill", 0, 0, Panel(20, 40, 1346, 740)},
-        {"StatusBanner", 0, 0, Panel(20, 0, 200, 38)},
+        // The headings "Back" (centred on 102, 18.5) and "Abilities" (on 711,
+        // 748) stand inside the banner's frame and the page's panel.
+        {"StatusFill", 0, 0, Panel(20, 40, 1346, 768)},
+        {"StatusBanner", 0, 0, Panel(20, 0, 200, 40)},
         {"StatusCharInfo", 0, 0, Panel(280, 130, 500, 640, kInset)},
         {"StatusMask", 0, 0, {{Shape::Fill, 284, 134, 496, 420, kWhite}}},
         {"StatusExpFill", 0, 0, {{Shape::Fill, 588, 200, 760, 210, kBlue}}},
@@ -121,7 +123,7 @@ std::vector<Piece> Pieces()
         {"StatusHealthFill", 0, 0, {{Shape::Fill, 298, 462, 470, 474, kGreen}}},
         {"StatusHealthFrame", 0, 0, {{Shape::Frame, 296, 460, 472, 476, kGold}}},
         {"StatusEquipment", 0, 0, Panel(520, 225, 830, 600, kInset)},
-        {"StatusNav", 0, 0, {{Shape::Frame, 60, 6, 144, 32, kGold}}},
+        {"StatusNav", 0, 0, {{Shape::Frame, 56, 3, 148, 38, kGold}}},
         {"StatusInspector", 0, 0, Panel(40, 20, 1326, 740)},
         {"Blank", 4, 4, {{Shape::Fill, 0, 0, 4, 4, kInset}}},
     };
