@@ -4,10 +4,12 @@
 # panel's colour; X opens the pause menu, and a patch of each panel clear of
 # text (the header, the platina banner, the adamantite panel, the
 # description box and a party member's card) is one flat colour, the
-# panel's own fill, with nothing of the meadow mixed into it. So is the Status page (Up, Left and Z from Inventory), the
-# settings page (Right twice and Z from Status) and the quit dialog (Down,
-# Left, Down, Left and Z from Options). Every key waits for the window to
-# show that the one before it was taken.
+# panel's own fill, with nothing of the meadow mixed into it. So is the
+# Status page (Up, Left and Z from Inventory), the settings page (Right
+# twice and Z from Status) and the quit dialog (Down, Left, Down, Left and Z
+# from Options). The Inventory page's banner and the Status page's frames
+# hold their headings. Every key waits for the window to show that the one
+# before it was taken.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -55,11 +57,24 @@ pause_panels() {
 }
 press_then_shows x pause pause_panels
 
+# The Inventory page's title banner (its shaded face near 61 43 32 there) reaches below the
+# "y" of its scaled title, which ends near y 72.
+press_then_shows z inventory expect_near 545 66 60 6 61 43 32 14 90 "the Inventory banner below its title's baseline"
+press_then_shows x pause-again pause_panels
+
 press Up
 # shellcheck disable=SC2086
 press_then_shows Left status-lit expect_near 490 125 6 90 214 190 120 16 90 "the Status button lit"
 # shellcheck disable=SC2086
-press_then_shows z status expect_flat $STATUS_PAGE $PANEL "the Status page"
+# The Status page; its "Back" (centred on y 18.5) stands inside its gold
+# frame, whose bottom rim runs under the word, and its "Abilities" heading
+# (on y 748) inside the page's panel.
+status_shown() {
+  expect_flat $STATUS_PAGE $PANEL "the Status page" &&
+    expect_near 70 36 60 2 214 190 120 16 90 "the Back frame's rim under its word" &&
+    expect_flat 420 742 200 16 $PANEL "the page's panel beside the Abilities heading"
+}
+press_then_shows z status status_shown
 press_then_shows x status-closed expect_near 490 125 6 90 214 190 120 16 90 "the ring back on Status"
 
 press Right
