@@ -43,16 +43,23 @@ snap_until title saved_title_shown
 # 113), its gold rim showing right of the tiles.
 xdotool mousemove --window "$WIN" 300 551 click 1
 gallery_shown() {
-  expect_near 600 158 160 45 40 64 48 16 80 "the classroom's picture in the gallery"
+  expect_near 600 158 160 45 40 64 48 16 80 "the classroom's picture in the gallery" &&
+    expect_near 850 350 200 250 30 26 44 4 98 "the gallery's opaque backing over the school"
   expect_near 822 111 36 3 236 196 92 30 80 "the gallery heading box's rim below the heading"
 }
 snap_until gallery gallery_shown
 xdotool mousemove --window "$WIN" 50 15 click 1        # back to the title
 snap_until title-again saved_title_shown
 
-# Continue: slot 0's card shows the classroom it was saved in.
+# Continue: slot 0's card shows the classroom it was saved in; the free
+# slots' picture windows are opaque, hiding the school behind the page.
 xdotool mousemove --window "$WIN" 300 368 click 1
-snap_until load expect_near 352 222 160 48 40 64 48 16 80 "slot 0's picture"
+load_shown() {
+  expect_near 352 222 160 48 40 64 48 16 80 "slot 0's picture" &&
+    expect_near 600 200 200 150 92 88 100 4 98 "slot 1's empty picture window" &&
+    expect_near 870 200 200 150 92 88 100 4 98 "slot 2's empty picture window"
+}
+snap_until load load_shown
 # Selected, the card turns light with its pencil at the bottom right; the
 # pencil's click (rename after loading) takes the pencil away.
 PENCIL="549 454 20 20 200 70 110 50"
