@@ -7,8 +7,9 @@
 # panel's own fill, with nothing of the meadow mixed into it. So is the
 # Status page (Up, Left and Z from Inventory), the settings page (Right
 # twice and Z from Status) and the quit dialog (Down, Left, Down, Left and Z
-# from Options). The Inventory page's banner and the Status page's frames
-# hold their headings. Every key waits for the window to show that the one
+# from Options). The party cards leave the description's second line in
+# view, and the Inventory page's banner and the Status page's frames hold
+# their headings. Every key waits for the window to show that the one
 # before it was taken.
 set -u
 ENGINE=$1 SAMPLE=$2
@@ -56,6 +57,17 @@ pause_panels() {
     expect_flat $CARD $INSET "the companion's card"
 }
 press_then_shows x pause pause_panels
+
+# Left lights the Doctor Bag, whose description takes two lines (from y
+# 575, 18 apart): the party cards begin below the second, which shows in
+# full where the companion's card stands (x 200 to 382), and end above the
+# footer with their own gold rim.
+doctor_bag_described() {
+  expect_near 316 596 66 18 255 255 255 60 3 "the description's second line above the companion's card" &&
+    expect_near 20 762 160 2 214 190 120 16 90 "the walker's card's bottom rim above the footer"
+}
+press_then_shows Left doctor-bag doctor_bag_described
+press_then_shows Right inventory-lit expect_near 627 260 6 90 214 190 120 16 90 "the ring back on Inventory"
 
 # The Inventory page's title banner (its shaded face near 61 43 32 there) reaches below the
 # "y" of its scaled title, which ends near y 72.
