@@ -80,13 +80,21 @@ add_custom_command(
 
 # The text-entry widget's keyboard and its lit keys, drawn from the widget's
 # own key rectangles with the sample's interface font.
+# With them, the key caps that hints show beside their words ("[IMG0] Accept").
 set(QUILL_KEYBOARD_PNGS ${QUILL_IMAGEGEN_DIR}/StringBase.png ${QUILL_IMAGEGEN_DIR}/StringPressed.png)
+set(QUILL_KEYCAPS KeyZ KeyX KeyQ KeyE KeySpace)
+set(QUILL_KEYCAP_PNGS "")
+set(QUILL_KEYCAP_ITEMS "")
+foreach(img ${QUILL_KEYCAPS})
+  list(APPEND QUILL_KEYCAP_PNGS ${QUILL_IMAGEGEN_DIR}/${img}.png)
+  list(APPEND QUILL_KEYCAP_ITEMS image ${img} ${QUILL_IMAGEGEN_DIR}/${img}.png raw)
+endforeach()
 add_custom_command(
-  OUTPUT ${QUILL_KEYBOARD_PNGS}
+  OUTPUT ${QUILL_KEYBOARD_PNGS} ${QUILL_KEYCAP_PNGS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_IMAGEGEN_DIR}
-  COMMAND keyboardgen ${QUILL_FONT_SOURCE} ${QUILL_KEYBOARD_PNGS}
+  COMMAND keyboardgen ${QUILL_FONT_SOURCE} ${QUILL_KEYBOARD_PNGS} ${QUILL_IMAGEGEN_DIR}
   DEPENDS keyboardgen
-  COMMENT "Drawing the text entry's keyboard images")
+  COMMENT "Drawing the text entry's keyboard images and the hints' key caps")
 set(QUILL_LOADING_ITEMS "")
 foreach(img RezaravadRun ZarivRun AnyKeyOver AnyKeyUnder LoadingOver LoadingUnder)
   list(APPEND QUILL_LOADING_ITEMS image ${img} ${QUILL_IMAGEGEN_DIR}/${img}.png raw)
@@ -106,8 +114,9 @@ add_custom_command(
           image MenuBG ${QUILL_IMAGEGEN_DIR}/MenuBG.png dxt1
           image StringBase ${QUILL_IMAGEGEN_DIR}/StringBase.png raw
           image StringPressed ${QUILL_IMAGEGEN_DIR}/StringPressed.png raw
+          ${QUILL_KEYCAP_ITEMS}
   COMMAND lumpbuild ${QUILL_GENERATED_DATA}/Gallery.alf ${QUILL_GALLERY_ITEMS}
-  DEPENDS lumpbuild ${QUILL_UI_PNGS} ${QUILL_KEYBOARD_PNGS}
+  DEPENDS lumpbuild ${QUILL_UI_PNGS} ${QUILL_KEYBOARD_PNGS} ${QUILL_KEYCAP_PNGS}
   COMMENT "Packing the sample game's interface archives")
 
 # The sample adventure's map folder archive, written by mapgen from the map's

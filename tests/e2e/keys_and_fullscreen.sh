@@ -2,7 +2,7 @@
 # Keys sent to the window the way a user types them (XTEST through the X
 # server): the title menu's controls move its highlight and Enter runs the
 # highlighted button's script, which prints its action (the lit button's
-# underline runs below its name); F11 switches to
+# underline runs below its name), and so does Z; F11 switches to
 # fullscreen, and the option is written back at exit.
 set -u
 ENGINE=$1 SAMPLE=$2
@@ -32,9 +32,13 @@ wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
 grep -q -x 'OM_SetOption("Fullscreen", true)' "$GAME/Config_Engine.lua" || { cat "$GAME/Config_Engine.lua" >&2; fail "F11 did not switch to fullscreen"; }
 
-# A second F11 in the next run returns to the window.
+# A second F11 in the next run returns to the window. Before it, Z chooses
+# on the title as Enter does: Down lights "Load Game" and Z opens it.
 start_game "$GAME"
 wait_for_line "$GAME" "Sample game: title menu populated."
+press space
+press Down
+press_until z "Sample game: menu action 1."
 press F11
 let_game_run 30
 kill -INT "$PID"

@@ -33,10 +33,10 @@ until grep -q -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt
 done
 # Canvas pixels. The two slimes stand at the enemy side's places for two
 # (x 887.9 and 1161.1, on the line y = 670); the acting member's description
-# window is drawn over the first one, which shows through it.
+# window is drawn over the first one, which its opaque face hides.
 battle_shown() {
   expect_near 1140 600 40 40 80 190 90 15 50 "the second slime's green (x 1161)" &&
-    expect_not_near 860 600 40 40 27 32 43 6 60 "the first slime (x 888) under the description window" &&
+    expect_near 860 600 40 40 28 32 46 6 95 "the description window's face over the first slime (x 888)" &&
     expect_colours 0 0 320 72 40 "the party's two bars with their portraits (top left)" &&
     expect_colours 80 560 100 80 6 "the acting member's portrait (bottom left)"
 }
@@ -53,13 +53,20 @@ if [ "$MODE" = lose ]; then
   # tries again.
   chooses() { grep -c -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt"; }
   LIT="255 230 80 20 90"
+  # The question, with the keys to press drawn as key caps before "Accept"
+  # and "Cancel" (their face 70 80 112), not the one-pixel stand-in.
+  asked_with_key_caps() {
+    expect_near 583 300 200 22 255 255 255 40 8 "'Give up the battle?'" &&
+      expect_near 505 382 22 22 70 80 112 12 30 "the Z key cap before Accept" &&
+      expect_near 780 382 22 22 70 80 112 12 30 "the X key cap before Cancel"
+  }
   turns=0 i=0
   until grep -q -F -x "Sample game: the battle is lost." "$GAME/stderr.txt"; do
     if [ "$(chooses)" -gt "$turns" ]; then
       turns=$(chooses)
       snap_until "turn-$turns" expect_near 270 527 48 2 $LIT "the first command lit"
       press_then_shows Right "give-up-$turns" expect_near 324 527 48 2 $LIT "Give Up lit"
-      press_then_shows z "asked-$turns" expect_near 583 300 200 22 255 255 255 40 8 "'Give up the battle?'"
+      press_then_shows z "asked-$turns" asked_with_key_caps
       press z
     fi
     sleep 0.2; i=$((i + 1))

@@ -102,8 +102,8 @@ done
 CAMPFIRE_FRAME="120 110 104 12"
 snap_until campfire-rest expect_near 627 260 6 90 $CAMPFIRE_FRAME 90 "the campfire menu open on Rest (the middle)"
 press_then_shows Down campfire-save expect_near 627 400 6 90 $CAMPFIRE_FRAME 90 "Save Game lit (below Rest)"
-press_then_shows z save-files expect_near 60 250 60 25 21 25 17 8 90 "the save files (the first slot)"
-press_then_shows z save-note expect_near 300 540 200 50 33 40 54 8 90 "the save note's panel"
+press_then_shows z save-files expect_near 60 250 60 25 17 14 13 8 90 "the save files (the first slot), its panel opaque over the meadow"
+press_then_shows z save-note expect_near 300 540 200 50 34 40 58 4 95 "the save note's panel, opaque over the meadow"
 press Return
 wait_until "no save was written" 100 test -f "$GAME/Saves/File00.alf"
 snap_until saved expect_near 430 60 500 10 70 150 60 20 90 "the meadow with no menu over it"

@@ -33,8 +33,8 @@ open_short_story() {
 # its 65 pointer rows (426 to 491) to hold its label.
 story_title_shown() {
   expect_near 400 170 560 20 214 96 128 24 35 "the title card's rose bar"
-  expect_near 90 436 430 45 40 39 49 12 40 "the New Game box"
-  expect_near 90 495 430 12 40 39 49 12 80 "the New Game box below its label"
+  expect_near 90 436 430 45 24 22 34 12 40 "the New Game box"
+  expect_near 90 495 430 12 24 22 34 12 80 "the New Game box below its label"
 }
 expect_story_title() {
   snap_until "$1" story_title_shown

@@ -7,7 +7,9 @@
 # and playing the slot replays the story to its decision ("Stay and read"),
 # where the name entry takes the typed name and the story goes on with it
 # into the classroom to examine: the pointer at the bottom shows the strip,
-# the blackboard answers a click, and the strip's house icon goes on.
+# the blackboard answers a click, and the strip's house icon goes on. The
+# slot is written again with the new name, and Continue's Back image, on the
+# back button, takes the reader back to the title.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -30,9 +32,9 @@ click_until 700 410 "Sample game: the short story is saved."
 # label's "y".
 xdotool mousemove --window "$WIN" 16 15 click 1
 saved_title_shown() {
-  expect_near 90 346 430 45 40 39 49 12 40 "the Continue box"
-  expect_near 90 529 430 45 40 39 49 12 40 "the Gallery box"
-  expect_near 90 584 430 12 40 39 49 12 80 "the Gallery box below its label"
+  expect_near 90 346 430 45 24 22 34 12 40 "the Continue box"
+  expect_near 90 529 430 45 24 22 34 12 40 "the Gallery box"
+  expect_near 90 584 430 12 24 22 34 12 80 "the Gallery box below its label"
 }
 snap_until title saved_title_shown
 
@@ -41,16 +43,23 @@ snap_until title saved_title_shown
 # 113), its gold rim showing right of the tiles.
 xdotool mousemove --window "$WIN" 300 551 click 1
 gallery_shown() {
-  expect_near 600 158 160 45 40 64 48 16 80 "the classroom's picture in the gallery"
+  expect_near 600 158 160 45 40 64 48 16 80 "the classroom's picture in the gallery" &&
+    expect_near 850 350 200 250 30 26 44 4 98 "the gallery's opaque backing over the school"
   expect_near 822 111 36 3 236 196 92 30 80 "the gallery heading box's rim below the heading"
 }
 snap_until gallery gallery_shown
 xdotool mousemove --window "$WIN" 50 15 click 1        # back to the title
 snap_until title-again saved_title_shown
 
-# Continue: slot 0's card shows the classroom it was saved in.
+# Continue: slot 0's card shows the classroom it was saved in; the free
+# slots' picture windows are opaque, hiding the school behind the page.
 xdotool mousemove --window "$WIN" 300 368 click 1
-snap_until load expect_near 352 222 160 48 40 64 48 16 80 "slot 0's picture"
+load_shown() {
+  expect_near 352 222 160 48 40 64 48 16 80 "slot 0's picture" &&
+    expect_near 600 200 200 150 92 88 100 4 98 "slot 1's empty picture window" &&
+    expect_near 870 200 200 150 92 88 100 4 98 "slot 2's empty picture window"
+}
+snap_until load load_shown
 # Selected, the card turns light with its pencil at the bottom right; the
 # pencil's click (rename after loading) takes the pencil away.
 PENCIL="549 454 20 20 200 70 110 50"
@@ -91,6 +100,22 @@ click_until 683 250 "Sample game: examined the Blackboard."
 click_until 968 651 "Sample game: the classroom has been left."
 click_until 700 650 "Sample game: the short story has ended."
 expect_story_title ended
+# The story wrote its slot again once the reader was named (and at its end),
+# so the slot holds the new name for its card.
+grep -q "Sample game: the short story is saved again once the reader is named." "$GAME/stderr.txt" ||
+  fail "the slot was not written again after the rename"
+grep -a -q "Wren" "$SLOT" || fail "the slot does not hold the reader's new name"
+# Continue again: the Back image stands on the back button (37, 2, 33 x 28),
+# its gold arrow inside the dark face, and a click on it is the way back.
+xdotool mousemove --window "$WIN" 300 368 click 1
+back_shown() {
+  expect_near 352 222 160 48 40 64 48 16 80 "slot 0's picture" &&
+    expect_near 40 5 28 22 24 22 34 12 40 "the Back button's dark face" &&
+    expect_near 42 8 24 16 236 196 92 40 12 "the Back button's gold arrow"
+}
+snap_until load-again back_shown
+xdotool mousemove --window "$WIN" 53 16 click 1
+snap_until title-after-back saved_title_shown
 close_from_story_title
 rm -rf "$GAME"
 echo "PASS"

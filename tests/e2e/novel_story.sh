@@ -57,7 +57,7 @@ click_until 700 650 "Sample game: the short story asks its question."
 # (572) below her name's letters.
 decisions_shown() {
   expect_near 340 260 400 60 26 26 36 8 60 "the first decision's bar"
-  expect_near 340 380 400 60 43 38 46 8 60 "the second decision's bar"
+  expect_near 340 380 400 60 24 22 34 8 60 "the second decision's bar"
   expect_near 96 536 100 36 255 255 255 40 10 "Mira's name"
   expect_near 220 576 180 5 214 96 128 16 90 "Mira's name bar below her name"
 }

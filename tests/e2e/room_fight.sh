@@ -21,13 +21,13 @@ EXPECTED=(
   "Manor: Wren has 20/20 health and carries nothing."      # into the courtyard
   "Manor: Wren has 20/20 health and carries nothing."      # into the great hall, where the wight arrives
   "Manor: Wren has 17/20 health and carries nothing."      # the chest opened; the wight hits
-  "Manor: Wren has 17/20 health and carries Iron Sword."   # the sword equipped; the wight misses
-  "Manor: Wren has 13/20 health and carries Iron Sword."   # then she attacks each turn
-  "Manor: Wren has 11/20 health and carries Iron Sword."
-  "Manor: Wren has 7/20 health and carries Iron Sword."
-  "Manor: Wren has 7/20 health and carries Iron Sword."
-  "Manor: Wren has 7/20 health and carries Iron Sword."
-  "Manor: Wren has 7/20 health and carries Iron Sword."    # the wight vanishes
+  "Manor: Wren has 17/20 health and carries Notched Sword."   # the sword equipped; the wight misses
+  "Manor: Wren has 13/20 health and carries Notched Sword."   # then she attacks each turn
+  "Manor: Wren has 11/20 health and carries Notched Sword."
+  "Manor: Wren has 7/20 health and carries Notched Sword."
+  "Manor: Wren has 7/20 health and carries Notched Sword."
+  "Manor: Wren has 7/20 health and carries Notched Sword."
+  "Manor: Wren has 7/20 health and carries Notched Sword."    # the wight vanishes
 )
 
 GAME=$(fresh_game "$SAMPLE")
@@ -81,7 +81,7 @@ grep -q -F -x "Sample game: Wren is in the Great Hall, the wight in the Great Ha
 
 row 1; option 1 1            # the oak chest: "Open"
 wait_turns 3
-row 1; option 1 1            # the iron sword on the floor: "Equip"
+row 1; option 1 1            # the notched sword on the floor: "Equip"
 wait_turns 4
 # The wight's menu (Examine, Attack, Hex) at the pane's top left: beside
 # its short option texts its fill hides the room's name below it.

@@ -31,6 +31,9 @@ expect_command_line_fight_gull typed-fight-gull
 xdotool key Return
 wait_for_line "$GAME" "$(answer "fight gull" Hall 0)" 30
 say "look" "Sample game: the text adventure answered look; you are in the Hall, carrying 0 things."
+# Z is a letter here: the title's second Enter key is given back when the
+# adventure opens, so "gaze" reaches the handler whole.
+say "gaze" "Sample game: the text adventure answered gaze; you are in the Hall, carrying 0 things."
 say "go north" "Sample game: the text adventure answered go north; you are in the Stairs, carrying 0 things."
 say "north" "Sample game: the text adventure answered north; you are in the Lamp Room, carrying 0 things."
 say "take lamp" "Sample game: the text adventure answered take lamp; you are in the Lamp Room, carrying 1 things."

@@ -54,6 +54,14 @@ until snap turn-begins; region 10 582 1300 20 255 0 0 40; [ $((NEAR * 100 / TOTA
   sleep 0.2
 done
 expect_near 10 582 1300 20 255 0 0 40 95 "the full time bar of the attack turn"
+# The gull's health line stands 25 above its picture, clear of the words
+# that circle 150 round the picture's centre (384): the picture is tall
+# enough to lift it above the topmost word's box (from y 214).
+gull_health_clear() {
+  expect_near 975 168 100 30 255 255 255 60 3 "the gull's health line above the circling words" &&
+    expect_not_near 975 206 100 6 255 255 255 60 1 "nothing of it as low as the words' boxes"
+}
+snap_until gull-health gull_health_clear
 
 # All five words typed at a typist's speed, in one go: every one counts.
 type_text "$ATTACK_WORDS"

@@ -21,11 +21,13 @@ place_walker 64 150 4
 start_game "$GAME"
 start_new_game
 
-# The villager's cloak (blue, the walker's own is red) on its spot, below
+# The villager's cloak (blue, the walker's own is red) and straw hat, as in
+# its portrait, on its spot, below
 # the walker, once the meadow's fade-in has cleared. Canvas pixels: the map
 # is drawn at three times its size from x = 11.
 villager_on_spot() {
-  expect_near 191 460 24 30 50 100 190 40 30 "the villager's blue cloak on its spot (64, 160)"
+  expect_near 191 460 24 30 50 100 190 40 30 "the villager's blue cloak on its spot (64, 160)" &&
+    expect_near 208 436 14 4 200 170 90 30 90 "the straw hat its portrait wears"
 }
 snap_until "villager" villager_on_spot
 press_until z "Sample game: the villager talks."

@@ -135,7 +135,7 @@ TEST_F(ContextPanesSample, TheOakChestOpensFromThePaneAndItsSwordIsEquipped)
     ClickEntityRow(FirstThingRow());
     ClickOption("Equip");
     ASSERT_NE(mWren->GetWeapon(), nullptr);
-    EXPECT_STREQ(mWren->GetWeapon()->GetName(), "Iron Sword");
+    EXPECT_STREQ(mWren->GetWeapon()->GetName(), "Notched Sword");
     EXPECT_EQ(hall->GetItemsTotal(), 0);
 }
 

@@ -54,11 +54,16 @@ TEST(RoomItemsSample, WrenOpensTheOakChestAndTakesTheSword)
     ASSERT_EQ(wren->GetCurrentRoom(), hall) << engine.Diagnostics();
 
     hall->OpenContainer(0, wren->GetName(), true);
+    // The console's "a %s" reads right with the sword's name.
+    bool revealed = false;
+    for(const ConsoleString& line : level->GetConsoleLines())
+        revealed = revealed || line.mText == "You open the Oak Chest, revealing a Notched Sword.";
+    EXPECT_TRUE(revealed) << "no line reads \"You open the Oak Chest, revealing a Notched Sword.\"";
     EXPECT_EQ(hall->GetContainersTotal(), 0);
     ASSERT_EQ(hall->GetItemsTotal(), 1);
-    wren->PickUpItemByName("Iron Sword");
+    wren->PickUpItemByName("Notched Sword");
     ASSERT_NE(wren->GetWeapon(), nullptr);
-    EXPECT_STREQ(wren->GetWeapon()->GetName(), "Iron Sword");
+    EXPECT_STREQ(wren->GetWeapon()->GetName(), "Notched Sword");
     EXPECT_EQ(wren->GetWeapon()->GetAttackPower(), 2);
     EXPECT_EQ(hall->GetItemsTotal(), 0);
 

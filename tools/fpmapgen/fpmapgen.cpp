@@ -453,7 +453,7 @@ Colour Tamsin(float x, float y)
 
 // ---- The level's interface pieces ---------------------------------------------------------------
 const Colour kNone{0.0f, 0.0f, 0.0f, 0.0f};
-const Colour kPanel{0.09f, 0.08f, 0.07f, 0.88f};
+const Colour kPanel{0.09f, 0.08f, 0.07f, 1.0f};
 const Colour kBronze{0.78f, 0.62f, 0.38f, 1.0f};
 const Colour kInk{0.93f, 0.88f, 0.78f, 1.0f};
 

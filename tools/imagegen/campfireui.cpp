@@ -21,7 +21,7 @@ struct Rgba
 {
     uint8_t r, g, b, a;
 };
-const Rgba kPanel{34, 28, 26, 235};
+const Rgba kPanel{34, 28, 26, 255};
 const Rgba kEmber{236, 150, 60, 255};
 const Rgba kAsh{120, 110, 104, 255};
 

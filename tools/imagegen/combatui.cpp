@@ -33,8 +33,8 @@ struct Rgba
 constexpr int cxCanvasW = 1366;
 constexpr int cxCanvasH = 768;
 
-const Rgba kPanel{28, 32, 46, 235};
-const Rgba kInset{44, 50, 70, 240};
+const Rgba kPanel{28, 32, 46, 255};
+const Rgba kInset{44, 50, 70, 255};
 const Rgba kBorder{205, 190, 140, 255};
 const Rgba kWhite{255, 255, 255, 255};
 
@@ -161,13 +161,13 @@ std::vector<Piece> MakePieces()
         frame.Outline(6, 3, 94, 21, 1, Rgba{90, 80, 60, 255});
         add("EnemyHealthBar|EnemyHealthBarFrame", false, std::move(frame));
         Sheet stun(100, 48);
-        stun.Panel(0, 24, 100, 48, Rgba{36, 36, 70, 230});
+        stun.Panel(0, 24, 100, 48, Rgba{36, 36, 70, 255});
         add("EnemyHealthBar|EnemyHealthBarStun", false, std::move(stun));
         Sheet marker(10, 6);
         marker.Fill(0, 0, 10, 6, Rgba{240, 210, 60, 255});
         add("EnemyHealthBar|EnemyHealthBarStunMarker", false, std::move(marker));
         Sheet under(100, 24);
-        under.Fill(0, 0, 100, 24, Rgba{16, 16, 20, 230});
+        under.Fill(0, 0, 100, 24, Rgba{16, 16, 20, 255});
         add("EnemyHealthBar|EnemyHealthBarUnder", false, std::move(under));
     }
 
@@ -238,8 +238,8 @@ std::vector<Piece> MakePieces()
         GridCells(main, kInset, Rgba{90, 96, 120, 255});
         add("PlayerInterface|AbilityFrameMain", true, std::move(main));
         Sheet second = Layout();
-        second.Panel(260, 484, 420, 512, Rgba{60, 36, 78, 240});
-        second.Panel(260, 516, 814, 726, Rgba{40, 26, 56, 235});
+        second.Panel(260, 484, 420, 512, Rgba{60, 36, 78, 255});
+        second.Panel(260, 516, 814, 726, Rgba{40, 26, 56, 255});
         GridCells(second, Rgba{66, 44, 90, 240}, Rgba{130, 100, 160, 255});
         add("PlayerInterface|AbilityFrameSecond", true, std::move(second));
 
@@ -290,7 +290,7 @@ std::vector<Piece> MakePieces()
         ring.Ring(129, 590, 64, 72, kBorder);
         add("PlayerInterface|MainPortraitRing", true, std::move(ring));
         Sheet banner = Layout();
-        banner.Panel(44, 652, 214, 678, Rgba{110, 30, 36, 245});
+        banner.Panel(44, 652, 214, 678, Rgba{110, 30, 36, 255});
         add("PlayerInterface|MainNameBanner", true, std::move(banner));
 
         Sheet card(18, 18);
@@ -307,7 +307,7 @@ std::vector<Piece> MakePieces()
         target.Panel(0, 0, 300, 40);
         add("PlayerInterface|TargetBox", false, std::move(target));
         Sheet title(360, 36);
-        title.Panel(0, 0, 360, 36, Rgba{40, 30, 60, 240});
+        title.Panel(0, 0, 360, 36, Rgba{40, 30, 60, 255});
         add("PlayerInterface|TitleBox", false, std::move(title));
     }
 
@@ -331,11 +331,11 @@ std::vector<Piece> MakePieces()
     // Victory.
     {
         Sheet back = Layout();
-        back.Fill(0, 0, cxCanvasW, 120, Rgba{20, 26, 60, 220});
+        back.Fill(0, 0, cxCanvasW, 120, Rgba{20, 26, 60, 255});
         back.Fill(0, 118, cxCanvasW, 122, kBorder);
         add("Victory|BannerBack", true, std::move(back));
         Sheet big = Layout();
-        big.Panel(233, 212, 1133, 312, Rgba{120, 30, 40, 245}, Rgba{240, 200, 90, 255});
+        big.Panel(233, 212, 1133, 312, Rgba{120, 30, 40, 255}, Rgba{240, 200, 90, 255});
         add("Victory|BannerBig", true, std::move(big));
         Sheet drops = Layout();
         drops.Panel(300, 170, 606, 560);

@@ -22,7 +22,7 @@ struct Rgba
 {
     uint8_t r, g, b, a;
 };
-const Rgba kInk{24, 30, 44, 225};
+const Rgba kInk{24, 30, 44, 255};
 const Rgba kRim{214, 196, 140, 255};
 const Rgba kRimShade{120, 104, 70, 255};
 

@@ -24,8 +24,8 @@ struct Colour
 {
     uint8_t r, g, b, a;
 };
-const Colour kPanel{30, 26, 30, 230};
-const Colour kBand{62, 48, 44, 240};
+const Colour kPanel{30, 26, 30, 255};
+const Colour kBand{62, 48, 44, 255};
 const Colour kRim{236, 150, 60, 255};
 const Colour kSkin{236, 196, 160, 255};
 const Colour kHair{92, 60, 40, 255};

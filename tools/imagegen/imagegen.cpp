@@ -323,7 +323,8 @@ bool MeadowTiles(const std::string& path)
 // looks, in a four-frame walk cycle per facing (16x24 each): frames 0 and 2
 // stand with both feet down, in frame 1 one foot steps out and in frame 3 the
 // other, and the body rises a pixel while a foot is off the ground.
-bool Walker(const std::string& path, int dx, int dy, int frame, Rgba cloak = Rgba{200, 60, 50, 255})
+bool Walker(const std::string& path, int dx, int dy, int frame, Rgba cloak = Rgba{200, 60, 50, 255},
+            const Rgba* hat = nullptr)
 {
     Canvas c(16, 24);
     const int step = frame == 1 ? 1 : frame == 3 ? -1 : 0;
@@ -370,6 +371,12 @@ bool Walker(const std::string& path, int dx, int dy, int frame, Rgba cloak = Rgb
     else
     {
         c.Fill(3, 1 - lift, 13, 8 - lift, Rgba{90, 60, 30, 255});
+    }
+    if(hat)
+    {
+        // A straw hat: its crown on the head and its brim over the brow.
+        c.Fill(5, 1 - lift, 11, 3 - lift, *hat);
+        c.Fill(2, 3 - lift, 14, 4 - lift, *hat);
     }
     return c.Save(path);
 }
@@ -480,9 +487,12 @@ bool MapImages(const std::string& dir)
         {
             const std::string tail = std::string(facing.name) + std::to_string(frame) + ".png";
             ok = Walker(dir + "/SampleWalker" + tail, facing.dx, facing.dy, frame) && ok;
-            // The villager in a blue cloak, the field slime a green blob: each
-            // tells apart from the walker at a glance.
-            ok = Walker(dir + "/SampleVillager" + tail, facing.dx, facing.dy, frame, Rgba{50, 100, 190, 255}) && ok;
+            // The villager in a blue cloak and a straw hat, as its dialogue
+            // portrait shows it, the field slime a green blob: each tells
+            // apart from the walker at a glance.
+            const Rgba straw{200, 170, 90, 255};
+            ok = Walker(dir + "/SampleVillager" + tail, facing.dx, facing.dy, frame, Rgba{50, 100, 190, 255}, &straw) &&
+                 ok;
             ok = Slime(dir + "/SampleSlime" + tail, facing.dx, facing.dy, frame) && ok;
         }
     // The white pixel the adventure level stretches for its bars and fades.

@@ -31,9 +31,9 @@ struct Rgba
 constexpr int cxCanvasW = 1366;
 constexpr int cxCanvasH = 768;
 
-const Rgba kPanel{30, 34, 52, 250};
-const Rgba kInset{48, 56, 80, 240};
-const Rgba kDeep{18, 20, 32, 245};
+const Rgba kPanel{30, 34, 52, 255};
+const Rgba kInset{48, 56, 80, 255};
+const Rgba kDeep{18, 20, 32, 255};
 const Rgba kGold{214, 190, 120, 255};
 const Rgba kGoldDark{140, 116, 60, 255};
 const Rgba kWhite{255, 255, 255, 255};
@@ -449,7 +449,7 @@ std::vector<Piece> ItemIcons()
 // A title banner centred on x 683.
 void Banner(Sheet& s, int top, int bottom, int halfWidth)
 {
-    s.Panel(683 - halfWidth, top, 683 + halfWidth, bottom, Rgba{70, 44, 40, 240});
+    s.Panel(683 - halfWidth, top, 683 + halfWidth, bottom, Rgba{70, 44, 40, 255});
     s.Fill(683 - halfWidth + 8, bottom - 5, 683 + halfWidth - 8, bottom - 4, kGoldDark);
 }
 
@@ -457,7 +457,7 @@ std::vector<Piece> ItemsScreen()
 {
     std::vector<Piece> out;
     Sheet frames = Sheet::Canvas();
-    Banner(frames, 4, 64, 150);
+    Banner(frames, 4, 80, 150); // deep enough for the scaled title's "y"
     frames.Panel(12, 86, 1354, 530);
     frames.Inset(20, 94, 1346, 142, kDeep);     // the column headings and icons
     frames.Inset(20, 144, 1346, 522);           // the sixteen rows
@@ -490,7 +490,7 @@ std::vector<Piece> EquipmentScreen()
     out.push_back({"EquipFrames", true, std::move(frames)});
 
     Sheet plate = Sheet::Canvas();
-    plate.Panel(30, 354, 276, 390, Rgba{70, 44, 40, 240});
+    plate.Panel(30, 354, 276, 390, Rgba{70, 44, 40, 255});
     out.push_back({"EquipNamePlate", true, std::move(plate)});
 
     // The portrait windows: the member in the middle, the neighbours beside.
@@ -535,7 +535,7 @@ std::vector<Piece> ShopScreen()
     for(int shown = 0; shown < 4; shown++)
     {
         Sheet s = Sheet::Canvas();
-        s.Panel(12, 6, 1354, 54, Rgba{40, 40, 70, 240}); // shop name and platina
+        s.Panel(12, 6, 1354, 54, Rgba{40, 40, 70, 255}); // shop name and platina
         s.Panel(12, 116, 734, 548);                      // the list
         s.Inset(14, 160, 732, 546, kDeep);
         // The tabs stand on the list's top rim, drawn over it: a label is
@@ -544,8 +544,8 @@ std::vector<Piece> ShopScreen()
         for(int t = 0; t < 4; t++)
         {
             const int l = tabCentres[t] - 60, r = tabCentres[t] + 60;
-            if(t == shown) s.Panel(l, 68, r, 118, Rgba{90, 70, 40, 245});
-            else s.Panel(l, 74, r, 118, Rgba{36, 38, 56, 230});
+            if(t == shown) s.Panel(l, 68, r, 118, Rgba{90, 70, 40, 255});
+            else s.Panel(l, 74, r, 118, Rgba{36, 38, 56, 255});
         }
         s.Panel(748, 116, 1354, 336); // the item panel
         s.Inset(950, 140, 1344, 328);
@@ -553,7 +553,7 @@ std::vector<Piece> ShopScreen()
         out.push_back({names[shown], true, std::move(s)});
     }
     Sheet confirm = Sheet::Canvas();
-    confirm.Panel(383, 186, 983, 396, Rgba{50, 40, 60, 245});
+    confirm.Panel(383, 186, 983, 396, Rgba{50, 40, 60, 255});
     confirm.Fill(433, 320, 933, 322, kGoldDark);
     out.push_back({"VendorConfirm", true, std::move(confirm)});
     Sheet cursor(20, 20); // a pointer for the compared member
@@ -616,14 +616,14 @@ std::vector<Piece> DoctorBagScreen()
     back.Panel(420, 100, 950, 470);
     out.push_back({"DoctorBack", true, std::move(back)});
     Sheet headerA = Sheet::Canvas();
-    headerA.Panel(565, 124, 805, 168, Rgba{70, 44, 40, 240});
+    headerA.Panel(565, 124, 805, 168, Rgba{70, 44, 40, 255});
     out.push_back({"DoctorHeaderA", true, std::move(headerA)});
     Sheet headerB = Sheet::Canvas();
     headerB.Fill(440, 174, 930, 176, kGoldDark);
     headerB.Fill(440, 348, 930, 350, kGoldDark);
     out.push_back({"DoctorHeaderB", true, std::move(headerB)});
     Sheet healAll = Sheet::Canvas();
-    healAll.Panel(605, 186, 765, 220, Rgba{40, 90, 60, 240});
+    healAll.Panel(605, 186, 765, 220, Rgba{40, 90, 60, 255});
     out.push_back({"DoctorHealAll", true, std::move(healAll)});
     Sheet barHeader = Sheet::Canvas();
     barHeader.Inset(470, 358, 900, 388, kDeep);
@@ -658,7 +658,7 @@ std::vector<Piece> CampfirePieces()
 {
     std::vector<Piece> out;
     const Rgba ember{236, 150, 60, 255};
-    const Rgba wood{34, 28, 26, 235};
+    const Rgba wood{34, 28, 26, 255};
     Sheet top(566, 40);
     top.Fill(0, 8, 566, 40, wood);
     top.Fill(0, 8, 566, 11, ember);
@@ -681,11 +681,11 @@ std::vector<Piece> CampfirePieces()
     bottom.Disc(558.0f, 32.0f, 8.0f, ember);
     out.push_back({"CampBaseBot", false, std::move(bottom)});
     Sheet button(452, 44);
-    button.Gradient(0, 0, 452, 44, Rgba{80, 56, 44, 240}, 0.6f);
+    button.Gradient(0, 0, 452, 44, Rgba{80, 56, 44, 255}, 0.6f);
     button.Outline(0, 0, 452, 44, 2, ember);
     out.push_back({"CampButton", false, std::move(button)});
     Sheet chat(80, 80);
-    chat.Disc(40.0f, 40.0f, 39.0f, Rgba{50, 36, 30, 235});
+    chat.Disc(40.0f, 40.0f, 39.0f, Rgba{50, 36, 30, 255});
     chat.Ring(40.0f, 40.0f, 35.0f, 39.5f, ember);
     out.push_back({"CampChatFrame", false, std::move(chat)});
     // The grid's service icons of the rest, chat, save and warp entries

@@ -22,8 +22,8 @@ struct Rgba
 {
     uint8_t r, g, b, a;
 };
-const Rgba kPanel{30, 34, 52, 235};
-const Rgba kInset{48, 56, 80, 240};
+const Rgba kPanel{30, 34, 52, 255};
+const Rgba kInset{48, 56, 80, 255};
 const Rgba kGold{214, 190, 120, 255};
 const Rgba kWhite{255, 255, 255, 255};
 const Rgba kGreen{60, 190, 90, 255};
@@ -61,6 +61,10 @@ std::vector<Piece> Pieces()
 {
     std::vector<Piece> out = {
         // The ring and the party strip (member 0 is drawn 576 to the left).
+        // A member's card holds its name (centred on y 692), level (721) and
+        // health (749) and ends above the footer; it begins below the second
+        // line of the description box (written from y 575), which it would
+        // otherwise hide where the two overlap.
         {"Header", 512, 48, Panel(0, 0, 512, 48)},
         {"Footer", 0, 0, {{Shape::Fill, 0, 764, 1366, 768, kGold}}},
         {"InventoryBacks", 0, 0, Panel(1136, 90, 1362, 640)},
@@ -70,10 +74,10 @@ std::vector<Piece> Pieces()
          {{Shape::Fill, 1146, 94, 1356, 116, kInset}, {Shape::Fill, 1146, 367, 1356, 389, kInset}}},
         {"PlatinaBanner", 0, 0, Panel(16, 90, 300, 130)},
         {"PlatinaText", 0, 0, {{Shape::Fill, 28, 98, 29, 99, kPanel}}},
-        {"PortraitBack", 0, 0, Panel(584, 600, 766, 768, kInset)},
-        {"PortraitFront", 0, 0, {{Shape::Frame, 584, 600, 766, 768, kGold}}},
-        {"PortraitMask", 0, 0, {{Shape::Fill, 586, 602, 764, 680, kWhite}}},
-        {"ComboBar", 0, 0, {{Shape::Fill, 584, 594, 766, 600, kGold}}},
+        {"PortraitBack", 0, 0, Panel(584, 628, 766, 764, kInset)},
+        {"PortraitFront", 0, 0, {{Shape::Frame, 584, 628, 766, 764, kGold}}},
+        {"PortraitMask", 0, 0, {{Shape::Fill, 586, 630, 764, 680, kWhite}}},
+        {"ComboBar", 0, 0, {{Shape::Fill, 584, 622, 766, 628, kGold}}},
         {"NameBar", 0, 0, Panel(590, 680, 760, 704)},
         {"HealthBarBack", 0, 0, {{Shape::Fill, 596, 738, 752, 760, kPanel}}},
         {"HealthBarFill", 0, 0, {{Shape::Fill, 598, 740, 750, 758, kGreen}}},
@@ -107,8 +111,10 @@ std::vector<Piece> Pieces()
          0,
          {{Shape::Frame, 471, 636, 581, 682, kGold}, {Shape::Frame, 727, 636, 857, 682, kGold}}},
         // Status.
-        {"StatusFill", 0, 0, Panel(20, 40, 1346, 740)},
-        {"StatusBanner", 0, 0, Panel(20, 0, 200, 38)},
+        // The headings "Back" (centred on 102, 18.5) and "Abilities" (on 711,
+        // 748) stand inside the banner's frame and the page's panel.
+        {"StatusFill", 0, 0, Panel(20, 40, 1346, 768)},
+        {"StatusBanner", 0, 0, Panel(20, 0, 200, 40)},
         {"StatusCharInfo", 0, 0, Panel(280, 130, 500, 640, kInset)},
         {"StatusMask", 0, 0, {{Shape::Fill, 284, 134, 496, 420, kWhite}}},
         {"StatusExpFill", 0, 0, {{Shape::Fill, 588, 200, 760, 210, kBlue}}},
@@ -117,7 +123,7 @@ std::vector<Piece> Pieces()
         {"StatusHealthFill", 0, 0, {{Shape::Fill, 298, 462, 470, 474, kGreen}}},
         {"StatusHealthFrame", 0, 0, {{Shape::Frame, 296, 460, 472, 476, kGold}}},
         {"StatusEquipment", 0, 0, Panel(520, 225, 830, 600, kInset)},
-        {"StatusNav", 0, 0, {{Shape::Frame, 60, 6, 144, 32, kGold}}},
+        {"StatusNav", 0, 0, {{Shape::Frame, 56, 3, 148, 38, kGold}}},
         {"StatusInspector", 0, 0, Panel(40, 20, 1326, 740)},
         {"Blank", 4, 4, {{Shape::Fill, 0, 0, 4, 4, kInset}}},
     };

@@ -28,7 +28,7 @@ struct Rgba
 {
     uint8_t r, g, b, a;
 };
-const Rgba kInk{24, 22, 34, 230};
+const Rgba kInk{24, 22, 34, 255};
 const Rgba kGold{236, 196, 92, 255};
 const Rgba kRose{214, 96, 128, 255};
 const Rgba kPaper{244, 240, 228, 255};

@@ -27,12 +27,15 @@ struct Colour
 {
     uint8_t r, g, b, a;
 };
-const Colour kNight{30, 26, 44, 235};
-const Colour kCream{240, 234, 222, 245};
+const Colour kNight{30, 26, 44, 255};
+const Colour kCream{240, 234, 222, 255};
 const Colour kBerry{200, 70, 110, 255};
 const Colour kAmber{240, 190, 80, 255};
 const Colour kMint{110, 200, 160, 255};
 const Colour kGroove{255, 255, 255, 70};
+// The groove's white laid over the night face, for the windows of an image
+// that has nothing under it to lay a see-through groove on.
+const Colour kWindow{92, 88, 100, 255};
 
 class Sheet
 {
@@ -139,7 +142,7 @@ std::vector<Lump> Draw(FT_Face face)
     {
         Sheet& s = canvas("LoadBacking");
         s.Box(281, 150, 822, 350, kNight, kAmber);
-        for(int i = 0; i < 3; i++) s.Box(316 + 270 * i, 188, 237, 180, kGroove, kGroove, 1);
+        for(int i = 0; i < 3; i++) s.Box(316 + 270 * i, 188, 237, 180, kWindow, kWindow, 1);
     }
     canvas("LoadHeader").Box(483, 40, 400, 80, kBerry, kCream);
     {

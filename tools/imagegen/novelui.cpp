@@ -25,8 +25,8 @@ struct Rgba
 {
     uint8_t r, g, b, a;
 };
-const Rgba kInk{24, 22, 34, 230};
-const Rgba kPaper{238, 232, 220, 240};
+const Rgba kInk{24, 22, 34, 255};
+const Rgba kPaper{238, 232, 220, 255};
 const Rgba kRose{214, 96, 128, 255};
 const Rgba kGold{236, 196, 92, 255};
 const Rgba kSky{120, 170, 220, 255};
@@ -37,7 +37,8 @@ enum class Shape
     Fill,
     Frame,
     Disc,
-    Triangle, // pointing down, inside the box
+    Triangle,  // pointing down, inside the box
+    LeftArrow, // pointing left, inside the box
     Cross,
 };
 struct Step
@@ -61,10 +62,18 @@ std::vector<Step> Panel(int l, int t, int r, int b, Rgba fill, Rgba rim)
 std::vector<Piece> Pieces()
 {
     std::vector<Piece> out = {
-        // The two corner buttons and the back arrow, where the engine tests for them.
+        // The two corner buttons and the back arrow, where the engine tests for
+        // them: the title's cross and gear, and the back button of the load
+        // menu and the gallery (37, 2, 33 x 28), which stand in the title's place.
         {"Close", 0, 0, {{Shape::Fill, 2, 2, 32, 29, kInk}, {Shape::Cross, 8, 7, 26, 24, kRose}}},
         {"Settings", 0, 0, {{Shape::Disc, 41, 3, 66, 28, kGold}, {Shape::Disc, 48, 10, 59, 21, kInk}}},
-        {"Back", 0, 0, {{Shape::Fill, 2, 2, 32, 29, kInk}, {Shape::Fill, 8, 13, 26, 18, kGold}}},
+        {"Back",
+         0,
+         0,
+         {{Shape::Fill, 37, 2, 70, 30, kInk},
+          {Shape::Frame, 37, 2, 70, 30, kGold},
+          {Shape::Fill, 48, 14, 63, 18, kGold},
+          {Shape::LeftArrow, 42, 8, 52, 24, kGold}}},
         // The dialogue box and what frames it; lines wrap at 1200 pixels, so the
         // box reaches past the text box's own 916.
         {"BorderBarsTop", 0, 0, {{Shape::Fill, 0, 0, 1366, 30, {0, 0, 0, 150}}}},
@@ -142,6 +151,7 @@ lumpbuild::Image Draw(const Piece& piece)
                 case Shape::Frame: in = rim; break;
                 case Shape::Disc: in = std::sqrt(dx * dx + dy * dy) <= (s.r - s.l) / 2.0f; break;
                 case Shape::Triangle: in = std::fabs(dx) <= (1.0f - fy) * (s.r - s.l) / 2.0f; break;
+                case Shape::LeftArrow: in = std::fabs(dy) <= (x + 0.5f - s.l) / (s.r - s.l) * (s.b - s.t) / 2.0f; break;
                 case Shape::Cross:
                 {
                     const float u = (x + 0.5f - s.l) / (s.r - s.l), v = fy;

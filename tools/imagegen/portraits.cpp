@@ -68,7 +68,8 @@ public:
     lumpbuild::Image mImage;
 };
 
-const Rgba kCoat{70, 120, 60, 255}, kShirt{230, 220, 190, 255}, kSkin{236, 196, 160, 255}, kHair{110, 70, 40, 255},
+// The villager of the meadow: its blue cloak and straw hat are those of its map sprite.
+const Rgba kCoat{50, 100, 190, 255}, kShirt{230, 220, 190, 255}, kSkin{236, 196, 160, 255}, kHair{110, 70, 40, 255},
     kHat{200, 170, 90, 255}, kInk{40, 30, 30, 255}, kBlush{236, 140, 140, 255};
 
 lumpbuild::Image Villager(bool happy)

@@ -127,11 +127,17 @@ Sheet CanvasButton(float l, float t, float w, float h, Rgba colour, const Inside
 }
 
 // The gull of the yard: a grey-and-white seabird on a post, drawn on a
-// 160 by 140 plan and scaled half as large again.
+// 160 by 140 plan and scaled half as large again. The battle writes the
+// enemy's health 25 above its image and circles the words 150 round its
+// centre, so the picture stands in the middle of a sheet tall enough
+// (370) to lift the health line clear of the words' boxes.
 Sheet Gull()
 {
-    Sheet s(240, 210);
-    auto at = [](const Inside& shape) { return [shape](float x, float y) { return shape(x / 1.5f, y / 1.5f); }; };
+    constexpr float cxPad = 80.0f;
+    Sheet s(240, 370);
+    auto at = [](const Inside& shape) {
+        return [shape](float x, float y) { return shape(x / 1.5f, (y - cxPad) / 1.5f); };
+    };
     s.Fill(at(Box(70, 100, 90, 140)), {110, 84, 60, 255});                 // the post
     s.Fill(at(RoundBox(40, 50, 130, 104, 26)), {236, 236, 240, 255});      // the body
     s.Fill(at(Triangle(52, 58, 120, 40, 118, 80)), {150, 156, 168, 255});  // the wing

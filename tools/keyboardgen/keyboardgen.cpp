@@ -1,12 +1,16 @@
 // keyboardgen: draws the text-entry widget's two keyboard images from the
 // widget's own key table, so the pictures always match its hit boxes.
 //
-//   keyboardgen FONT.ttf BASE.png PRESSED.png
+//   keyboardgen FONT.ttf BASE.png PRESSED.png [KEYCAPS_DIR]
 //
 // BASE.png is the keyboard the widget draws at its base position: a panel, the
 // box the typed text sits in and every key as a bordered, rounded box with
 // its label. PRESSED.png is the same picture with the keys lit; the widget
 // draws a key's part of it over a key that is pressed or held.
+//
+// With KEYCAPS_DIR it also writes there the key caps the menus and battles
+// show beside a hint ("Accept", "Cancel", "Change Job"): KeyZ.png, KeyX.png,
+// KeyQ.png, KeyE.png and KeySpace.png, in the keyboard's plain colours.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -38,7 +42,7 @@ struct Palette
 {
     Rgba mKeyBorder, mKeyFill, mLabel;
 };
-constexpr Rgba cxPanel{34, 40, 58, 235};
+constexpr Rgba cxPanel{34, 40, 58, 255};
 constexpr Rgba cxPanelEdge{120, 132, 170, 255};
 constexpr Rgba cxTextBox{12, 14, 22, 255};
 constexpr Rgba cxTextBoxEdge{90, 100, 136, 255};
@@ -160,18 +164,32 @@ Canvas DrawKeyboard(const StringEntry& entry, const Face& letters, const Face& w
     }
     return canvas;
 }
+
+// One key cap: a bordered, rounded box about a line of text high, its label
+// centred. A one-letter cap is square; a word makes it wider.
+Canvas DrawKeyCap(const Face& face, const char* label)
+{
+    const int height = 22;
+    const int width = std::strlen(label) == 1 ? height : height + 8 * static_cast<int>(std::strlen(label));
+    Canvas canvas(width, height);
+    canvas.BorderedBox(0, 0, width, height, 5, 2, cxPlain.mKeyBorder, cxPlain.mKeyFill);
+    DrawCentred(canvas, face, label, width / 2, height / 2, cxPlain.mLabel);
+    return canvas;
+}
 }
 
 int main(int argc, char** argv)
 {
-    if(argc != 4)
+    if(argc != 4 && argc != 5)
     {
-        fprintf(stderr, "usage: keyboardgen FONT.ttf BASE.png PRESSED.png\n");
+        fprintf(stderr, "usage: keyboardgen FONT.ttf BASE.png PRESSED.png [KEYCAPS_DIR]\n");
         return 2;
     }
     FT_Library library;
-    Face letters, words;
-    if(FT_Init_FreeType(&library) || !OpenFace(library, argv[1], 22, letters) || !OpenFace(library, argv[1], 17, words))
+    Face letters, words, caps, capWords;
+    if(FT_Init_FreeType(&library) || !OpenFace(library, argv[1], 22, letters) ||
+       !OpenFace(library, argv[1], 17, words) || !OpenFace(library, argv[1], 15, caps) ||
+       !OpenFace(library, argv[1], 12, capWords))
     {
         fprintf(stderr, "keyboardgen: cannot open %s\n", argv[1]);
         return 1;
@@ -188,6 +206,22 @@ int main(int argc, char** argv)
         fprintf(stderr, "keyboardgen: cannot write the images\n");
         status = 1;
     }
+    if(argc == 5)
+    {
+        const char* const labels[][2] = {
+            {"Z", "KeyZ"}, {"X", "KeyX"}, {"Q", "KeyQ"}, {"E", "KeyE"}, {"Space", "KeySpace"}};
+        for(const auto& label : labels)
+        {
+            const std::string path = std::string(argv[4]) + "/" + label[1] + ".png";
+            if(!DrawKeyCap(label[0][1] ? capWords : caps, label[0]).Save(path.c_str()))
+            {
+                fprintf(stderr, "keyboardgen: cannot write %s\n", path.c_str());
+                status = 1;
+            }
+        }
+    }
+    FT_Done_Face(caps.mFace);
+    FT_Done_Face(capWords.mFace);
     FT_Done_Face(letters.mFace);
     FT_Done_Face(words.mFace);
     FT_Done_FreeType(library);

@@ -45,6 +45,17 @@ DL_ExtractBitmap("MenuBG", "Root/Images/GUI/Background/MenuBG")
 DL_AddPath("Root/Images/AdventureUI/String/")
 DL_ExtractBitmap("StringBase", "Root/Images/AdventureUI/String/Base")
 DL_ExtractBitmap("StringPressed", "Root/Images/AdventureUI/String/Pressed")
+-- The key caps the hints show beside their words ("Accept", "Cancel", "Change
+-- Job"): the engine draws the cap of the key a control is bound to, and a
+-- key without one as a single white pixel.
+DL_AddPath("Root/Images/GUI/KeyCaps/")
+local tKeyCaps = {{"KEY_Z", "KeyZ"}, {"KEY_X", "KeyX"}, {"KEY_Q", "KeyQ"}, {"KEY_E", "KeyE"}, {"KEY_Space", "KeySpace"}}
+ControlManager_SetProperty("Allocate Control Image Packs", #tKeyCaps)
+for i, tCap in ipairs(tKeyCaps) do
+    DL_ExtractBitmap(tCap[2], "Root/Images/GUI/KeyCaps/" .. tCap[2])
+    local iKey, iMouse, iJoystick = ControlManager_GetProperty("Input Codes By String", tCap[1])
+    ControlManager_SetProperty("Set Control Image Pack", i - 1, iKey, iMouse, iJoystick, "Root/Images/GUI/KeyCaps/" .. tCap[2])
+end
 ALF_Close()
 
 -- The battle screen's frames, bars, cards and icons.

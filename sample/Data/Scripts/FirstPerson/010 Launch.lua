@@ -2,6 +2,8 @@
 -- fpmapgen tool writes. The Lantern Hall (lit), the Chasm Bridge (a wooden
 -- bridge over a pit) and, up a ramp, the Dark Vault, where the warden waits.
 -- Up walks to the node ahead, Left and Right turn.
+-- Off the title, Z is no longer a second Enter ("000 PopulateMainMenu.lua").
+if(fnSampleTitleKeys) then fnSampleTitleKeys(false) end
 gsFirstPersonRoot = "Data/Scripts/FirstPerson/"
 local sData = "Data/FirstPerson/"
 -- The console and its pieces are the room level's: they are looked up once, when

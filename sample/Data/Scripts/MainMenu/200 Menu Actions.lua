@@ -15,7 +15,9 @@ if(iAction == gciMenuAction_Quit) then
     Game_Quit()
 
 elseif(iAction == gciMenuAction_LoadGame) then
-    -- The load screen takes the menu over until it is left.
+    -- The load screen takes the menu over until it is left; its notes are
+    -- typed, so Z is a letter there.
+    fnSampleTitleKeys(false)
     MapM_PushMenuStackHead()
         FlexMenu_ActivateLoading()
     DL_PopActiveObject()

@@ -2,6 +2,8 @@
 -- This folder is the novel's game folder: its title looks for its fonts in
 -- "Datafiles", begins with "Chapter 1/ZLaunch.lua" and keeps its saves in
 -- "Saves" two folders up.
+-- Off the title, Z is no longer a second Enter ("000 PopulateMainMenu.lua").
+if(fnSampleTitleKeys) then fnSampleTitleKeys(false) end
 VM_SetVar("Root/Paths/System/Startup/sVelvetchimePath", "S", "Data/Scripts/Novel")
 
 -- The novel's images and sounds, once a run.

@@ -2,6 +2,8 @@
 -- Wren in the gatehouse and a hunting wight in the attic that comes after
 -- her one room a turn. The arrow keys move north, east, south and west,
 -- Q and E (or Page Up and Page Down) up and down the stairs, Enter waits a turn.
+-- Off the title, Z is no longer a second Enter ("000 PopulateMainMenu.lua").
+if(fnSampleTitleKeys) then fnSampleTitleKeys(false) end
 gsRoomsRoot = "Data/Scripts/Rooms/"
 LM_ExecuteScript(gsRoomsRoot .. "010 Map Art.lua")
 

@@ -2,7 +2,7 @@
 -- by the old well. Prototypes last the whole run: they are defined once.
 if(gbManorItemsDefined ~= true) then
     gbManorItemsDefined = true
-    InventoryItem_CreatePrototype("Iron Sword")
+    InventoryItem_CreatePrototype("Notched Sword")
         InventoryItem_SetProperty("Type", "Weapon")
         InventoryItem_SetProperty("Description", "Notched, but it still holds an edge.")
         InventoryItem_SetProperty("Atk Bonus", 2)
@@ -19,6 +19,6 @@ end
 
 -- Rooms are built new on every visit, and so are the things in them.
 Container_SetNameGeneratorPath(gsRoomsRoot .. "120 Chest Name.lua")
-InventoryItem_CreateFromPrototype("Iron Sword", "Great Hall", true, "Null")
+InventoryItem_CreateFromPrototype("Notched Sword", "Great Hall", true, "Null")
 Container_SetNameGeneratorPath(nil)
 InventoryItem_CreateFromPrototype("Healing Potion", "Old Well")

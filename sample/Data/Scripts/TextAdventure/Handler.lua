@@ -152,6 +152,9 @@ elseif(sCommand == "deck") then
         local iMinimum = (zKind[1] == "Attack") and 1 or 0
         TL_SetProperty("Set Hand Counts", i - 1, gzTextDeckCounts[i], iMinimum, 4)
     end
+    -- What a longer sentence earns: each element card after the first adds one
+    -- to the strike.
+    TL_SetProperty("Set Sentence Bonus", "+1 a word")
     TL_SetProperty("Set Deck Editor Post Exec", gsTextAdventureRoot .. "Deck Saved.lua")
     TL_SetProperty("Activate Deck Editor")
 elseif(sCommand == "menu") then

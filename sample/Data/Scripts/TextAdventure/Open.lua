@@ -1,5 +1,7 @@
 -- Opens the text adventure in place of the title menu: its fonts and page,
 -- a text level in the Loomgrave look, and the script every typed command goes to.
+-- Off the title, Z is no longer a second Enter ("000 PopulateMainMenu.lua").
+if(fnSampleTitleKeys) then fnSampleTitleKeys(false) end
 gsTextAdventureRoot = "Data/Scripts/TextAdventure/"
 
 -- The log's two fonts and the page's pieces, once a run.

@@ -11,11 +11,22 @@ else
     Debug_ForcePrint("Sample game: the short story is saved.\n")
 end
 Debug_ForcePrint("Sample game: the short story's choice was " .. sChoice .. ".\n")
--- Who is reading, once the first line after the decision is clicked away: a
--- loaded slot's pencil asks for a new name while that line waits.
+-- The slot card shows the reader's name and play time as they stood when the
+-- slot was last written, so the story writes its checkpoint again later on:
+-- once the reader is named (a loaded slot's pencil asks for a new name while
+-- the first line after the decision waits) and at the story's end.
+gsSampleNovelChoice = sChoice
+function fnSampleNovelResave(sWhen)
+    fnSampleNovelQueue(string.format(
+        "VelvetchimeLevel_SaveCheckpoint('Choice', %q, %q)\n" ..
+        "Debug_ForcePrint('Sample game: the short story is saved again %s.\\n')",
+        gsSampleNovelFolder .. "/Chapter 1/Choice.lua", gsSampleNovelChoice, sWhen))
+end
+-- Who is reading, once the first line after the decision is clicked away.
 local function fnSayWhoReads()
     fnSampleNovelQueue("Debug_ForcePrint('Sample game: the reader is called ' .. " ..
                        "VM_GetVar('Root/Variables/System/Player/Playername', 'S') .. '.\\n')")
+    fnSampleNovelResave("once the reader is named")
 end
 
 if(sChoice == "Orchard") then
