@@ -100,7 +100,10 @@ TEST(ControlsInTheEngine, ControlImagesComeFromTheDataLibrary)
     DataLibrary* library = DataLibrary::Fetch();
     AmberBitmap* white = library->GetBitmap("Root/Images/System/System/WhitePixel");
     ASSERT_NE(white, nullptr);
+    // The sample gives Activate its key cap at startup.
+    EXPECT_EQ(controls->ResolveControlImage("Activate"), library->GetBitmap("Root/Images/GUI/KeyCaps/KeyZ"));
     // Without a matching pack a control shows the error image set at boot.
+    controls->AllocateImages(0);
     EXPECT_EQ(controls->ResolveControlImage("Activate"), white);
     int key, mouse, joystick;
     controls->ResolveCode("KEY_Z", key, mouse, joystick);
