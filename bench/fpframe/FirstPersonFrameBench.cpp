@@ -365,6 +365,14 @@ void CompareWithPort(const std::string& wad, int map)
     const portpeer::Figures oursStanding = OursAlong(map, wad, standing, "standing");
     const portpeer::Figures oursWalking = OursAlong(map, wad, walking, "walking");
     fflush(stdout);
+    // QUILL_FPFRAME_OURS=1: our figures alone, main thread too (the port not run).
+    if(const char* oursOnly = getenv("QUILL_FPFRAME_OURS"); oursOnly && oursOnly[0] == '1')
+    {
+        printf("first-person %s ours alone: standing %.2f ms CPU, main thread %.2f ms; walking %.2f ms CPU, main "
+               "thread %.2f ms\n",
+               name, oursStanding.cpuMs, oursStanding.mainMs, oursWalking.cpuMs, oursWalking.mainMs);
+        return;
+    }
 
     portpeer::Figures peerStanding, peerWalking;
     const bool measured =
@@ -416,6 +424,9 @@ int main()
     // Frames swap as soon as they are drawn, as the port's do (its vsync is
     // off too).
     awglSwapIntervalEXT(0);
+    // QUILL_FPFRAME_LISTS=1: our frames through a display list per item (the
+    // drawing before the items' vertex buffer), to compare the two.
+    if(const char* lists = getenv("QUILL_FPFRAME_LISTS"); lists && lists[0] == '1') WADFile::xDrawItemsFromBuffer = 0;
 
     // QUILL_FPFRAME_PORT=N: only the comparison with the port on MAP N.
     if(const char* only = getenv("QUILL_FPFRAME_PORT"); only && atoi(only) > 0)

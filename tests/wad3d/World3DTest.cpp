@@ -1362,3 +1362,134 @@ TEST_F(World3D, PartitionTreesThatDoNotFitTheMapAreNotWalked)
         EXPECT_GT(answered, 0);
     }
 }
+
+namespace
+{
+// The GL state the world's drawing leaves for what follows it.
+struct DrawingLeaves
+{
+    GLint texture = 0, shadeModel = 0, arrayBuffer = 0, clientUnit = 0, stencilFunc = 0;
+    GLboolean texturing = 0, vertexArray = 0, colourArray = 0, texCoordArray = 0;
+    GLfloat colour[4] = {0, 0, 0, 0};
+
+    static DrawingLeaves Read()
+    {
+        DrawingLeaves s;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.texture);
+        glGetIntegerv(GL_SHADE_MODEL, &s.shadeModel);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &s.arrayBuffer);
+        glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &s.clientUnit);
+        glGetIntegerv(GL_STENCIL_FUNC, &s.stencilFunc);
+        s.texturing = glIsEnabled(GL_TEXTURE_2D);
+        s.vertexArray = glIsEnabled(GL_VERTEX_ARRAY);
+        s.colourArray = glIsEnabled(GL_COLOR_ARRAY);
+        s.texCoordArray = glIsEnabled(GL_TEXTURE_COORD_ARRAY);
+        glGetFloatv(GL_CURRENT_COLOR, s.colour);
+        return s;
+    }
+    void ExpectSameAs(const DrawingLeaves& o) const
+    {
+        EXPECT_EQ(texture, o.texture);
+        EXPECT_EQ(shadeModel, o.shadeModel);
+        EXPECT_EQ(arrayBuffer, o.arrayBuffer);
+        EXPECT_EQ(clientUnit, o.clientUnit);
+        EXPECT_EQ(stencilFunc, o.stencilFunc);
+        EXPECT_EQ(texturing, o.texturing);
+        EXPECT_EQ(vertexArray, o.vertexArray);
+        EXPECT_EQ(colourArray, o.colourArray);
+        EXPECT_EQ(texCoordArray, o.texCoordArray);
+        for(int k = 0; k < 4; k++) EXPECT_EQ(colour[k], o.colour[k]) << "colour " << k;
+    }
+};
+}
+
+// The floor and wall items drawn as ranges of one vertex buffer give the
+// very pixels of a display list each, call the same items, and leave the GL
+// as the lists leave it: on our map (its bridge's faces coloured at each
+// vertex, its sloped room) and on freedoom2's MAP02, MAP12 and MAP15, level
+// and pitched, through the eye's search, through the frustum alone and
+// through every item. The buffer takes fewer calls than it draws primitives:
+// ranges in a row sharing a texture go in one. A colour set for a whole
+// wall is the wall's to the last bit: interpolated across its vertices, the
+// software GL rounds it a step apart here and there.
+TEST_F(World3D, DrawingItemsFromOneBufferKeepsThePixels)
+{
+    struct Case
+    {
+        std::string name;
+        WADFile* level;
+        std::vector<LevelEye> eyes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"our map",
+                     Build(),
+                     {{cxRoomA.cx(), cxRoomA.cy(), 40.0f, 0.0f},
+                      {cxCorridor.cx(), cxCorridor.cy(), 30.0f, 270.0f},
+                      {cxCorridor.cx(), cxCorridor.cy(), 70.0f, 90.0f},
+                      {cxRoomC.cx(), cxRoomC.cy(), 60.0f, 45.0f},
+                      {cxRoomD.cx(), cxRoomD.cy(), 80.0f, 180.0f}}});
+    const bool freedoom = IsFileAtHand(cxFreedoom2);
+    if(freedoom)
+        for(int map : {1, 11, 14})
+        {
+            WADFile* level = Open(cxFreedoom2, map);
+            cases.push_back({"freedoom2 MAP" + std::to_string(map + 1), level, EyesOver(*level, 3)});
+        }
+    struct Way
+    {
+        const char* name;
+        uint8_t eyeSees, everyItem;
+    };
+    const Way ways[] = {{"seen by the eye", 1, 0}, {"in the frustum", 0, 0}, {"every item", 1, 1}};
+    int drawnWithFewerCalls = 0;
+    for(const Case& c : cases)
+        for(const Way& way : ways)
+            for(const LevelEye& e : c.eyes)
+                for(float pitch : {0.0f, -25.0f})
+                {
+                    SCOPED_TRACE(c.name + " " + way.name + " from " + std::to_string(e.x) + "," + std::to_string(e.y) +
+                                 "," + std::to_string(e.z) + " heading " + std::to_string(e.heading) + " pitch " +
+                                 std::to_string(pitch));
+                    WADFile::xDrawWhatTheEyeSees = way.eyeSees;
+                    WADFile::xDrawEveryItem = way.everyItem;
+                    auto look = [&] { LookThroughTheLevelsLens(e, pitch); };
+                    Frame frames[2];
+                    DrawingLeaves leaves[2];
+                    int called[2] = {0, 0}, draws[2] = {0, 0};
+                    for(int buffer = 0; buffer < 2; buffer++)
+                    {
+                        WADFile::xDrawItemsFromBuffer = static_cast<uint8_t>(buffer);
+                        c.level->ReleaseDrawingLists();
+                        frames[buffer] = quilltest::DrawInFrustum(
+                            look,
+                            [&] {
+                                c.level->Render();
+                                leaves[buffer] = DrawingLeaves::Read();
+                            },
+                            true);
+                        glDisable(GL_CULL_FACE);
+                        called[buffer] = c.level->GetDrawItemsCalled();
+                        draws[buffer] = c.level->GetDrawItemsBufferDraws();
+                    }
+                    int drawn = 0, differing = 0;
+                    CountDifferences(frames[0], frames[1], drawn, differing);
+                    EXPECT_GT(drawn, frames[0].w * frames[0].h / 10);
+                    EXPECT_EQ(differing, 0);
+                    EXPECT_EQ(called[0], called[1]);
+                    EXPECT_EQ(draws[0], 0);
+                    EXPECT_GT(draws[1], 0);
+                    leaves[1].ExpectSameAs(leaves[0]);
+                    drawnWithFewerCalls += draws[1] < called[1];
+                    if(HasFailure())
+                    {
+                        mFrames = {frames[0], frames[1]};
+                        break;
+                    }
+                }
+    WADFile::xDrawWhatTheEyeSees = 1;
+    WADFile::xDrawEveryItem = 0;
+    WADFile::xDrawItemsFromBuffer = 1;
+    for(const Case& c : cases) c.level->ReleaseDrawingLists();
+    EXPECT_GT(drawnWithFewerCalls, 0);
+    if(!freedoom) GTEST_SKIP() << cxFreedoom2 << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
+}

@@ -163,6 +163,12 @@ GLint Dummy_glGetUniformLocation(GLuint program, const GLchar* name)
 
 void Dummy_glLinkProgram(GLuint program) { (void)program; }
 
+// Without the entry point each range is drawn on its own, to the same effect.
+void Dummy_glMultiDrawArrays(GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawcount)
+{
+    for(GLsizei i = 0; first && count && i < drawcount; i++) glDrawArrays(mode, first[i], count[i]);
+}
+
 void Dummy_glMultiTexCoord2f(GLenum target, GLfloat s, GLfloat t)
 {
     (void)target;
@@ -259,6 +265,7 @@ glGetProgramiv_Fn aglGetProgramiv = &Dummy_glGetProgramiv;
 glGetProgramInfoLog_Fn aglGetProgramInfoLog = &Dummy_glGetProgramInfoLog;
 glGetUniformLocation_Fn aglGetUniformLocation = &Dummy_glGetUniformLocation;
 glLinkProgram_Fn aglLinkProgram = &Dummy_glLinkProgram;
+glMultiDrawArrays_Fn aglMultiDrawArrays = &Dummy_glMultiDrawArrays;
 glMultiTexCoord2f_Fn aglMultiTexCoord2f = &Dummy_glMultiTexCoord2f;
 glMultiTexCoord3f_Fn aglMultiTexCoord3f = &Dummy_glMultiTexCoord3f;
 glShaderSource_Fn aglShaderSource = &Dummy_glShaderSource;
@@ -269,7 +276,7 @@ glUniform1f_Fn aglUniform1f = &Dummy_glUniform1f;
 glUniform4f_Fn aglUniform4f = &Dummy_glUniform4f;
 glVertexAttribPointer_Fn aglVertexAttribPointer = &Dummy_glVertexAttribPointer;
 
-const GLEntryPoint gxGLEntryPoints[40] = {
+const GLEntryPoint gxGLEntryPoints[41] = {
     {"glActiveTexture", reinterpret_cast<void**>(&aglActiveTexture), reinterpret_cast<void*>(&Dummy_glActiveTexture)},
     {"glAttachShader", reinterpret_cast<void**>(&aglAttachShader), reinterpret_cast<void*>(&Dummy_glAttachShader)},
     {"glBindBuffer", reinterpret_cast<void**>(&aglBindBuffer), reinterpret_cast<void*>(&Dummy_glBindBuffer)},
@@ -316,6 +323,8 @@ const GLEntryPoint gxGLEntryPoints[40] = {
     {"glGetUniformLocation", reinterpret_cast<void**>(&aglGetUniformLocation),
      reinterpret_cast<void*>(&Dummy_glGetUniformLocation)},
     {"glLinkProgram", reinterpret_cast<void**>(&aglLinkProgram), reinterpret_cast<void*>(&Dummy_glLinkProgram)},
+    {"glMultiDrawArrays", reinterpret_cast<void**>(&aglMultiDrawArrays),
+     reinterpret_cast<void*>(&Dummy_glMultiDrawArrays)},
     {"glMultiTexCoord2f", reinterpret_cast<void**>(&aglMultiTexCoord2f),
      reinterpret_cast<void*>(&Dummy_glMultiTexCoord2f)},
     {"glMultiTexCoord3f", reinterpret_cast<void**>(&aglMultiTexCoord3f),

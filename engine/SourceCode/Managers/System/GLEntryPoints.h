@@ -40,6 +40,7 @@ using glGetProgramiv_Fn = void (*)(GLuint program, GLenum pname, GLint* params);
 using glGetProgramInfoLog_Fn = void (*)(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog);
 using glGetUniformLocation_Fn = GLint (*)(GLuint program, const GLchar* name);
 using glLinkProgram_Fn = void (*)(GLuint program);
+using glMultiDrawArrays_Fn = void (*)(GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawcount);
 using glMultiTexCoord2f_Fn = void (*)(GLenum target, GLfloat s, GLfloat t);
 using glMultiTexCoord3f_Fn = void (*)(GLenum target, GLfloat s, GLfloat t, GLfloat r);
 using glShaderSource_Fn = void (*)(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length);
@@ -82,6 +83,7 @@ extern glGetProgramiv_Fn aglGetProgramiv;
 extern glGetProgramInfoLog_Fn aglGetProgramInfoLog;
 extern glGetUniformLocation_Fn aglGetUniformLocation;
 extern glLinkProgram_Fn aglLinkProgram;
+extern glMultiDrawArrays_Fn aglMultiDrawArrays;
 extern glMultiTexCoord2f_Fn aglMultiTexCoord2f;
 extern glMultiTexCoord3f_Fn aglMultiTexCoord3f;
 extern glShaderSource_Fn aglShaderSource;
@@ -99,7 +101,7 @@ struct GLEntryPoint
     void** mSlot;
     void* mDummy;
 };
-extern const GLEntryPoint gxGLEntryPoints[40];
+extern const GLEntryPoint gxGLEntryPoints[41];
 // Points every entry point at its stand-in.
 void ResetGLEntryPointsToDummies();
 
@@ -138,6 +140,7 @@ void ResetGLEntryPointsToDummies();
 #define aglGetProgramInfoLog(...) (::quadbatch::Guard(), aglGetProgramInfoLog(__VA_ARGS__))
 #define aglGetUniformLocation(...) (::quadbatch::Guard(), aglGetUniformLocation(__VA_ARGS__))
 #define aglLinkProgram(...) (::quadbatch::Guard(), aglLinkProgram(__VA_ARGS__))
+#define aglMultiDrawArrays(...) (::quadbatch::Guard(), aglMultiDrawArrays(__VA_ARGS__))
 #define aglMultiTexCoord2f(...) (::quadbatch::Guard(), aglMultiTexCoord2f(__VA_ARGS__))
 #define aglMultiTexCoord3f(...) (::quadbatch::Guard(), aglMultiTexCoord3f(__VA_ARGS__))
 #define aglShaderSource(...) (::quadbatch::Guard(), aglShaderSource(__VA_ARGS__))

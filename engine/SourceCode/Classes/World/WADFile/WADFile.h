@@ -246,6 +246,20 @@ public:
     // Whether the next item (of that sector) begins a new run.
     bool NextItemOpensRun(int sector) const;
     void EndDrawItems();
+    // The floor and wall drawing's primitives, texture binds, texturing and
+    // stencil function: sent to the GL, or while an item is captured into
+    // the items' vertex buffer (see WadDrawing::Range), taken down there.
+    bool IsCapturingItem() const { return mDrawing.mCaptured && mDrawing.mItemOpen && mDrawing.mRecording; }
+    void DrawBegin(uint32_t mode);
+    void DrawTexCoord(float u, float v);
+    void DrawVertex(float x, float y, float z);
+    void DrawEnd();
+    void DrawBind(AmberBitmap* image);
+    void DrawTexturing(bool on);
+    void DrawStencilAlways();
+    // The captured items called this frame, from the vertex buffer; with
+    // the view's planes, only their primitives whose boxes meet the view.
+    void DrawCapturedItems(const std::vector<uint32_t>& items, const float (*planes)[4]);
     // What the eye can see (WADFileSight.cpp): the search's map, built on
     // first use; the search from the current view's eye (false when the
     // eye is not inside the map, or the answer is every direction); whether
@@ -335,6 +349,8 @@ public:
     // drawing setting changed).
     void ReleaseDrawingLists() { mDrawing.ReleaseLists(); }
     // The drawing's item lists, and how many the last frame called.
+    // The draw calls the last frame's captured items took (0 drawing from lists).
+    int GetDrawItemsBufferDraws() const { return mDrawing.mBufferDraws; }
     int GetDrawItemsTotal() const { return static_cast<int>(mDrawing.mItemLists.size()); }
     int GetDrawItemsCalled() const { return static_cast<int>(mDrawing.mVisible.size()); }
     // How many of the item lists the last frame's frustum held, and whether
@@ -396,6 +412,12 @@ public:
     // the eye, the other above), so the picture is the same. Off, each
     // polygon's floor and ceiling in turn.
     static uint8_t xGroupFlatsByFace;
+    // On (the default), the items of a map drawn from its floor and wall
+    // polygons are captured into one vertex buffer and drawn as ranges of
+    // it, a few calls a frame; off, from a display list each. The same
+    // primitives with the same vertices either way. Changes with it on the
+    // next compile.
+    static uint8_t xDrawItemsFromBuffer;
     static uint8_t xForceNPOTAtlas;
     static uint8_t xAllowDoomSkyHack;
     // The fixed region move of ComputeNormals belongs to one authored map

@@ -64,7 +64,20 @@ void WadDrawing::ReleaseLists()
 
 void WadDrawing::ReleaseItemLists()
 {
-    for(uint32_t list : mItemLists) glDeleteLists(list, 1);
+    if(!mCaptured)
+        for(uint32_t list : mItemLists) glDeleteLists(list, 1);
+    if(mItemBuffer && aglDeleteBuffers)
+    {
+        GLuint buffer = mItemBuffer;
+        aglDeleteBuffers(1, &buffer);
+    }
+    mItemBuffer = 0;
+    mCaptured = false;
+    mCapturedVertices.clear();
+    mRanges.clear();
+    mRangeBoxes.clear();
+    mItemRangeStarts.clear();
+    mBufferDraws = 0;
     if(mPrologueList) glDeleteLists(mPrologueList, 1);
     if(mEpilogueList) glDeleteLists(mEpilogueList, 1);
     mItemLists.clear();
@@ -246,11 +259,30 @@ void WADFile::CompileDrawingItems()
     mDrawing.mItemOpen = false;
     mDrawing.mColourKnown = false;
     mDrawing.mStencilAlways = false;
+    // The floor and wall drawing is captured (the world polygons' paths
+    // keep their lists): the state before the items and after them still
+    // goes into the two lists around them.
+    mDrawing.mCaptured = xDrawItemsFromBuffer && !mWorld.mWorldPolygonList;
+    mDrawing.mCaptureTexture = 0;
+    mDrawing.mCaptureTexturing = true;
     glNewList(mDrawing.mPrologueList, GL_COMPILE);
     EmitWorldDrawing();
     glEndList();
     mDrawing.mRecording = false;
     mDrawing.mItemOpen = false;
+    if(!mDrawing.mCaptured || mDrawing.mCapturedVertices.empty()) return;
+    // Into a buffer of the GL's own; without one the frames draw from ours.
+    GLuint buffer = 0;
+    aglGenBuffers(1, &buffer);
+    if(!buffer) return;
+    GLint before = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &before);
+    aglBindBuffer(GL_ARRAY_BUFFER, buffer);
+    aglBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mDrawing.mCapturedVertices.size() * sizeof(float)),
+                  mDrawing.mCapturedVertices.data(), GL_STATIC_DRAW);
+    aglBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(before));
+    mDrawing.mItemBuffer = buffer;
+    std::vector<float>().swap(mDrawing.mCapturedVertices);
 }
 
 bool WADFile::NextItemOpensRun(int sector) const
@@ -271,7 +303,8 @@ void WADFile::BeginDrawItem(const float* box, int sector, uint8_t cover, int wal
     if(opens) mDrawing.mRunOpen = true, mDrawing.mItemsInRun = 0, mDrawing.mRunSector = sector;
     else mDrawing.mItemsInRun++;
     if(!mDrawing.mRecording) return;
-    const uint32_t list = opens ? glGenLists(1) : 0;
+    const bool captured = mDrawing.mCaptured;
+    const uint32_t list = !opens ? 0 : captured ? static_cast<uint32_t>(mDrawing.mItemLists.size() + 1) : glGenLists(1);
     const uint8_t flags = (sector < 0 ? WadDrawing::cxItemAnywhere : 0) |
                           (cover != WadSight::cxTexelsOpaque ? WadDrawing::cxItemSeeThrough : 0) |
                           (cover == WadSight::cxTexelsPartlyClear ? WadDrawing::cxItemPartlyClear : 0);
@@ -295,7 +328,9 @@ void WADFile::BeginDrawItem(const float* box, int sector, uint8_t cover, int wal
         }
         return;
     }
-    glEndList();
+    // The list open (the one before the items, or the item before) ends;
+    // captured items have none of their own.
+    if(!captured || !mDrawing.mItemOpen) glEndList();
     mDrawing.mItemSectorStarts.push_back(static_cast<int32_t>(mDrawing.mItemSectors.size()));
     mDrawing.mItemLists.push_back(list);
     mDrawing.mItemBoxes.insert(mDrawing.mItemBoxes.end(), box, box + 6);
@@ -304,6 +339,13 @@ void WADFile::BeginDrawItem(const float* box, int sector, uint8_t cover, int wal
     mDrawing.mItemLineStarts.push_back(static_cast<int32_t>(mDrawing.mItemLines.size()));
     if(line >= 0) mDrawing.mItemLines.push_back(line);
     mDrawing.mItemOpen = true;
+    if(captured)
+    {
+        // Each vertex holds its colour; the stencil function as a list's start sets it.
+        mDrawing.mItemRangeStarts.push_back(static_cast<int32_t>(mDrawing.mRanges.size()));
+        if(mDrawing.mStencilAlways) mDrawing.PushStencilRange();
+        return;
+    }
     glNewList(list, GL_COMPILE);
     if(mDrawing.mColourKnown) glColor3f(mDrawing.mColour[0], mDrawing.mColour[1], mDrawing.mColour[2]);
     if(mDrawing.mStencilAlways) glStencilFunc(GL_ALWAYS, 1, 255);
@@ -313,8 +355,12 @@ void WADFile::EndDrawItems()
 {
     if(!mDrawing.mRecording || !mDrawing.mItemOpen) return;
     if(!mDrawing.mEpilogueList) mDrawing.mEpilogueList = glGenLists(1);
-    if(!mDrawing.mEpilogueList) return;
-    glEndList();
+    if(!mDrawing.mEpilogueList)
+    {
+        if(mDrawing.mCaptured) mDrawing.mItemOpen = false;
+        return;
+    }
+    if(!mDrawing.mCaptured) glEndList();
     mDrawing.mItemOpen = false;
     glNewList(mDrawing.mEpilogueList, GL_COMPILE);
     // What follows (and the world's sprites) sees the colour the last item
@@ -325,7 +371,8 @@ void WADFile::EndDrawItems()
 
 void WADFile::SetDrawColour(float r, float g, float b)
 {
-    glColor3f(r, g, b);
+    if(!IsCapturingItem()) glColor3f(r, g, b);
+    else if(mDrawing.mCaptureOpen) mDrawing.mCaptureColourInside = true;
     mDrawing.mColour[0] = r;
     mDrawing.mColour[1] = g;
     mDrawing.mColour[2] = b;
@@ -334,7 +381,7 @@ void WADFile::SetDrawColour(float r, float g, float b)
 
 void WADFile::ReassertDrawColour()
 {
-    if(mDrawing.mRecording && mDrawing.mColourKnown)
+    if(mDrawing.mRecording && mDrawing.mColourKnown && !IsCapturingItem())
         glColor3f(mDrawing.mColour[0], mDrawing.mColour[1], mDrawing.mColour[2]);
 }
 
@@ -457,8 +504,10 @@ void WADFile::CallVisibleItems()
                              });
         for(const auto& [rank, list] : order) visible.push_back(list);
     }
+    mDrawing.mBufferDraws = 0;
     if(mDrawing.mPrologueList) glCallList(mDrawing.mPrologueList);
-    if(!visible.empty())
+    if(mDrawing.mCaptured) DrawCapturedItems(visible, xDrawEveryItem ? nullptr : planes);
+    else if(!visible.empty())
     {
         glListBase(0);
         glCallLists(static_cast<GLsizei>(visible.size()), GL_UNSIGNED_INT, visible.data());
@@ -692,7 +741,7 @@ void WADFile::DrawFlatFace(WAD_FloorPoly* polygon, AmberBitmap* image, const Qui
     const float b = sectorValid ? mMap.mSectors[polygon->sector].lightlevel / 255.0f : 1.0f;
     SetSkyboxStencilState(image == mTextures.rSkyTexture);
     if(sectorValid) SetDrawColour(b * b, b * b, b * b);
-    image->Bind();
+    DrawBind(image);
     float panX = 0.0f, panY = 0.0f;
     if(sectorValid)
     {
@@ -701,18 +750,18 @@ void WADFile::DrawFlatFace(WAD_FloorPoly* polygon, AmberBitmap* image, const Qui
         panY = static_cast<float>(floor ? s.ypanningfloor : s.ypanningceiling);
     }
     ReassertDrawColour();
-    glBegin(GL_POLYGON);
+    DrawBegin(GL_POLYGON);
     for(int j = 0; j < polygon->verticesTotal; j++)
     {
         int k = floor ? j : polygon->verticesTotal - 1 - j;
         const UDMFVertex& v = polygon->vertices[k];
         if(colours) SetDrawColour(colours[k].r, colours[k].g, colours[k].b);
-        glTexCoord2f((v.x + panX) / 64.0f, (v.y + panY) / 64.0f);
+        DrawTexCoord((v.x + panX) / 64.0f, (v.y + panY) / 64.0f);
         float z = floor ? (v.hasZFloor ? v.zfloor : polygon->heightFloor)
                         : (v.hasZCeiling ? v.zceiling : polygon->heightCeiling);
-        glVertex3f(v.x, v.y, z);
+        DrawVertex(v.x, v.y, z);
     }
-    glEnd();
+    DrawEnd();
 }
 
 namespace
@@ -740,7 +789,7 @@ void WADFile::RenderPrimitive()
     if(mSkybox) SetupSkyboxStencil();
     RenderPrimitiveFloors();
     SetDrawColour(1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
+    DrawTexturing(true);
     for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++) RenderPrimitiveWall(w);
     EndDrawItems();
     if(mSkybox) DeactivateSkyboxStencil();
@@ -860,20 +909,20 @@ void WADFile::RenderPrimitiveWall(int w)
                   mDrawing.mRecording ? KnownTexelCover(wall.rImage) : WadSight::cxTexelsPartlyClear, w);
     if(!wall.rImage)
     {
-        glDisable(GL_TEXTURE_2D);
+        DrawTexturing(false);
         SetDrawColour(1.0f, 0.0f, 1.0f);
         ReassertDrawColour();
-        glBegin(GL_QUADS);
-        glVertex3f(wall.x1, wall.y1, wall.top);
-        glVertex3f(wall.x2, wall.y2, wall.top);
-        glVertex3f(wall.x2, wall.y2, wall.bottom);
-        glVertex3f(wall.x1, wall.y1, wall.bottom);
-        glEnd();
-        glEnable(GL_TEXTURE_2D);
+        DrawBegin(GL_QUADS);
+        DrawVertex(wall.x1, wall.y1, wall.top);
+        DrawVertex(wall.x2, wall.y2, wall.top);
+        DrawVertex(wall.x2, wall.y2, wall.bottom);
+        DrawVertex(wall.x1, wall.y1, wall.bottom);
+        DrawEnd();
+        DrawTexturing(true);
         SetDrawColour(1.0f, 1.0f, 1.0f);
         return;
     }
-    wall.rImage->Bind();
+    DrawBind(wall.rImage);
     float W = wall.trueWidth, H = wall.trueHeight;
     float L = sqrtf((wall.x2 - wall.x1) * (wall.x2 - wall.x1) + (wall.y2 - wall.y1) * (wall.y2 - wall.y1));
     float u1 = W > 0.0f ? wall.offsetX / W : 0.0f, u2 = W > 0.0f ? L / W + wall.offsetX / W : 1.0f;
@@ -895,17 +944,17 @@ void WADFile::RenderPrimitiveWall(int w)
         SetDrawColour(b * b, b * b, b * b);
     }
     ReassertDrawColour();
-    glBegin(GL_QUADS);
-    glTexCoord2f(u1, vt);
-    glVertex3f(wall.x1, wall.y1, wall.top);
-    glTexCoord2f(u2, vt);
-    glVertex3f(wall.x2, wall.y2, wall.top);
-    glTexCoord2f(u2, vb);
-    glVertex3f(wall.x2, wall.y2, wall.bottom);
-    glTexCoord2f(u1, vb);
-    glVertex3f(wall.x1, wall.y1, wall.bottom);
-    glEnd();
-    glStencilFunc(GL_ALWAYS, 1, 255);
+    DrawBegin(GL_QUADS);
+    DrawTexCoord(u1, vt);
+    DrawVertex(wall.x1, wall.y1, wall.top);
+    DrawTexCoord(u2, vt);
+    DrawVertex(wall.x2, wall.y2, wall.top);
+    DrawTexCoord(u2, vb);
+    DrawVertex(wall.x2, wall.y2, wall.bottom);
+    DrawTexCoord(u1, vb);
+    DrawVertex(wall.x1, wall.y1, wall.bottom);
+    DrawEnd();
+    DrawStencilAlways();
     mDrawing.mStencilAlways = true;
 }
 
@@ -926,19 +975,226 @@ void WADFile::Render3DFloor(WAD_FloorPoly* polygon)
             AmberBitmap* image = GetFlatTexture(top ? control.textureceiling : control.texturefloor);
             SetSkyboxStencilState(image && image == mTextures.rSkyTexture);
             if(!image) continue;
-            image->Bind();
+            DrawBind(image);
             float z = static_cast<float>(top ? control.heightceiling : control.heightfloor);
             ReassertDrawColour();
-            glBegin(GL_POLYGON);
+            DrawBegin(GL_POLYGON);
             for(int j = 0; j < polygon->verticesTotal; j++)
             {
                 const UDMFVertex& v = polygon->vertices[top ? j : polygon->verticesTotal - 1 - j];
-                glTexCoord2f(v.x / 64.0f, v.y / 64.0f);
-                glVertex3f(v.x, v.y, z);
+                DrawTexCoord(v.x / 64.0f, v.y / 64.0f);
+                DrawVertex(v.x, v.y, z);
             }
-            glEnd();
+            DrawEnd();
         }
     }
+}
+
+// ---- The floor and wall drawing, to the GL or captured ----------------------------------------
+void WADFile::DrawBegin(uint32_t mode)
+{
+    if(!IsCapturingItem())
+    {
+        glBegin(mode);
+        return;
+    }
+    mDrawing.mCaptureMode = mode;
+    mDrawing.mCaptureOpen = true;
+    mDrawing.mCaptureColourInside = false;
+    mDrawing.mCaptureFirst = static_cast<int32_t>(mDrawing.mCapturedVertices.size() / WadDrawing::cxCapturedFloats);
+}
+
+void WADFile::DrawTexCoord(float u, float v)
+{
+    if(!IsCapturingItem())
+    {
+        glTexCoord2f(u, v);
+        return;
+    }
+    mDrawing.mCaptureTexCoord[0] = u;
+    mDrawing.mCaptureTexCoord[1] = v;
+}
+
+void WADFile::DrawVertex(float x, float y, float z)
+{
+    if(!IsCapturingItem())
+    {
+        glVertex3f(x, y, z);
+        return;
+    }
+    const float* c = mDrawing.mColour;
+    const float vertex[WadDrawing::cxCapturedFloats] = {
+        x, y, z, mDrawing.mCaptureTexCoord[0], mDrawing.mCaptureTexCoord[1], c[0], c[1], c[2]};
+    mDrawing.mCapturedVertices.insert(mDrawing.mCapturedVertices.end(), vertex, vertex + WadDrawing::cxCapturedFloats);
+}
+
+void WADFile::DrawEnd()
+{
+    if(!IsCapturingItem())
+    {
+        glEnd();
+        return;
+    }
+    mDrawing.mCaptureOpen = false;
+    const int32_t count =
+        static_cast<int32_t>(mDrawing.mCapturedVertices.size() / WadDrawing::cxCapturedFloats) - mDrawing.mCaptureFirst;
+    if(count <= 0) return;
+    uint8_t flags = mDrawing.mCaptureTexturing ? WadDrawing::cxRangeTextured : 0;
+    if(!mDrawing.mCaptureColourInside) flags |= WadDrawing::cxRangeOneColour;
+    const float* first =
+        &mDrawing.mCapturedVertices[static_cast<size_t>(mDrawing.mCaptureFirst) * WadDrawing::cxCapturedFloats];
+    float box[6] = {first[0], first[1], first[2], first[0], first[1], first[2]};
+    for(int32_t k = 1; k < count; k++)
+        for(int c = 0; c < 3; c++)
+        {
+            const float v = first[k * WadDrawing::cxCapturedFloats + c];
+            box[c] = fminf(box[c], v), box[c + 3] = fmaxf(box[c + 3], v);
+        }
+    mDrawing.mRangeBoxes.insert(mDrawing.mRangeBoxes.end(), box, box + 6);
+    mDrawing.mRanges.push_back({mDrawing.mCaptureFirst, count, mDrawing.mCaptureMode, mDrawing.mCaptureTexture, flags});
+}
+
+void WADFile::DrawBind(AmberBitmap* image)
+{
+    if(!IsCapturingItem()) image->Bind();
+    else mDrawing.mCaptureTexture = image->GetGLTextureHandle();
+}
+
+void WADFile::DrawTexturing(bool on)
+{
+    if(IsCapturingItem()) mDrawing.mCaptureTexturing = on;
+    else if(on) glEnable(GL_TEXTURE_2D);
+    else glDisable(GL_TEXTURE_2D);
+}
+
+void WADFile::DrawStencilAlways()
+{
+    if(!IsCapturingItem())
+    {
+        glStencilFunc(GL_ALWAYS, 1, 255);
+        return;
+    }
+    // On the item's last range when it is the primitive just drawn.
+    const size_t first = static_cast<size_t>(mDrawing.mItemRangeStarts.back());
+    if(mDrawing.mRanges.size() > first &&
+       mDrawing.mRanges.back().first + mDrawing.mRanges.back().count ==
+           static_cast<int32_t>(mDrawing.mCapturedVertices.size() / WadDrawing::cxCapturedFloats))
+        mDrawing.mRanges.back().flags |= WadDrawing::cxRangeStencilAfter;
+    else mDrawing.PushStencilRange();
+}
+
+void WADFile::DrawCapturedItems(const std::vector<uint32_t>& items, const float (*planes)[4])
+{
+    WadDrawing& d = mDrawing;
+    if(items.empty() || d.mRanges.empty()) return;
+    // With the stencil test off the function set after each wall changes no
+    // pixel: the list after the items leaves it as the last wall would.
+    const bool stencil = glIsEnabled(GL_STENCIL_TEST);
+    GLint arrayBuffer = 0, clientUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientUnit);
+    if(static_cast<GLuint>(arrayBuffer) != d.mItemBuffer) aglBindBuffer(GL_ARRAY_BUFFER, d.mItemBuffer);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    if(clientUnit != GL_TEXTURE0) aglClientActiveTexture(GL_TEXTURE0);
+    const GLsizei stride = WadDrawing::cxCapturedFloats * sizeof(float);
+    auto at = [&](size_t floats) -> const void* {
+        if(d.mItemBuffer) return reinterpret_cast<const void*>(floats * sizeof(float));
+        return d.mCapturedVertices.data() + floats;
+    };
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, at(0));
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, at(3));
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_FLOAT, stride, at(5));
+
+    std::vector<int32_t>& firsts = d.mBatchFirsts;
+    std::vector<int32_t>& counts = d.mBatchCounts;
+    firsts.clear();
+    counts.clear();
+    // A range whose colour was set for the whole primitive takes it from a
+    // vertex unblended (flat shading), as the GL takes such a colour:
+    // interpolated, the software GL can round it a step apart. A colour set
+    // at each vertex is interpolated, as it was sent.
+    GLint shadeModel = GL_SMOOTH;
+    glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
+    const bool smooth = shadeModel == GL_SMOOTH;
+    bool flat = false, batchFlat = false;
+    bool texturing = true, bound = false, textured = true, called = false;
+    uint32_t texture = 0, batchTexture = 0, mode = 0, lastCalled = 0;
+    auto flush = [&]() {
+        if(firsts.empty()) return;
+        if(textured != texturing)
+        {
+            if(textured) glEnable(GL_TEXTURE_2D);
+            else glDisable(GL_TEXTURE_2D);
+            texturing = textured;
+        }
+        if(smooth && batchFlat != flat)
+        {
+            glShadeModel(batchFlat ? GL_FLAT : GL_SMOOTH);
+            flat = batchFlat;
+        }
+        if(textured && (!bound || batchTexture != texture))
+        {
+            glBindTexture(GL_TEXTURE_2D, batchTexture);
+            texture = batchTexture;
+            bound = true;
+        }
+        if(firsts.size() == 1) glDrawArrays(mode, firsts[0], counts[0]);
+        else aglMultiDrawArrays(mode, firsts.data(), counts.data(), static_cast<GLsizei>(firsts.size()));
+        d.mBufferDraws++;
+        firsts.clear();
+        counts.clear();
+    };
+    const size_t itemsTotal = d.mItemRangeStarts.size();
+    for(uint32_t id : items)
+    {
+        const size_t item = static_cast<size_t>(id) - 1;
+        if(item >= itemsTotal) continue;
+        const size_t end = item + 1 < itemsTotal ? static_cast<size_t>(d.mItemRangeStarts[item + 1]) : d.mRanges.size();
+        for(size_t r = static_cast<size_t>(d.mItemRangeStarts[item]); r < end; r++)
+        {
+            const WadDrawing::Range& range = d.mRanges[r];
+            if(range.count > 0 && (range.flags & WadDrawing::cxRangeTextured))
+                lastCalled = range.texture, called = true;
+            // A primitive wholly outside the view leaves no fragment: left out,
+            // the rest keep their order.
+            if(range.count > 0 && (!planes || IsBoxInView(planes, &d.mRangeBoxes[r * 6])))
+            {
+                const bool withTexture = range.flags & WadDrawing::cxRangeTextured;
+                const bool oneColour = range.flags & WadDrawing::cxRangeOneColour;
+                if(!firsts.empty() && (range.mode != mode || withTexture != textured || oneColour != batchFlat ||
+                                       (withTexture && range.texture != batchTexture)))
+                    flush();
+                if(firsts.empty())
+                    mode = range.mode, textured = withTexture, batchTexture = range.texture, batchFlat = oneColour;
+                // Quads in a row are one call's worth as they stand; each polygon stays one.
+                if(mode == GL_QUADS && !firsts.empty() && firsts.back() + counts.back() == range.first)
+                    counts.back() += range.count;
+                else
+                {
+                    firsts.push_back(range.first);
+                    counts.push_back(range.count);
+                }
+            }
+            if(stencil && (range.flags & WadDrawing::cxRangeStencilAfter))
+            {
+                flush();
+                glStencilFunc(GL_ALWAYS, 1, 255);
+            }
+        }
+    }
+    flush();
+    // What follows finds bound the texture the last item called would have left.
+    if(called && (!bound || texture != lastCalled)) glBindTexture(GL_TEXTURE_2D, lastCalled);
+    if(!texturing) glEnable(GL_TEXTURE_2D);
+    if(flat) glShadeModel(GL_SMOOTH);
+    glPopClientAttrib();
+    if(clientUnit != GL_TEXTURE0) aglClientActiveTexture(static_cast<GLenum>(clientUnit));
+    if(static_cast<GLuint>(arrayBuffer) != d.mItemBuffer)
+        aglBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
 }
 
 void WADFile::SetupSkyboxStencil() {}

@@ -60,6 +60,50 @@ struct WadDrawing
     float mColour[3] = {1.0f, 1.0f, 1.0f};
     bool mStencilAlways = false;
 
+    // The floor and wall items captured into one vertex buffer in place of
+    // a list each: built once with the items, then each frame the items
+    // called are drawn as ranges of it, consecutive ranges sharing a texture
+    // and a kind of primitive in one call. Each range is one primitive as
+    // the item drew it (a polygon, or quads), its vertices as the item sent
+    // them: x, y, z, u, v and the colour r, g, b current at the vertex.
+    // Item i's ranges are mRanges[mItemRangeStarts[i]] to [mItemRangeStarts[i + 1]];
+    // its id in mItemLists is i + 1.
+    struct Range
+    {
+        int32_t first, count;
+        uint32_t mode, texture;
+        uint8_t flags;
+    };
+    // cxRangeTextured: drawn with texturing on; cxRangeStencilAfter: the
+    // stencil function set to always pass after it (a range of no vertices
+    // may carry it alone); cxRangeOneColour: one colour set for the whole
+    // primitive (none at its vertices).
+    static constexpr uint8_t cxRangeTextured = 1, cxRangeStencilAfter = 2, cxRangeOneColour = 4;
+    static constexpr int cxCapturedFloats = 8;
+    bool mCaptured = false;
+    std::vector<float> mCapturedVertices;
+    std::vector<Range> mRanges;
+    // Range r's box (minimum x, y, z, maximum x, y, z) is mRangeBoxes[r * 6] on.
+    std::vector<float> mRangeBoxes;
+    void PushStencilRange()
+    {
+        mRanges.push_back({0, 0, 0, 0, cxRangeStencilAfter});
+        mRangeBoxes.insert(mRangeBoxes.end(), 6, 0.0f);
+    }
+    std::vector<int32_t> mItemRangeStarts;
+    uint32_t mItemBuffer = 0;
+    // While capturing: the primitive begun (and whether a colour was set
+    // inside it), the texture bound, texturing, the texture coordinate set.
+    uint32_t mCaptureMode = 0;
+    bool mCaptureOpen = false, mCaptureColourInside = false;
+    int32_t mCaptureFirst = 0;
+    uint32_t mCaptureTexture = 0;
+    bool mCaptureTexturing = true;
+    float mCaptureTexCoord[2] = {0.0f, 0.0f};
+    // Each frame: the ranges of the call being gathered, and the calls made.
+    std::vector<int32_t> mBatchFirsts, mBatchCounts;
+    int mBufferDraws = 0;
+
     // Deletes the GL objects.
     void Release();
     // Deletes the compiled lists (the world's polygons changed), or the
