@@ -5,7 +5,6 @@
 #include "Managers/System/Draw2D.h"
 #include "Managers/System/QuadBatch.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <GL/gl.h>
 
 float VisualLevel::xRadarRotateIncrement = 3.0f;
 
