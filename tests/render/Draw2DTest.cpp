@@ -698,12 +698,10 @@ TEST_F(Draw2D, TextureUploadMatchesTheHandWrittenUpload)
     const unsigned layer = gfx::NewTexture();
     ASSERT_NE(layer, 0u);
     gfx::BindTexture(layer);
-    gfx::SetTextureParameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gfx::SetTextureParameter(GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gfx::SetTextureParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gfx::SetTextureParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gfx::SetTextureFilters(gfx::Filter::Nearest, gfx::Filter::Nearest);
+    gfx::SetTextureWrap(gfx::Wrap::ClampToEdge, gfx::Wrap::ClampToEdge);
     gfx::SetUploadRowAlignment(1);
-    gfx::UploadTexture(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    gfx::UploadTexture(w, h, gfx::PixelFormat::RGB, rgb.data());
     int readW = 0, readH = 0;
     gfx::BoundTextureSize(readW, readH);
     EXPECT_EQ(readW, w);
@@ -733,6 +731,73 @@ TEST_F(Draw2D, TextureUploadMatchesTheHandWrittenUpload)
     EXPECT_NEAR(corner[0], rgb[(w - 1) * 3], 2);
     gfx::DeleteTexture(layer);
     glDeleteTextures(1, &hand);
+}
+
+// The layer's filters, wraps and levels reach the bound texture as the
+// context's own settings; a number that names no filter or wrap (a script's
+// flag) leaves that setting as it was, where the context refused it.
+TEST_F(Draw2D, TextureSettingsReachTheContext)
+{
+    const unsigned texture = gfx::NewTexture();
+    ASSERT_NE(texture, 0u);
+    gfx::BindTexture(texture);
+    auto read = [](GLenum parameter) {
+        GLint value = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+        return value;
+    };
+    struct FilterCase
+    {
+        gfx::Filter mFilter;
+        GLint mContext;
+        bool mMipmaps;
+    };
+    const FilterCase filters[] = {
+        {gfx::Filter::Nearest, GL_NEAREST, false},
+        {gfx::Filter::Linear, GL_LINEAR, false},
+        {gfx::Filter::NearestMipmapNearest, GL_NEAREST_MIPMAP_NEAREST, true},
+        {gfx::Filter::LinearMipmapNearest, GL_LINEAR_MIPMAP_NEAREST, true},
+        {gfx::Filter::NearestMipmapLinear, GL_NEAREST_MIPMAP_LINEAR, true},
+        {gfx::Filter::LinearMipmapLinear, GL_LINEAR_MIPMAP_LINEAR, true},
+    };
+    for(const FilterCase& c : filters)
+    {
+        gfx::SetTextureFilters(c.mFilter, gfx::Filter::Linear);
+        EXPECT_EQ(read(GL_TEXTURE_MIN_FILTER), c.mContext) << static_cast<int>(c.mFilter);
+        EXPECT_EQ(gfx::IsMipmapFilter(c.mFilter), c.mMipmaps) << static_cast<int>(c.mFilter);
+    }
+    gfx::SetTextureFilters(gfx::Filter::Linear, gfx::Filter::Nearest);
+    EXPECT_EQ(read(GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    struct WrapCase
+    {
+        gfx::Wrap mWrap;
+        GLint mContext;
+    };
+    const WrapCase wraps[] = {{gfx::Wrap::Repeat, GL_REPEAT},
+                              {gfx::Wrap::ClampToBorder, GL_CLAMP_TO_BORDER},
+                              {gfx::Wrap::ClampToEdge, GL_CLAMP_TO_EDGE},
+                              {gfx::Wrap::MirroredRepeat, GL_MIRRORED_REPEAT}};
+    for(const WrapCase& c : wraps)
+    {
+        gfx::SetTextureWrap(c.mWrap, gfx::Wrap::Repeat);
+        EXPECT_EQ(read(GL_TEXTURE_WRAP_S), c.mContext) << static_cast<int>(c.mWrap);
+        EXPECT_EQ(read(GL_TEXTURE_WRAP_T), GL_REPEAT);
+    }
+    gfx::SetTextureLevels(1, 3);
+    EXPECT_EQ(read(GL_TEXTURE_BASE_LEVEL), 1);
+    EXPECT_EQ(read(GL_TEXTURE_MAX_LEVEL), 3);
+
+    // 5 names neither a filter nor a wrap: min and s stay, mag and t change.
+    gfx::SetTextureFilters(gfx::Filter::Nearest, gfx::Filter::Nearest);
+    gfx::SetTextureWrap(gfx::Wrap::ClampToEdge, gfx::Wrap::ClampToEdge);
+    gfx::SetTextureFilters(static_cast<gfx::Filter>(5), gfx::Filter::Linear);
+    gfx::SetTextureWrap(static_cast<gfx::Wrap>(5), gfx::Wrap::Repeat);
+    EXPECT_EQ(read(GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+    EXPECT_EQ(read(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(read(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(read(GL_TEXTURE_WRAP_T), GL_REPEAT);
+    EXPECT_FALSE(gfx::IsMipmapFilter(static_cast<gfx::Filter>(5)));
+    gfx::DeleteTexture(texture);
 }
 
 // Drawing into a render target and showing its colour texture gives the
