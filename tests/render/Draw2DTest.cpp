@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -467,6 +468,130 @@ TEST_F(Draw2D, MaskShowsOnlyWhatItMarks)
         EXPECT_FALSE(stencilAfter);
         for(GLboolean w : writes) EXPECT_EQ(w, GL_TRUE);
     }
+}
+
+namespace
+{
+// The stencil, colour and depth writes state a mask call leaves.
+struct MaskState
+{
+    GLboolean mTest, mColour[4], mDepth;
+    GLint mWriteMask, mFunc, mReference, mValueMask, mFail, mDepthFail, mPass;
+
+    static MaskState Read()
+    {
+        MaskState m{};
+        m.mTest = glIsEnabled(GL_STENCIL_TEST);
+        glGetBooleanv(GL_COLOR_WRITEMASK, m.mColour);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &m.mDepth);
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &m.mWriteMask);
+        glGetIntegerv(GL_STENCIL_FUNC, &m.mFunc);
+        glGetIntegerv(GL_STENCIL_REF, &m.mReference);
+        glGetIntegerv(GL_STENCIL_VALUE_MASK, &m.mValueMask);
+        glGetIntegerv(GL_STENCIL_FAIL, &m.mFail);
+        glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &m.mDepthFail);
+        glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &m.mPass);
+        return m;
+    }
+    bool operator==(const MaskState& o) const
+    {
+        return mTest == o.mTest && std::equal(mColour, mColour + 4, o.mColour) && mDepth == o.mDepth &&
+               (mWriteMask & 0xFF) == (o.mWriteMask & 0xFF) && mFunc == o.mFunc && mReference == o.mReference &&
+               (mValueMask & 0xFF) == (o.mValueMask & 0xFF) && mFail == o.mFail && mDepthFail == o.mDepthFail &&
+               mPass == o.mPass;
+    }
+};
+
+// A state to start from that each mask call must set aside: stencil test
+// off, no writes at all, a counting test.
+void ScrambleMaskState()
+{
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glStencilMask(0x0F);
+    glStencilFunc(GL_LEQUAL, 7, 0x3F);
+    glStencilOp(GL_INCR, GL_DECR, GL_INVERT);
+}
+}
+
+// The display manager's mask names leave the state the stencil sequences
+// they were written as left, from any state before them; a portrait drawn
+// through them shows only inside its mask.
+TEST_F(Draw2D, DisplayManagerMasksLeaveTheHandWrittenStencil)
+{
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mCall, mByHand;
+    };
+    const Case cases[] = {
+        {"mask render", [] { DisplayManager::ActivateMaskRender(5); },
+         [] {
+             glEnable(GL_STENCIL_TEST);
+             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+             glDepthMask(GL_FALSE);
+             glStencilMask(0xFF);
+             glStencilFunc(GL_ALWAYS, 5, 0xFF);
+             glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+         }},
+        {"countermask render", [] { DisplayManager::ActivateCountermaskRender(); },
+         [] {
+             glEnable(GL_STENCIL_TEST);
+             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+             glDepthMask(GL_FALSE);
+             glStencilMask(0xFF);
+             glStencilFunc(GL_ALWAYS, 0, 0xFF);
+             glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+         }},
+        {"stencil render", [] { DisplayManager::ActivateStencilRender(9); },
+         [] {
+             glEnable(GL_STENCIL_TEST);
+             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+             glDepthMask(GL_TRUE);
+             glStencilMask(0xFF);
+             glStencilFunc(GL_EQUAL, 9, 0xFF);
+             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+         }},
+        {"stencilling off", [] { DisplayManager::DeactivateStencilling(); }, [] { glDisable(GL_STENCIL_TEST); }},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        for(bool testOnBefore : {false, true})
+        {
+            ScrambleMaskState();
+            if(testOnBefore) glEnable(GL_STENCIL_TEST);
+            c.mCall();
+            const MaskState byCall = MaskState::Read();
+            ScrambleMaskState();
+            if(testOnBefore) glEnable(GL_STENCIL_TEST);
+            c.mByHand();
+            EXPECT_TRUE(byCall == MaskState::Read());
+        }
+    }
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+
+    const Frame frame = quilltest::DrawOnCanvas([&] {
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        DisplayManager::ActivateMaskRender(4);
+        gfx::FillRectIn(300.0f, 200.0f, 500.0f, 400.0f, 0.0f, 0.0f, 1.0f);
+        DisplayManager::ActivateStencilRender(4);
+        gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 1.0f, 0.0f, 0.0f);
+        DisplayManager::DeactivateStencilling();
+        gfx::FillRectIn(900.0f, 100.0f, 1000.0f, 200.0f, 0.0f, 1.0f, 0.0f);
+    });
+    mLast = frame;
+    const uint8_t* inside = frame.AtCanvas(400.0f, 300.0f);
+    EXPECT_GT(inside[0], 200);
+    EXPECT_LT(inside[2], 50) << "the mask's own colour shows through";
+    const uint8_t* outside = frame.AtCanvas(100.0f, 100.0f);
+    EXPECT_LT(outside[0] + outside[1] + outside[2], 10);
+    EXPECT_GT(frame.AtCanvas(950.0f, 150.0f)[1], 200) << "drawing after the mask is still masked";
 }
 
 // The alpha cut drops the faint half of a gradient outright; a cleared mask

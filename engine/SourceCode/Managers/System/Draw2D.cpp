@@ -309,6 +309,12 @@ void ClearMask()
 
 void SetMaskWrite(bool on) { glStencilMask(on ? 0xFF : 0); }
 
+void SetMaskTest(bool on)
+{
+    if(on) glEnable(GL_STENCIL_TEST);
+    else glDisable(GL_STENCIL_TEST);
+}
+
 void PushScissor(int x, int y, int width, int height)
 {
     ScissorState previous{};

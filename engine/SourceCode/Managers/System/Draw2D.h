@@ -144,6 +144,10 @@ void ClearMask();
 // Marks writes off: drawing and clears leave the stencil as it is, until
 // they are turned on again (EndMask turns them on too).
 void SetMaskWrite(bool on);
+// The mask test alone off (drawing shows everywhere, the marks and the rest
+// of the mask's state stay) or on again (the last BeginMask or UseMask* in
+// force once more). EndMask turns it off too.
+void SetMaskTest(bool on);
 // A scissor box in window pixels (x, y from the bottom left) that replaces
 // the current one until PopScissor puts the previous box, or none, back.
 // Nests.
