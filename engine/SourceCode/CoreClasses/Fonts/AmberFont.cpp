@@ -403,9 +403,7 @@ void AmberFont::CompileGlyphList(const GlyphRecord& glyph, const GlyphBox& box)
     const float l = box.mLft, r = box.mRgt, top = box.mTop, bottom = box.mBot;
     const float tl = box.mTexLft, tr = box.mTexRgt, tt = box.mTexTop, tb = box.mTexBot;
     gfx::BeginList(glyph.mListPlain);
-    gfx::Begin(gfx::Primitive::Quads);
-    gfx::QuadCorners(l, top, r, bottom, tl, tt, tr, tb);
-    gfx::End();
+    gfx::TexturedQuad(l, top, r, bottom, tl, tt, tr, tb);
     gfx::EndList();
 
     gfx::BeginList(glyph.mListSlanted);
