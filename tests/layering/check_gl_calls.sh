@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Fails with one line per OpenGL call (gl... or a fetched agl... entry point
-# named in code, called or taken as a function pointer; a GL pointer type or
-# an entry point fetched by its name) in an engine file (.cpp, .h or .inc)
+# Fails with one line per OpenGL call (gl... or a fetched agl... or awgl...
+# entry point named in code, called or taken as a function pointer; a GL
+# pointer type or an entry point fetched by its name) and one per OpenGL
+# header included (GL/..., the platform's GL headers, GLGuard.h,
+# GLGuardCalls.h, GLEntryPoints.h) in an engine file (.cpp, .h or .inc)
 # outside the places that may call OpenGL: the drawing layer and the rest of
 # Managers/System, and the WAD renderer.
 # Only those files see GLGuard.h, which draws the quad batch's pending quads
@@ -21,7 +23,9 @@ found=$(find engine/SourceCode -type f \( -name '*.cpp' -o -name '*.h' -o -name 
         sort -z | xargs -0 -r awk '{
           code = $0
           sub(/\/\/.*/, "", code)
-          if (code ~ /(^|[^A-Za-z0-9_])a?gl[A-Z][A-Za-z0-9]*([^A-Za-z0-9_]|$)/ ||
+          if (code ~ /^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*\/)?(GL\/[^">]*|SDL_opengl[^">]*|GLGuard\.h|GLGuardCalls\.h|GLEntryPoints\.h)[">]/)
+            print FILENAME ":" FNR ": OpenGL header included outside the drawing layer (Managers/System/Draw2D.h)"
+          else if (code ~ /(^|[^A-Za-z0-9_])a?w?gl[A-Z][A-Za-z0-9]*([^A-Za-z0-9_]|$)/ ||
               code ~ /(^|[^A-Za-z0-9_])PFNGL[A-Z0-9_]*PROC/ || code ~ /GetProcAddress[[:space:]]*\(/)
             print FILENAME ":" FNR ": OpenGL called outside the drawing layer (Managers/System/Draw2D.h)"
         }')
@@ -29,4 +33,4 @@ if [ -n "$found" ]; then
   printf '%s\n' "$found"
   exit 1
 fi
-echo "gl calls: none outside Managers/System and Classes/World/WADFile"
+echo "gl calls and headers: none outside Managers/System and Classes/World/WADFile"

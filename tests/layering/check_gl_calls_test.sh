@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The OpenGL call check over a small tree of its own: each call outside the
-# layer's places is reported with its file and line; calls inside them,
-# the layer's own calls, names that only end in gl... and comments are not.
+# The OpenGL call check over a small tree of its own: each call and each
+# OpenGL header included outside the layer's places is reported with its file
+# and line; calls and includes inside them, the layer's own calls, names that
+# only end in gl... or GL.h and comments are not.
 set -euo pipefail
 check="$(cd "$(dirname "$0")" && pwd)/check_gl_calls.sh"
 tree=$(mktemp -d)
@@ -20,6 +21,10 @@ put Classes/World/WADFile/WADFileRender.cpp '    glVertex3f(x, y, z);'
 put Classes/World/TextLevel/TextLevelRender.cpp '    gfx::Begin(gfx::Primitive::Quads); // not glBegin(GL_QUADS)'
 put CoreClasses/Colors/Colour.h '// glColor4f(r, g, b, a) in the layer'
 put Classes/GUI/Menu/Menu.cpp '    ToglFlag(mOpen); paglet(1);'
+put Managers/System/GLEntryPoints.h '#include <GL/gl.h>'
+put Classes/World/WADFile/WADFileSight.cpp '#include "Managers/System/GLEntryPoints.h"'
+put CoreClasses/Fonts/GlyphText.cpp '#include "CoreClasses/Fonts/GlyphGL.h" // not <GL/gl.h>'
+put CoreClasses/Fonts/GlyphText.h '// #include <GL/glext.h> is for the layer'
 if ! out=$("$check" "$tree" 2>&1); then
   printf 'a tree without calls outside the layer failed:\n%s\n' "$out"
   exit 1
@@ -41,6 +46,12 @@ Classes/GUI/Menu/Fade.cpp|    void (*clear)(unsigned) = &glClear; clear(0);|Clas
 Classes/GUI/Menu/Blend.cpp|    auto blend = aglBlendEquation;|Classes/GUI/Menu/Blend.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
 Classes/GUI/Menu/Mip.cpp|    PFNGLGENERATEMIPMAPPROC mip = nullptr;|Classes/GUI/Menu/Mip.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
 Classes/GUI/Menu/Fetch.cpp|    void* p = SDL_GL_GetProcAddress(name);|Classes/GUI/Menu/Fetch.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+ZBoot/Boot.cpp|    if(awglSwapIntervalEXT) awglSwapIntervalEXT(1);|ZBoot/Boot.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+Classes/GUI/Menu/Menu.h|#include <GL/gl.h>|Classes/GUI/Menu/Menu.h:1: OpenGL header included outside the drawing layer (Managers/System/Draw2D.h)
+Classes/GUI/Menu/Entry.cpp|#include "Managers/System/GLEntryPoints.h"|Classes/GUI/Menu/Entry.cpp:1: OpenGL header included outside the drawing layer (Managers/System/Draw2D.h)
+Classes/GUI/Menu/Guard.cpp|  #  include "GLGuard.h"|Classes/GUI/Menu/Guard.cpp:1: OpenGL header included outside the drawing layer (Managers/System/Draw2D.h)
+Classes/GUI/Menu/Sdl.cpp|#include <SDL2/SDL_opengl.h>|Classes/GUI/Menu/Sdl.cpp:1: OpenGL header included outside the drawing layer (Managers/System/Draw2D.h)
+Classes/GUI/Menu/Ext.inc|#include "GL/glext.h"|Classes/GUI/Menu/Ext.inc:1: OpenGL header included outside the drawing layer (Managers/System/Draw2D.h)
 TABLE
 want=$(printf '%s\n' "$want" | sed '/^$/d' | sort)
 got=$(run)
@@ -52,4 +63,4 @@ if "$check" "$tree" >/dev/null 2>&1; then
   echo "the check passed a tree with calls outside the layer"
   exit 1
 fi
-echo "gl call check: each call outside the layer reported"
+echo "gl call check: each call and OpenGL header outside the layer reported"

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -469,6 +470,130 @@ TEST_F(Draw2D, MaskShowsOnlyWhatItMarks)
     }
 }
 
+namespace
+{
+// The stencil, colour and depth writes state a mask call leaves.
+struct MaskState
+{
+    GLboolean mTest, mColour[4], mDepth;
+    GLint mWriteMask, mFunc, mReference, mValueMask, mFail, mDepthFail, mPass;
+
+    static MaskState Read()
+    {
+        MaskState m{};
+        m.mTest = glIsEnabled(GL_STENCIL_TEST);
+        glGetBooleanv(GL_COLOR_WRITEMASK, m.mColour);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &m.mDepth);
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &m.mWriteMask);
+        glGetIntegerv(GL_STENCIL_FUNC, &m.mFunc);
+        glGetIntegerv(GL_STENCIL_REF, &m.mReference);
+        glGetIntegerv(GL_STENCIL_VALUE_MASK, &m.mValueMask);
+        glGetIntegerv(GL_STENCIL_FAIL, &m.mFail);
+        glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &m.mDepthFail);
+        glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &m.mPass);
+        return m;
+    }
+    bool operator==(const MaskState& o) const
+    {
+        return mTest == o.mTest && std::equal(mColour, mColour + 4, o.mColour) && mDepth == o.mDepth &&
+               (mWriteMask & 0xFF) == (o.mWriteMask & 0xFF) && mFunc == o.mFunc && mReference == o.mReference &&
+               (mValueMask & 0xFF) == (o.mValueMask & 0xFF) && mFail == o.mFail && mDepthFail == o.mDepthFail &&
+               mPass == o.mPass;
+    }
+};
+
+// A state to start from that each mask call must set aside: stencil test
+// off, no writes at all, a counting test.
+void ScrambleMaskState()
+{
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glStencilMask(0x0F);
+    glStencilFunc(GL_LEQUAL, 7, 0x3F);
+    glStencilOp(GL_INCR, GL_DECR, GL_INVERT);
+}
+}
+
+// The display manager's mask names leave the state the stencil sequences
+// they were written as left, from any state before them; a portrait drawn
+// through them shows only inside its mask.
+TEST_F(Draw2D, DisplayManagerMasksLeaveTheHandWrittenStencil)
+{
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mCall, mByHand;
+    };
+    const Case cases[] = {
+        {"mask render", [] { DisplayManager::ActivateMaskRender(5); },
+         [] {
+             glEnable(GL_STENCIL_TEST);
+             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+             glDepthMask(GL_FALSE);
+             glStencilMask(0xFF);
+             glStencilFunc(GL_ALWAYS, 5, 0xFF);
+             glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+         }},
+        {"countermask render", [] { DisplayManager::ActivateCountermaskRender(); },
+         [] {
+             glEnable(GL_STENCIL_TEST);
+             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+             glDepthMask(GL_FALSE);
+             glStencilMask(0xFF);
+             glStencilFunc(GL_ALWAYS, 0, 0xFF);
+             glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+         }},
+        {"stencil render", [] { DisplayManager::ActivateStencilRender(9); },
+         [] {
+             glEnable(GL_STENCIL_TEST);
+             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+             glDepthMask(GL_TRUE);
+             glStencilMask(0xFF);
+             glStencilFunc(GL_EQUAL, 9, 0xFF);
+             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+         }},
+        {"stencilling off", [] { DisplayManager::DeactivateStencilling(); }, [] { glDisable(GL_STENCIL_TEST); }},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        for(bool testOnBefore : {false, true})
+        {
+            ScrambleMaskState();
+            if(testOnBefore) glEnable(GL_STENCIL_TEST);
+            c.mCall();
+            const MaskState byCall = MaskState::Read();
+            ScrambleMaskState();
+            if(testOnBefore) glEnable(GL_STENCIL_TEST);
+            c.mByHand();
+            EXPECT_TRUE(byCall == MaskState::Read());
+        }
+    }
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+
+    const Frame frame = quilltest::DrawOnCanvas([&] {
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        DisplayManager::ActivateMaskRender(4);
+        gfx::FillRectIn(300.0f, 200.0f, 500.0f, 400.0f, 0.0f, 0.0f, 1.0f);
+        DisplayManager::ActivateStencilRender(4);
+        gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 1.0f, 0.0f, 0.0f);
+        DisplayManager::DeactivateStencilling();
+        gfx::FillRectIn(900.0f, 100.0f, 1000.0f, 200.0f, 0.0f, 1.0f, 0.0f);
+    });
+    mLast = frame;
+    const uint8_t* inside = frame.AtCanvas(400.0f, 300.0f);
+    EXPECT_GT(inside[0], 200);
+    EXPECT_LT(inside[2], 50) << "the mask's own colour shows through";
+    const uint8_t* outside = frame.AtCanvas(100.0f, 100.0f);
+    EXPECT_LT(outside[0] + outside[1] + outside[2], 10);
+    EXPECT_GT(frame.AtCanvas(950.0f, 150.0f)[1], 200) << "drawing after the mask is still masked";
+}
+
 // The alpha cut drops the faint half of a gradient outright; a cleared mask
 // lets nothing through.
 TEST_F(Draw2D, AlphaCutAndClearedMask)
@@ -698,12 +823,10 @@ TEST_F(Draw2D, TextureUploadMatchesTheHandWrittenUpload)
     const unsigned layer = gfx::NewTexture();
     ASSERT_NE(layer, 0u);
     gfx::BindTexture(layer);
-    gfx::SetTextureParameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gfx::SetTextureParameter(GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gfx::SetTextureParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gfx::SetTextureParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gfx::SetTextureFilters(gfx::Filter::Nearest, gfx::Filter::Nearest);
+    gfx::SetTextureWrap(gfx::Wrap::ClampToEdge, gfx::Wrap::ClampToEdge);
     gfx::SetUploadRowAlignment(1);
-    gfx::UploadTexture(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    gfx::UploadTexture(w, h, gfx::PixelFormat::RGB, rgb.data());
     int readW = 0, readH = 0;
     gfx::BoundTextureSize(readW, readH);
     EXPECT_EQ(readW, w);
@@ -733,6 +856,73 @@ TEST_F(Draw2D, TextureUploadMatchesTheHandWrittenUpload)
     EXPECT_NEAR(corner[0], rgb[(w - 1) * 3], 2);
     gfx::DeleteTexture(layer);
     glDeleteTextures(1, &hand);
+}
+
+// The layer's filters, wraps and levels reach the bound texture as the
+// context's own settings; a number that names no filter or wrap (a script's
+// flag) leaves that setting as it was, where the context refused it.
+TEST_F(Draw2D, TextureSettingsReachTheContext)
+{
+    const unsigned texture = gfx::NewTexture();
+    ASSERT_NE(texture, 0u);
+    gfx::BindTexture(texture);
+    auto read = [](GLenum parameter) {
+        GLint value = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+        return value;
+    };
+    struct FilterCase
+    {
+        gfx::Filter mFilter;
+        GLint mContext;
+        bool mMipmaps;
+    };
+    const FilterCase filters[] = {
+        {gfx::Filter::Nearest, GL_NEAREST, false},
+        {gfx::Filter::Linear, GL_LINEAR, false},
+        {gfx::Filter::NearestMipmapNearest, GL_NEAREST_MIPMAP_NEAREST, true},
+        {gfx::Filter::LinearMipmapNearest, GL_LINEAR_MIPMAP_NEAREST, true},
+        {gfx::Filter::NearestMipmapLinear, GL_NEAREST_MIPMAP_LINEAR, true},
+        {gfx::Filter::LinearMipmapLinear, GL_LINEAR_MIPMAP_LINEAR, true},
+    };
+    for(const FilterCase& c : filters)
+    {
+        gfx::SetTextureFilters(c.mFilter, gfx::Filter::Linear);
+        EXPECT_EQ(read(GL_TEXTURE_MIN_FILTER), c.mContext) << static_cast<int>(c.mFilter);
+        EXPECT_EQ(gfx::IsMipmapFilter(c.mFilter), c.mMipmaps) << static_cast<int>(c.mFilter);
+    }
+    gfx::SetTextureFilters(gfx::Filter::Linear, gfx::Filter::Nearest);
+    EXPECT_EQ(read(GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    struct WrapCase
+    {
+        gfx::Wrap mWrap;
+        GLint mContext;
+    };
+    const WrapCase wraps[] = {{gfx::Wrap::Repeat, GL_REPEAT},
+                              {gfx::Wrap::ClampToBorder, GL_CLAMP_TO_BORDER},
+                              {gfx::Wrap::ClampToEdge, GL_CLAMP_TO_EDGE},
+                              {gfx::Wrap::MirroredRepeat, GL_MIRRORED_REPEAT}};
+    for(const WrapCase& c : wraps)
+    {
+        gfx::SetTextureWrap(c.mWrap, gfx::Wrap::Repeat);
+        EXPECT_EQ(read(GL_TEXTURE_WRAP_S), c.mContext) << static_cast<int>(c.mWrap);
+        EXPECT_EQ(read(GL_TEXTURE_WRAP_T), GL_REPEAT);
+    }
+    gfx::SetTextureLevels(1, 3);
+    EXPECT_EQ(read(GL_TEXTURE_BASE_LEVEL), 1);
+    EXPECT_EQ(read(GL_TEXTURE_MAX_LEVEL), 3);
+
+    // 5 names neither a filter nor a wrap: min and s stay, mag and t change.
+    gfx::SetTextureFilters(gfx::Filter::Nearest, gfx::Filter::Nearest);
+    gfx::SetTextureWrap(gfx::Wrap::ClampToEdge, gfx::Wrap::ClampToEdge);
+    gfx::SetTextureFilters(static_cast<gfx::Filter>(5), gfx::Filter::Linear);
+    gfx::SetTextureWrap(static_cast<gfx::Wrap>(5), gfx::Wrap::Repeat);
+    EXPECT_EQ(read(GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+    EXPECT_EQ(read(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(read(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(read(GL_TEXTURE_WRAP_T), GL_REPEAT);
+    EXPECT_FALSE(gfx::IsMipmapFilter(static_cast<gfx::Filter>(5)));
+    gfx::DeleteTexture(texture);
 }
 
 // Drawing into a render target and showing its colour texture gives the

@@ -3,7 +3,6 @@
 
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -10,7 +10,6 @@
 #include "Managers/System/MemoryManager.h"
 #include "Classes/World/ContextMenu/LuaContextOption.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <cstring>
 #include <strings.h>

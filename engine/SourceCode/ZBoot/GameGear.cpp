@@ -26,7 +26,6 @@
 #include "Managers/System/OptionsManager.h"
 #include "ZBoot/Platform.h"
 
-#include <GL/gl.h>
 #include <cstdio>
 
 void GameGear::ShiftTo()

@@ -31,7 +31,6 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/DisplayManager.h"
-#include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/LoadInterrupt.h"
 #include "Managers/System/OptionsManager.h"
 #include "Player/PlayerPony.h"
@@ -277,8 +276,7 @@ bool InitializeManagers()
 
     DisplayManager::WrangleExec();
     global->mDisplayManager->ShaderExec();
-    DebugManager::Print("Setting swap interval %p\n", reinterpret_cast<void*>(awglSwapIntervalEXT));
-    if(awglSwapIntervalEXT) awglSwapIntervalEXT(1);
+    DisplayManager::SetSwapInterval();
     DebugManager::Print("Wrangle completed\n");
 
     global->mLoadInterrupt = new LoadInterrupt();

@@ -8,7 +8,6 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/Fonts/QuillmossString.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 #include <cstdio>
 

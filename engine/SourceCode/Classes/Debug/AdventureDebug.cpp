@@ -20,7 +20,6 @@
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
 #include <climits>

@@ -11,18 +11,21 @@
 #include "Managers/System/OptionsManager.h"
 #include "Managers/System/QuadBatch.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
-const unsigned AmberBitmap::cGLLookups[4] = {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT,
-                                             GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT};
-int AmberBitmap::xStaticFlags[ALB_FLAGS_TOTAL] = {GL_NEAREST, GL_NEAREST, 0, 0, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
-int AmberBitmap::xDefaultFlags[ALB_FLAGS_TOTAL] = {GL_NEAREST, GL_NEAREST, 0, 0, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+const gfx::CompressedFormat AmberBitmap::cGLLookups[4] = {gfx::CompressedFormat::Dxt1RGB,
+                                                          gfx::CompressedFormat::Dxt1RGBA, gfx::CompressedFormat::Dxt3,
+                                                          gfx::CompressedFormat::Dxt5};
+namespace
+{
+constexpr int kNearest = static_cast<int>(gfx::Filter::Nearest);
+constexpr int kClampToEdge = static_cast<int>(gfx::Wrap::ClampToEdge);
+}
+int AmberBitmap::xStaticFlags[ALB_FLAGS_TOTAL] = {kNearest, kNearest, 0, 0, kClampToEdge, kClampToEdge};
+int AmberBitmap::xDefaultFlags[ALB_FLAGS_TOTAL] = {kNearest, kNearest, 0, 0, kClampToEdge, kClampToEdge};
 bool AmberBitmap::xPadSpriteForEdging = false;
 int AmberBitmap::xMaxTextureSize = 1024;
 bool AmberBitmap::xForcePowerOfTwo = false;
@@ -42,12 +45,16 @@ bool AmberBitmap::xHasWarnedTrim = false;
 
 namespace
 {
-const GLenum kFlagParameters[ALB_FLAGS_TOTAL] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_BASE_LEVEL,
-                                                 GL_TEXTURE_MAX_LEVEL,  GL_TEXTURE_WRAP_S,     GL_TEXTURE_WRAP_T};
+gfx::Filter FlagFilter(int slot) { return static_cast<gfx::Filter>(AmberBitmap::xStaticFlags[slot]); }
+
+gfx::Wrap FlagWrap(int slot) { return static_cast<gfx::Wrap>(AmberBitmap::xStaticFlags[slot]); }
 
 void SetTextureParameters()
 {
-    for(int i = 0; i < ALB_FLAGS_TOTAL; i++) gfx::SetTextureParameter(kFlagParameters[i], AmberBitmap::xStaticFlags[i]);
+    const int* flags = AmberBitmap::xStaticFlags;
+    gfx::SetTextureFilters(FlagFilter(ALB_MIN_FILTER), FlagFilter(ALB_MAG_FILTER));
+    gfx::SetTextureLevels(flags[ALB_BASE_LEVEL], flags[ALB_MAX_LEVEL]);
+    gfx::SetTextureWrap(FlagWrap(ALB_WRAP_S), FlagWrap(ALB_WRAP_T));
 }
 
 bool MipmapsDisallowed()
@@ -56,7 +63,6 @@ bool MipmapsDisallowed()
     return options && options->GetOptionB("DisallowMipmapping");
 }
 
-bool IsMipmapFilter(int filter) { return filter >= GL_NEAREST_MIPMAP_NEAREST && filter <= GL_LINEAR_MIPMAP_LINEAR; }
 
 void CallInterrupt()
 {
@@ -464,9 +470,11 @@ void AmberBitmap::ApplyMipmapOption()
     if(!MipmapsDisallowed()) return;
     for(int slot : {ALB_MIN_FILTER, ALB_MAG_FILTER})
     {
-        int& filter = xStaticFlags[slot];
-        if(filter == GL_NEAREST_MIPMAP_NEAREST || filter == GL_NEAREST_MIPMAP_LINEAR) filter = GL_NEAREST;
-        if(filter == GL_LINEAR_MIPMAP_NEAREST || filter == GL_LINEAR_MIPMAP_LINEAR) filter = GL_LINEAR;
+        const gfx::Filter filter = FlagFilter(slot);
+        if(filter == gfx::Filter::NearestMipmapNearest || filter == gfx::Filter::NearestMipmapLinear)
+            xStaticFlags[slot] = static_cast<int>(gfx::Filter::Nearest);
+        if(filter == gfx::Filter::LinearMipmapNearest || filter == gfx::Filter::LinearMipmapLinear)
+            xStaticFlags[slot] = static_cast<int>(gfx::Filter::Linear);
     }
 }
 
@@ -491,10 +499,10 @@ uint32_t AmberBitmap::UploadBitmap(const uint8_t* data, int width, int height, u
 
     if(kind >= ALB_KIND_DXT1_RGB && kind <= ALB_KIND_DXT5)
         gfx::UploadCompressedTexture(cGLLookups[kind - 3], w, h, len, upload);
-    else InterceptGlTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
+    else InterceptGlTexImage2D(w, h, upload);
 
     if(!MipmapsDisallowed() &&
-       (IsMipmapFilter(xStaticFlags[ALB_MIN_FILTER]) || IsMipmapFilter(xStaticFlags[ALB_MAG_FILTER])))
+       (gfx::IsMipmapFilter(FlagFilter(ALB_MIN_FILTER)) || gfx::IsMipmapFilter(FlagFilter(ALB_MAG_FILTER))))
         gfx::MakeMipmaps();
 
     CallInterrupt();
@@ -545,12 +553,11 @@ uint32_t AmberBitmap::UploadMonoColor(const uint8_t* data, uint32_t texture)
     return UploadBitmap(data, 1, 1, texture, ALB_KIND_MONOCOLOR, 4);
 }
 
-void AmberBitmap::InterceptGlTexImage2D(unsigned target, int level, int internalFormat, int width, int height,
-                                        int border, unsigned format, unsigned type, const uint8_t* data)
+void AmberBitmap::InterceptGlTexImage2D(int width, int height, const uint8_t* data)
 {
     if(width <= xMaxTextureSize && height <= xMaxTextureSize)
     {
-        gfx::UploadTexture(target, level, internalFormat, width, height, border, format, type, data);
+        gfx::UploadTexture(width, height, gfx::PixelFormat::RGBA, data);
         return;
     }
     if(!xHasWarnedTrim)
@@ -571,7 +578,7 @@ void AmberBitmap::InterceptGlTexImage2D(unsigned target, int level, int internal
     for(int y = 0; y < newH; y++)
         memcpy(trimmed + static_cast<size_t>(y) * newW * 4, data + static_cast<size_t>(y) * width * 4,
                static_cast<size_t>(newW) * 4);
-    gfx::UploadTexture(target, level, internalFormat, newW, newH, border, format, type, trimmed);
+    gfx::UploadTexture(newW, newH, gfx::PixelFormat::RGBA, trimmed);
     free(trimmed);
 }
 
@@ -697,7 +704,7 @@ void AmberBitmap::FinishAtlas()
     gfx::BindTexture(texture);
     gfx::SetUploadRowAlignment(1);
     SetTextureParameters();
-    gfx::UploadTexture(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, xAtlasData);
+    gfx::UploadTexture(size, size, gfx::PixelFormat::RGBA, xAtlasData);
     int keepW = mWidth, keepH = mHeight, keepTW = mTrueWidth, keepTH = mTrueHeight;
     AssignHandle(texture, true, true);
     mWidth = keepW;

@@ -7,6 +7,10 @@
 struct lua_State;
 class AmberLinkedList;
 class QuillmossColor;
+namespace gfx
+{
+enum class CompressedFormat : int;
+}
 
 // One hitbox of a bitmap.
 struct AmHitbox
@@ -170,7 +174,8 @@ public:
                              const QuillmossColor& destination);
 
     // ---- Upload ----------------------------------------------------------------------
-    static const unsigned cGLLookups[4];
+    // The block format of the compressed kinds, by kind minus 3.
+    static const gfx::CompressedFormat cGLLookups[4];
     static int xStaticFlags[ALB_FLAGS_TOTAL];
     static int xDefaultFlags[ALB_FLAGS_TOTAL];
     static bool xPadSpriteForEdging;
@@ -204,8 +209,9 @@ public:
                                      int dataLen);
     static uint32_t UploadCompressed(AmberBitmapPrecache* precache);
     static uint32_t UploadMonoColor(const uint8_t* data, uint32_t texture);
-    static void InterceptGlTexImage2D(unsigned target, int level, int internalFormat, int width, int height, int border,
-                                      unsigned format, unsigned type, const uint8_t* data);
+    // Uploads width x height RGBA pixels into level 0 of the bound texture,
+    // trimmed to the largest texture side the context takes.
+    static void InterceptGlTexImage2D(int width, int height, const uint8_t* data);
     static void RestoreDefaultTextureFlags();
     static void ApplyMipmapOption();
 

@@ -13,7 +13,6 @@
 #include "Managers/System/OptionsManager.h"
 #include "Player/PlayerPony.h"
 
-#include <GL/gl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,6 @@
 #include "Managers/System/Draw2D.h"
 #include "ZBoot/Platform.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdio>
 

@@ -1,7 +1,6 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 
 const QuillmossColor QuillmossColor::cxWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const QuillmossColor QuillmossColor::cxGrey(0.5f, 0.5f, 0.5f, 1.0f);

@@ -13,7 +13,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -351,14 +350,11 @@ void AmberFont::PrecacheData(uint8_t flags)
 
     mPrecacheTexture = gfx::NewTexture();
     gfx::BindTexture(mPrecacheTexture);
-    gfx::SetTextureParameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gfx::SetTextureParameter(GL_TEXTURE_MAG_FILTER, (flags & AMFONT_NEAREST) ? GL_NEAREST : GL_LINEAR);
-    gfx::SetTextureParameter(GL_TEXTURE_BASE_LEVEL, 0);
-    gfx::SetTextureParameter(GL_TEXTURE_MAX_LEVEL, 0);
-    gfx::SetTextureParameter(GL_TEXTURE_WRAP_S, GL_REPEAT);
-    gfx::SetTextureParameter(GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gfx::SetTextureFilters(gfx::Filter::Nearest, (flags & AMFONT_NEAREST) ? gfx::Filter::Nearest : gfx::Filter::Linear);
+    gfx::SetTextureLevels(0, 0);
+    gfx::SetTextureWrap(gfx::Wrap::Repeat, gfx::Wrap::Repeat);
     gfx::SetUploadRowAlignment(1);
-    gfx::UploadTexture(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gfx::UploadTexture(texWidth, texHeight, gfx::PixelFormat::RGBA, pixels.data());
 
     for(const Coverage& c : coverage) BuildGlyphLists(c.mCode, mGlyphs[c.mCode], d, flags, rowTallest, widest);
     if(mBoxes && !mListsPending)
@@ -407,9 +403,7 @@ void AmberFont::CompileGlyphList(const GlyphRecord& glyph, const GlyphBox& box)
     const float l = box.mLft, r = box.mRgt, top = box.mTop, bottom = box.mBot;
     const float tl = box.mTexLft, tr = box.mTexRgt, tt = box.mTexTop, tb = box.mTexBot;
     gfx::BeginList(glyph.mListPlain);
-    gfx::Begin(gfx::Primitive::Quads);
-    gfx::QuadCorners(l, top, r, bottom, tl, tt, tr, tb);
-    gfx::End();
+    gfx::TexturedQuad(l, top, r, bottom, tl, tt, tr, tb);
     gfx::EndList();
 
     gfx::BeginList(glyph.mListSlanted);

@@ -10,6 +10,7 @@
 #include "Global/Utilities.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/OptionsManager.h"
 #include "ZBoot/Platform.h"
@@ -390,26 +391,22 @@ void DisplayManager::UpdateMouseLock()
 bool DisplayManager::HasGrabbedMouse() const { return mMouseLockCounter > 2 && xHasHadRenderPassSinceFullscreen; }
 
 // ---- Stencil masks ------------------------------------------------------------------------------
+// The drawing layer's masks (Draw2D.h) under the names the screens use,
+// with the depth writes the portraits expect beside them.
 void DisplayManager::ActivateMaskRender(int value)
 {
-    glEnable(GL_STENCIL_TEST);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glStencilMask(0xFF);
-    glStencilFunc(GL_ALWAYS, value, 0xFF);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    gfx::BeginMask(value, false);
+    gfx::SetDepthWrite(false);
 }
 
 void DisplayManager::ActivateCountermaskRender() { ActivateMaskRender(0); }
 
 void DisplayManager::ActivateStencilRender(int value)
 {
-    glEnable(GL_STENCIL_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glStencilFunc(GL_EQUAL, value, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    gfx::SetMaskTest(true);
+    gfx::SetMaskWrite(true);
+    gfx::UseMask(value);
+    gfx::SetDepthWrite(true);
 }
 
-void DisplayManager::DeactivateStencilling() { glDisable(GL_STENCIL_TEST); }
+void DisplayManager::DeactivateStencilling() { gfx::SetMaskTest(false); }

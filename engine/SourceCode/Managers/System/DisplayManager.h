@@ -84,6 +84,9 @@ public:
 
     // Entry points and shaders.
     static void WrangleExec();
+    // One frame a refresh, where the context has the entry point; prints
+    // the entry point's address first.
+    static void SetSwapInterval();
     static void* WrangleSubroutine(const char* name, void* dummy);
     static char* TextFileRead(const char* path);
     void ShaderExec();

@@ -48,6 +48,12 @@ void DisplayManager::WrangleExec()
     DebugManager::PopPrint("[GL Wrangling] Done\n");
 }
 
+void DisplayManager::SetSwapInterval()
+{
+    DebugManager::Print("Setting swap interval %p\n", reinterpret_cast<void*>(awglSwapIntervalEXT));
+    if(awglSwapIntervalEXT) awglSwapIntervalEXT(1);
+}
+
 // ---- Shader sources ------------------------------------------------------------------------------
 char* DisplayManager::TextFileRead(const char* path)
 {

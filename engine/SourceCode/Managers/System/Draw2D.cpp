@@ -314,6 +314,12 @@ void ClearMask()
 
 void SetMaskWrite(bool on) { glStencilMask(on ? 0xFF : 0); }
 
+void SetMaskTest(bool on)
+{
+    if(on) glEnable(GL_STENCIL_TEST);
+    else glDisable(GL_STENCIL_TEST);
+}
+
 void PushScissor(int x, int y, int width, int height)
 {
     ScissorState previous{};
@@ -397,19 +403,89 @@ void BindTextureOn(int unit, unsigned texture)
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-void SetTextureParameter(unsigned parameter, int value) { glTexParameteri(GL_TEXTURE_2D, parameter, value); }
+namespace
+{
+// The context's name of a filter or wrap, 0 for a number that names none.
+GLint ContextFilter(Filter filter)
+{
+    switch(filter)
+    {
+    case Filter::Nearest: return GL_NEAREST;
+    case Filter::Linear: return GL_LINEAR;
+    case Filter::NearestMipmapNearest: return GL_NEAREST_MIPMAP_NEAREST;
+    case Filter::LinearMipmapNearest: return GL_LINEAR_MIPMAP_NEAREST;
+    case Filter::NearestMipmapLinear: return GL_NEAREST_MIPMAP_LINEAR;
+    case Filter::LinearMipmapLinear: return GL_LINEAR_MIPMAP_LINEAR;
+    }
+    return 0;
+}
+
+GLint ContextWrap(Wrap wrap)
+{
+    switch(wrap)
+    {
+    case Wrap::Repeat: return GL_REPEAT;
+    case Wrap::ClampToBorder: return GL_CLAMP_TO_BORDER;
+    case Wrap::ClampToEdge: return GL_CLAMP_TO_EDGE;
+    case Wrap::MirroredRepeat: return GL_MIRRORED_REPEAT;
+    }
+    return 0;
+}
+
+void SetParameter(GLenum parameter, GLint value)
+{
+    if(value) glTexParameteri(GL_TEXTURE_2D, parameter, value);
+}
+}
+
+bool IsMipmapFilter(Filter filter)
+{
+    switch(filter)
+    {
+    case Filter::NearestMipmapNearest:
+    case Filter::LinearMipmapNearest:
+    case Filter::NearestMipmapLinear:
+    case Filter::LinearMipmapLinear: return true;
+    case Filter::Nearest:
+    case Filter::Linear: break;
+    }
+    return false;
+}
+
+void SetTextureFilters(Filter minify, Filter magnify)
+{
+    SetParameter(GL_TEXTURE_MIN_FILTER, ContextFilter(minify));
+    SetParameter(GL_TEXTURE_MAG_FILTER, ContextFilter(magnify));
+}
+
+void SetTextureLevels(int base, int max)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, base);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, max);
+}
+
+void SetTextureWrap(Wrap s, Wrap t)
+{
+    SetParameter(GL_TEXTURE_WRAP_S, ContextWrap(s));
+    SetParameter(GL_TEXTURE_WRAP_T, ContextWrap(t));
+}
 void SetUploadRowAlignment(int bytes) { glPixelStorei(GL_UNPACK_ALIGNMENT, bytes); }
 void SetPixelZoom(float x, float y) { glPixelZoom(x, y); }
 
-void UploadTexture(unsigned target, int level, int internalFormat, int width, int height, int border, unsigned format,
-                   unsigned type, const void* pixels)
+void UploadTexture(int width, int height, PixelFormat format, const void* pixels)
 {
-    glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+    const bool rgb = format == PixelFormat::RGB;
+    glTexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, width, height, 0, rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels);
 }
 
-void UploadCompressedTexture(unsigned format, int width, int height, int bytes, const void* blocks)
+void UploadCompressedTexture(CompressedFormat format, int width, int height, int bytes, const void* blocks)
 {
-    if(aglCompressedTexImage2D) aglCompressedTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, bytes, blocks);
+    static const GLenum kFormats[] = {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT,
+                                      GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT};
+    const int index = static_cast<int>(format);
+    if(index < 0 || index > 3 || !aglCompressedTexImage2D) return;
+    aglCompressedTexImage2D(GL_TEXTURE_2D, 0, kFormats[index], width, height, 0, bytes, blocks);
 }
 
 void MakeMipmaps()

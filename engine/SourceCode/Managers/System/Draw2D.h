@@ -146,6 +146,10 @@ void ClearMask();
 // Marks writes off: drawing and clears leave the stencil as it is, until
 // they are turned on again (EndMask turns them on too).
 void SetMaskWrite(bool on);
+// The mask test alone off (drawing shows everywhere, the marks and the rest
+// of the mask's state stay) or on again (the last BeginMask or UseMask* in
+// force once more). EndMask turns it off too.
+void SetMaskTest(bool on);
 // A scissor box in window pixels (x, y from the bottom left) that replaces
 // the current one until PopScissor puts the previous box, or none, back.
 // Nests.
@@ -177,19 +181,57 @@ void BindTexture(unsigned texture);
 // Binds texture on a texture unit (0: the one 2D drawing samples) and leaves
 // unit 0 the active one; a unit above 0 only where the context has units.
 void BindTextureOn(int unit, unsigned texture);
-// One parameter of the bound texture (a filter, the levels, the wrap) and its value.
-void SetTextureParameter(unsigned parameter, int value);
+// How the bound texture is sampled. Filters and wraps carry the numbers the
+// texture flags and the scripts use for them (a script's "MinFilter" is one
+// of these numbers); a number that names none leaves that setting as it was.
+enum class Filter : int
+{
+    Nearest = 0x2600,
+    Linear = 0x2601,
+    NearestMipmapNearest = 0x2700,
+    LinearMipmapNearest = 0x2701,
+    NearestMipmapLinear = 0x2702,
+    LinearMipmapLinear = 0x2703,
+};
+enum class Wrap : int
+{
+    Repeat = 0x2901,
+    ClampToBorder = 0x812D,
+    ClampToEdge = 0x812F,
+    MirroredRepeat = 0x8370,
+};
+// Whether a filter samples the smaller levels.
+bool IsMipmapFilter(Filter filter);
+// The filters used where the texture is drawn smaller and larger than its pixels.
+void SetTextureFilters(Filter minify, Filter magnify);
+// The first and last level the bound texture samples.
+void SetTextureLevels(int base, int max);
+// The wrap across (s) and down (t) the bound texture.
+void SetTextureWrap(Wrap s, Wrap t);
 // The byte alignment of each row of the pixels uploaded next.
 void SetUploadRowAlignment(int bytes);
 // The zoom the frame's pixel copies use (y -1: rows top to bottom).
 void SetPixelZoom(float x, float y);
-// Pixels into a level of the bound texture (target, format and type as the
-// context names them); pixels may be null to reserve the storage only.
-void UploadTexture(unsigned target, int level, int internalFormat, int width, int height, int border, unsigned format,
-                   unsigned type, const void* pixels);
+// Pixels of one byte a channel, as rows from the first uploaded to the last.
+enum class PixelFormat
+{
+    RGBA,
+    RGB,
+};
+// Pixels into level 0 of the bound texture, stored with eight bits a channel;
+// pixels may be null to reserve the storage only.
+void UploadTexture(int width, int height, PixelFormat format, const void* pixels);
+// The S3TC block formats of compressed images.
+enum class CompressedFormat : int
+{
+    Dxt1RGB,
+    Dxt1RGBA,
+    Dxt3,
+    Dxt5,
+};
 // Compressed blocks of bytes length into level 0 of the bound texture, where
 // the context takes compressed images.
-void UploadCompressedTexture(unsigned format, int width, int height, int bytes, const void* blocks);
+void UploadCompressedTexture(CompressedFormat format, int width, int height, int bytes, const void* blocks);
 // The smaller levels of the bound texture made from level 0, where the
 // context makes them.
 void MakeMipmaps();

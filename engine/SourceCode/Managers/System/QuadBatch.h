@@ -12,8 +12,6 @@
 // matrix: the pixels match those of drawing quad by quad.
 #pragma once
 
-#include "Managers/System/GLGuard.h"
-
 #include <cstdint>
 
 namespace quadbatch

@@ -20,7 +20,6 @@
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

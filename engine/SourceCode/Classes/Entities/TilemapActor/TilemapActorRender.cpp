@@ -17,7 +17,6 @@
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -18,7 +18,6 @@
 #include "Managers/External/SaveManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 #include <cmath>
 #include <cstdio>

@@ -17,7 +17,6 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
 #include <cstdlib>

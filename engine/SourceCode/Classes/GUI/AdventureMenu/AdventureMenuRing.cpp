@@ -14,7 +14,6 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 using namespace advmenu;
 namespace draw = advcombat::draw;

@@ -15,7 +15,6 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,7 +7,6 @@
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/OptionsManager.h"
 
 #include <algorithm>

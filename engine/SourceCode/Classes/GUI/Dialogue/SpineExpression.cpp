@@ -7,7 +7,6 @@
 #include "Managers/System/Draw2D.h"
 #include "Skeleton.h"
 
-#include <GL/gl.h>
 
 #include <string>
 

@@ -20,7 +20,6 @@
 #include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -7,7 +7,6 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>

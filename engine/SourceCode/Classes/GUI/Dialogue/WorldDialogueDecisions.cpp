@@ -9,7 +9,6 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
 

@@ -10,7 +10,6 @@
 #include "Global/Global.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 #include <strings.h>
 

@@ -10,7 +10,6 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/MemoryManager.h"
 
 #include <cstdio>

@@ -7,7 +7,6 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/System/ControlManager.h"
 
-#include <GL/gl.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -10,7 +10,6 @@
 #include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 
-#include <GL/gl.h>
 
 #include <cstdlib>
 #include <cstring>

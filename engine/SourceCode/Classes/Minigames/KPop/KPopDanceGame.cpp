@@ -17,7 +17,6 @@
 #include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsWriter.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,6 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cstdlib>
 #include <strings.h>
 

@@ -23,8 +23,6 @@
 #include "Managers/System/Draw2D.h"
 #include "ZBoot/Platform.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -167,17 +165,8 @@ void AdventureLevel::BuildBlendListing()
                                             "GL_DST_COLOR",
                                             "GL_ONE_MINUS_DST_COLOR",
                                             "GL_SRC_ALPHA_SATURATE"};
-    const int32_t values[cxBlendModesTotal] = {GL_ZERO,
-                                               GL_ONE,
-                                               GL_SRC_COLOR,
-                                               GL_ONE_MINUS_SRC_COLOR,
-                                               GL_SRC_ALPHA,
-                                               GL_ONE_MINUS_SRC_ALPHA,
-                                               GL_DST_ALPHA,
-                                               GL_ONE_MINUS_DST_ALPHA,
-                                               GL_DST_COLOR,
-                                               GL_ONE_MINUS_DST_COLOR,
-                                               GL_SRC_ALPHA_SATURATE};
+    // Each factor's number as the scripts give it.
+    const int32_t values[cxBlendModesTotal] = {0, 1, 0x300, 0x301, 0x302, 0x303, 0x304, 0x305, 0x306, 0x307, 0x308};
     for(int i = 0; i < cxBlendModesTotal; i++)
     {
         xListing[i] = names[i];

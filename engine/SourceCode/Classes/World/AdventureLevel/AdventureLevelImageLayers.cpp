@@ -19,16 +19,6 @@ QuillmossColor Between(const QuillmossColor& a, const QuillmossColor& b, int tim
     const float f = maximum != 0 ? static_cast<float>(timer) / static_cast<float>(maximum) : 1.0f;
     return QuillmossColor(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f);
 }
-
-void CanvasQuad()
-{
-    gfx::Begin(gfx::Primitive::Quads);
-    gfx::Vertex(0.0f, 0.0f);
-    gfx::Vertex(cxCanvasWidth, 0.0f);
-    gfx::Vertex(cxCanvasWidth, cxCanvasHeight);
-    gfx::Vertex(0.0f, cxCanvasHeight);
-    gfx::End();
-}
 } // namespace
 
 // ---- Image layers ----------------------------------------------------------------------------------
@@ -152,10 +142,8 @@ void AdventureLevel::RenderScriptFade(int pass)
         if(mScriptFade.mLayer != 3 || (pass != 1 && pass != 2)) return;
         if(pass == 1)
         {
-            gfx::SetTexturing(false);
             QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
-            CanvasQuad();
-            gfx::SetTexturing(true);
+            gfx::FillRect(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF);
             QuillmossColor::ClearMixer();
             return;
         }
@@ -166,11 +154,9 @@ void AdventureLevel::RenderScriptFade(int pass)
         gfx::SetBlend(gfx::Blend::Alpha);
         return;
     }
-    gfx::SetTexturing(false);
     if(!mScriptFade.mIsActive) mScriptFade.mEnd.SetAsMixer();
     else Between(mScriptFade.mStart, mScriptFade.mEnd, mScriptFade.mTimer, mScriptFade.mTimerMax).SetAsMixer();
-    CanvasQuad();
-    gfx::SetTexturing(true);
+    gfx::FillRect(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF);
     QuillmossColor::ClearMixer();
     gfx::SetBlend(gfx::Blend::Alpha);
 }

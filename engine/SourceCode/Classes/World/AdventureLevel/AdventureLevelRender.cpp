@@ -24,7 +24,6 @@
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -33,20 +32,6 @@
 namespace
 {
 const float cPi = 3.1415926f;
-
-void BlackQuad(float left, float top, float right, float bottom, float alpha)
-{
-    gfx::SetTexturing(false);
-    gfx::SetColour(0.0f, 0.0f, 0.0f, alpha);
-    gfx::Begin(gfx::Primitive::Quads);
-    gfx::Vertex(left, top);
-    gfx::Vertex(right, top);
-    gfx::Vertex(right, bottom);
-    gfx::Vertex(left, bottom);
-    gfx::End();
-    gfx::SetTexturing(true);
-    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-}
 
 // One image layer as a quad over the canvas with repeating texture coordinates.
 void RenderOverlay(const OverlayPackage& pack, float cameraLeft, float cameraTop, float z)
@@ -308,8 +293,8 @@ void AdventureLevel::RenderLetterbox()
 {
     if(mParty.mLetterboxTimer <= 0) return;
     const float a = mParty.mLetterboxTimer / 25.0f;
-    BlackQuad(0.0f, 0.0f, cxCanvasWidthF, a * 85.0f, a);
-    BlackQuad(0.0f, cxCanvasHeightF - a * 85.0f, cxCanvasWidthF, cxCanvasHeightF, a);
+    gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, a * 85.0f, 0.0f, 0.0f, 0.0f, a);
+    gfx::FillRectIn(0.0f, cxCanvasHeightF - a * 85.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 0.0f, 0.0f, a);
 }
 
 void AdventureLevel::RenderRandomLevelReadout()
@@ -368,7 +353,7 @@ void AdventureLevel::RenderLevelFade()
     else if(forced == -1) alpha = 0.0f;
     else if(forced == 0) alpha = 1.0f;
     else if(forced > 0) alpha = 1.0f - forced / 15.0f;
-    BlackQuad(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, alpha);
+    gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 0.0f, 0.0f, alpha);
 }
 
 void AdventureLevel::RenderReinforcementPulse()
@@ -399,7 +384,7 @@ void AdventureLevel::RenderRestOverlay()
     if(!mRest.mIsActive) return;
     const float rt = static_cast<float>(mRest.mTimer);
     float alpha = rt < 30.0f ? rt / 30.0f : (rt < 60.0f ? 1.0f : 1.0f - (rt - 60.0f) / 30.0f);
-    BlackQuad(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, alpha);
+    gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 0.0f, 0.0f, alpha);
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     if(dialogue && dialogue->IsVisible()) dialogue->Render();
 }

@@ -17,7 +17,6 @@
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/OptionsManager.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <strings.h>
 

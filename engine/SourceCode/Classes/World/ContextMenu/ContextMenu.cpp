@@ -17,7 +17,6 @@
 #include "Managers/System/Draw2D.h"
 #include "Player/PlayerPony.h"
 
-#include <GL/gl.h>
 #include <cstdio>
 #include <string>
 

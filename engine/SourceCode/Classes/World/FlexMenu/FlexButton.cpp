@@ -12,7 +12,6 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

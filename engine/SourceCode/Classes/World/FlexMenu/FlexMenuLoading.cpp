@@ -19,7 +19,6 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -8,7 +8,6 @@
 #include "Global/Canvas.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 
 namespace

@@ -2,7 +2,6 @@
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 
-#include <GL/gl.h>
 
 void DrawNinePartFrame(AmberBitmap* image, float left, float top, float right, float bottom, float edge, float lo,
                        float hi)

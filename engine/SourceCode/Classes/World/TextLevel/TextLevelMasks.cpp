@@ -5,7 +5,6 @@
 #include "Managers/System/Draw2D.h"
 #include "Managers/System/QuadBatch.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -167,10 +166,8 @@ void TextLevelMasks::DrawMask(AmberBitmap* mask)
         return;
     }
     mask->Bind();
-    gfx::Begin(gfx::Primitive::Quads);
-    gfx::QuadCorners(plan.mX + shape.mX0, plan.mY + shape.mY0, plan.mX + shape.mX1, plan.mY + shape.mY1, shape.mU0,
-                     shape.mV0, shape.mU1, shape.mV1);
-    gfx::End();
+    gfx::TexturedQuad(plan.mX + shape.mX0, plan.mY + shape.mY0, plan.mX + shape.mX1, plan.mY + shape.mY1, shape.mU0,
+                      shape.mV0, shape.mU1, shape.mV1);
 }
 
 bool TextLevelMasks::CoversCanvas(AmberBitmap* image)

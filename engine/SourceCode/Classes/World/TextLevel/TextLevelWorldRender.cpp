@@ -164,9 +164,7 @@ void TextLevelWorld::RenderAutomap(const AutomapView& view)
             const float u0 = overlay->mX / overlay->mWrapW, v0 = overlay->mY / overlay->mWrapH;
             const float u1 = u0 + w.GetWidth() / overlay->mWrapW, v1 = v0 + w.GetHeight() / overlay->mWrapH;
             image->Bind();
-            gfx::Begin(gfx::Primitive::Quads);
-            Quad(w.mLft, w.mTop, w.mRgt, w.mBot, 0.0f, FromRect(u0, v1, u1, v0));
-            gfx::End();
+            gfx::TexturedQuad(w.mLft, w.mTop, w.mRgt, w.mBot, u0, v1, u1, v0, 0.0f);
         }
         gfx::UseMask(kStencilAutomap);
         QuillmossColor::ClearMixer();

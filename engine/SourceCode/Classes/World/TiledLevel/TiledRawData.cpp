@@ -8,8 +8,8 @@
 #include "Global/Utilities.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -509,8 +509,8 @@ bool TiledRawData::ReadMapTilesets(AmberLumpManager* lumps, VirtualFile* file)
     for(int i = first; i < mTilesets->GetListSize(); i++)
     {
         auto* pack = static_cast<TilesetInfoPack*>(mTilesets->GetElementBySlot(i));
-        AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = GL_NEAREST;
-        AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_NEAREST;
+        AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = static_cast<int>(gfx::Filter::Nearest);
+        AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = static_cast<int>(gfx::Filter::Nearest);
         char* imageName = InitializeString("Tileset|%s", pack->mName);
         if(imageName)
         {

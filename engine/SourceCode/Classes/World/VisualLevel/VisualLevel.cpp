@@ -21,6 +21,7 @@
 #include "Managers/System/ControlManager.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/OptionsManager.h"
 
@@ -30,7 +31,6 @@
 #include <unistd.h>
 #include <cstring>
 
-#include <GL/gl.h>
 
 bool VisualLevel::xUseAlternateUI = false;
 bool VisualLevel::xAllowDamageOverlay = false;
@@ -279,10 +279,10 @@ int VisualLevel::ReplaceTexturesFrom(const char* path)
     {
         WAD_Texture* entry = mWADFile->GetTextureEntry(i);
         if(!entry || !entry->name[0] || !lumps->DoesLumpExist(entry->name)) continue;
-        AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = GL_LINEAR;
-        AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_LINEAR;
-        AmberBitmap::xStaticFlags[ALB_WRAP_S] = GL_REPEAT;
-        AmberBitmap::xStaticFlags[ALB_WRAP_T] = GL_REPEAT;
+        AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = static_cast<int>(gfx::Filter::Linear);
+        AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = static_cast<int>(gfx::Filter::Linear);
+        AmberBitmap::xStaticFlags[ALB_WRAP_S] = static_cast<int>(gfx::Wrap::Repeat);
+        AmberBitmap::xStaticFlags[ALB_WRAP_T] = static_cast<int>(gfx::Wrap::Repeat);
         AmberBitmap* image = lumps->GetImage(entry->name);
         if(!image) continue;
         // The old image may still be borrowed (the sky, floor copies, world

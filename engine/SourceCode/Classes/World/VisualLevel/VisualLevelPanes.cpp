@@ -52,16 +52,6 @@ void Inset(TwoDimensionReal& rect, float left, float top, float right, float bot
     rect.Set(left + by, top + by, right - by, bottom - by);
 }
 
-void FlatQuad(float left, float top, float right, float bottom)
-{
-    gfx::Begin(gfx::Primitive::Quads);
-    gfx::Vertex(left, top);
-    gfx::Vertex(right, top);
-    gfx::Vertex(right, bottom);
-    gfx::Vertex(left, bottom);
-    gfx::End();
-}
-
 std::string EntryLabel(const InventoryPack& entry)
 {
     const char* name = entry.rItem ? entry.rItem->GetName() : "";
@@ -79,13 +69,9 @@ float VisualLevel::BarFraction(int value, int maximum)
 
 void VisualLevel::RenderBar(const QuillmossColor& color, float x, float y, float w, float h, float fraction)
 {
-    gfx::SetTexturing(false);
-    gfx::SetColour(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a);
-    FlatQuad(x - 2.0f, y - 2.0f, x + w + 2.0f, y + h + 2.0f);
-    gfx::SetColour(color.r, color.g, color.b, color.a);
-    FlatQuad(x, y, x + w * fraction, y + h);
-    gfx::SetTexturing(true);
-    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::FillRectIn(x - 2.0f, y - 2.0f, x + w + 2.0f, y + h + 2.0f, color.r * 0.5f, color.g * 0.5f, color.b * 0.5f,
+                    color.a);
+    gfx::FillRectIn(x, y, x + w * fraction, y + h, color.r, color.g, color.b, color.a);
 }
 
 // ---- Portrait remaps ----------------------------------------------------------------------
@@ -419,21 +405,19 @@ void VisualLevel::RenderAltCharacterPane()
         button->Draw(K, up.mTop, 2);
         button->Draw(K, down.mTop);
         const float M = up.mBot, Q = down.mTop;
-        gfx::SetTexturing(false);
         gfx::SetColour(0.0f, 0.0f, 0.0f, 1.0f);
-        FlatQuad(K, M, K + 2.0f, Q);
-        FlatQuad(N - 2.0f, M, N, Q);
+        gfx::FillRect(K, M, K + 2.0f, Q);
+        gfx::FillRect(N - 2.0f, M, N, Q);
         if(rows > 0)
         {
             const float f0 = static_cast<float>(mPane.mInventoryScroll) / static_cast<float>(total);
             const float f1 =
                 std::min(static_cast<float>(mPane.mInventoryScroll + rows) / static_cast<float>(total), 1.0f);
             gfx::SetColour(0.1f, 0.1f, 0.1f, 1.0f);
-            FlatQuad(K + 2.0f, M + (Q - M) * f0, N - 2.0f, M + (Q - M) * f1);
+            gfx::FillRect(K + 2.0f, M + (Q - M) * f0, N - 2.0f, M + (Q - M) * f1);
             gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-            FlatQuad(K + 4.0f, M + (Q - M) * f0 + 2.0f, N - 4.0f, M + (Q - M) * f1 - 2.0f);
+            gfx::FillRect(K + 4.0f, M + (Q - M) * f0 + 2.0f, N - 4.0f, M + (Q - M) * f1 - 2.0f);
         }
-        gfx::SetTexturing(true);
     }
     Squeeze(false);
     gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <GL/gl.h>
 
 float VisualLevel::xRadarRotateIncrement = 3.0f;
 
@@ -110,16 +109,8 @@ void VisualLevel::RenderWorld()
     gfx::SetDepthTest(false);
     gfx::BeginMask(1, true);
     gfx::SetDepthWrite(false);
-    gfx::SetTexturing(false);
-    gfx::SetColour(0.0f, 0.0f, 0.0f, 0.01f);
-    gfx::Begin(gfx::Primitive::Quads);
-    gfx::Vertex(rect.mLft + kStencilInset, rect.mTop + kStencilInset);
-    gfx::Vertex(rect.mRgt - kStencilInset, rect.mTop + kStencilInset);
-    gfx::Vertex(rect.mRgt - kStencilInset, rect.mBot - kStencilInset);
-    gfx::Vertex(rect.mLft + kStencilInset, rect.mBot - kStencilInset);
-    gfx::End();
-    gfx::SetTexturing(true);
-    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::FillRectIn(rect.mLft + kStencilInset, rect.mTop + kStencilInset, rect.mRgt - kStencilInset,
+                    rect.mBot - kStencilInset, 0.0f, 0.0f, 0.0f, 0.01f);
     gfx::SetAlphaTest(true);
     gfx::UseMask(1);
     gfx::SetDepthWrite(true);

@@ -22,7 +22,6 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
-#include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,16 +131,7 @@ void VisualLevel::RenderMenusOver()
     }
     if(!menus) return;
 
-    gfx::SetTexturing(false);
-    gfx::SetColour(0.0f, 0.0f, 0.0f, 0.75f);
-    gfx::Begin(gfx::Primitive::Quads);
-    gfx::Vertex(left, 0.0f);
-    gfx::Vertex(right, 0.0f);
-    gfx::Vertex(right, cxCanvasHeightF);
-    gfx::Vertex(left, cxCanvasHeightF);
-    gfx::End();
-    gfx::SetTexturing(true);
-    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::DimScreen(0.75f);
     maps->RenderMenuStack();
 }
 
@@ -348,14 +338,7 @@ void BorderCard::RenderBorderCardOver(AmberBitmap* image, float left, float top,
     if(pieces & CARD_CENTRE)
     {
         centre.SetAsMixer();
-        gfx::SetTexturing(false);
-        gfx::Begin(gfx::Primitive::Quads);
-        gfx::Vertex(left + 6, top + 6);
-        gfx::Vertex(right - 6, top + 6);
-        gfx::Vertex(right - 6, bottom - 6);
-        gfx::Vertex(left + 6, bottom - 6);
-        gfx::End();
-        gfx::SetTexturing(true);
+        gfx::FillRect(left + 6, top + 6, right - 6, bottom - 6);
         QuillmossColor::ClearMixer();
     }
 }
@@ -452,7 +435,5 @@ void RenderPercent(float xFraction, float yFraction, AmberBitmap* image)
     float top = static_cast<float>(image->GetYOffset());
     float right = left + xFraction * image->GetWidth();
     float bottom = top + yFraction * image->GetHeight();
-    gfx::Begin(gfx::Primitive::Quads);
-    gfx::QuadCorners(left, top, right, bottom, 0.0f, 1.0f, xFraction, 1.0f - yFraction);
-    gfx::End();
+    gfx::TexturedQuad(left, top, right, bottom, 0.0f, 1.0f, xFraction, 1.0f - yFraction);
 }

@@ -327,27 +327,14 @@ void ZoneEditor::HandleNormalUpdate(bool leftClick, bool rightClick)
 // ---- Drawing -----------------------------------------------------------------------------------
 void ZoneEditor::RenderBox(const TwoDimensionReal& box, float fillR, float fillG, float fillB, float fillA)
 {
-    auto quad = [](float l, float t, float r, float b) {
-        gfx::Vertex(l, t);
-        gfx::Vertex(r, t);
-        gfx::Vertex(r, b);
-        gfx::Vertex(l, b);
-    };
     constexpr float frame = 3.0f;
-    gfx::SetTexturing(false);
     SetColour(fillR, fillG, fillB, fillA);
-    gfx::Begin(gfx::Primitive::Quads);
-    quad(box.mLft, box.mTop, box.mRgt, box.mBot);
-    gfx::End();
+    gfx::FillRect(box.mLft, box.mTop, box.mRgt, box.mBot);
     SetColour(1.0f, 1.0f, 1.0f);
-    gfx::Begin(gfx::Primitive::Quads);
-    quad(box.mLft, box.mTop, box.mRgt, box.mTop + frame);
-    quad(box.mLft, box.mBot - frame, box.mRgt, box.mBot);
-    quad(box.mLft, box.mTop, box.mLft + frame, box.mBot);
-    quad(box.mRgt - frame, box.mTop, box.mRgt, box.mBot);
-    gfx::End();
-    gfx::SetTexturing(true);
-    SetColour(1.0f, 1.0f, 1.0f);
+    gfx::FillRect(box.mLft, box.mTop, box.mRgt, box.mTop + frame);
+    gfx::FillRect(box.mLft, box.mBot - frame, box.mRgt, box.mBot);
+    gfx::FillRect(box.mLft, box.mTop, box.mLft + frame, box.mBot);
+    gfx::FillRect(box.mRgt - frame, box.mTop, box.mRgt, box.mBot);
 }
 
 void ZoneEditor::RenderCommands(uint8_t mode)
