@@ -260,6 +260,8 @@ public:
     // The captured items called this frame, from the vertex buffer; with
     // the view's planes, only their primitives whose boxes meet the view.
     void DrawCapturedItems(const std::vector<uint32_t>& items, const float (*planes)[4]);
+    void PointArraysAtCapture(int32_t& arrayBuffer, int32_t& clientUnit);
+    void RestoreArraysAfterCapture(int32_t arrayBuffer, int32_t clientUnit);
     // What the eye can see (WADFileSight.cpp): the search's map, built on
     // first use; the search from the current view's eye (false when the
     // eye is not inside the map, or the answer is every direction); whether

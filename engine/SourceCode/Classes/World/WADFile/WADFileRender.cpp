@@ -1090,24 +1090,8 @@ void WADFile::DrawCapturedItems(const std::vector<uint32_t>& items, const float 
     // With the stencil test off the function set after each wall changes no
     // pixel: the list after the items leaves it as the last wall would.
     const bool stencil = glIsEnabled(GL_STENCIL_TEST);
-    GLint arrayBuffer = 0, clientUnit = GL_TEXTURE0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientUnit);
-    if(static_cast<GLuint>(arrayBuffer) != d.mItemBuffer) aglBindBuffer(GL_ARRAY_BUFFER, d.mItemBuffer);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    if(clientUnit != GL_TEXTURE0) aglClientActiveTexture(GL_TEXTURE0);
-    const GLsizei stride = WadDrawing::cxCapturedFloats * sizeof(float);
-    auto at = [&](size_t floats) -> const void* {
-        if(d.mItemBuffer) return reinterpret_cast<const void*>(floats * sizeof(float));
-        return d.mCapturedVertices.data() + floats;
-    };
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, at(0));
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride, at(3));
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(3, GL_FLOAT, stride, at(5));
+    int32_t arrayBuffer = 0, clientUnit = GL_TEXTURE0;
+    PointArraysAtCapture(arrayBuffer, clientUnit);
 
     std::vector<int32_t>& firsts = d.mBatchFirsts;
     std::vector<int32_t>& counts = d.mBatchCounts;
@@ -1191,9 +1175,40 @@ void WADFile::DrawCapturedItems(const std::vector<uint32_t>& items, const float 
     if(called && (!bound || texture != lastCalled)) glBindTexture(GL_TEXTURE_2D, lastCalled);
     if(!texturing) glEnable(GL_TEXTURE_2D);
     if(flat) glShadeModel(GL_SMOOTH);
+    RestoreArraysAfterCapture(arrayBuffer, clientUnit);
+}
+
+// The vertex, texture and colour arrays pointed at the captured vertices (in
+// the GL's buffer, or ours without one), the bindings they replace kept.
+void WADFile::PointArraysAtCapture(int32_t& arrayBuffer, int32_t& clientUnit)
+{
+    WadDrawing& d = mDrawing;
+    GLint buffer = 0, unit = GL_TEXTURE0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &unit);
+    arrayBuffer = buffer, clientUnit = unit;
+    if(static_cast<GLuint>(arrayBuffer) != d.mItemBuffer) aglBindBuffer(GL_ARRAY_BUFFER, d.mItemBuffer);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    if(clientUnit != GL_TEXTURE0) aglClientActiveTexture(GL_TEXTURE0);
+    const GLsizei stride = WadDrawing::cxCapturedFloats * sizeof(float);
+    auto at = [&](size_t floats) -> const void* {
+        if(d.mItemBuffer) return reinterpret_cast<const void*>(floats * sizeof(float));
+        return d.mCapturedVertices.data() + floats;
+    };
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, at(0));
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, at(3));
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_FLOAT, stride, at(5));
+}
+
+void WADFile::RestoreArraysAfterCapture(int32_t arrayBuffer, int32_t clientUnit)
+{
     glPopClientAttrib();
     if(clientUnit != GL_TEXTURE0) aglClientActiveTexture(static_cast<GLenum>(clientUnit));
-    if(static_cast<GLuint>(arrayBuffer) != d.mItemBuffer)
+    if(static_cast<GLuint>(arrayBuffer) != mDrawing.mItemBuffer)
         aglBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
 }
 
