@@ -132,7 +132,9 @@ TEST_F(SampleTitleMenu, OptionsRebuildTheMenuAndApplyTheirValues)
 {
     mEngine->Tick(200);
     ClickButton("Options");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Music Volume", "Sound Volume", "Menu Look", "Apply", "Back"}));
+    // Each slider is followed by an empty row, which its value reaches into.
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Music Volume", "", "Sound Volume", "", "Menu Look", "Apply", "Back"}));
     FlexMenu* menu = Title();
     FlexButton* music = menu->GetButtonS("Music Volume");
     ASSERT_TRUE(music->IsSliderMode());
@@ -155,6 +157,50 @@ TEST_F(SampleTitleMenu, OptionsRebuildTheMenuAndApplyTheirValues)
     ClickButton("Apply");
     EXPECT_EQ(Names().size(), 8u);
     EXPECT_NEAR(AudioManager::xMusicVolume, 0.2f, 1e-4);
+}
+
+// Each slider's value is written centred under the middle of its track, its
+// small line beginning 8 pixels below the track, and it ends above the next
+// named row: the empty row after the slider holds it.
+TEST_F(SampleTitleMenu, TheSlidersValuesStandUnderTheirTracksClearOfTheNextRow)
+{
+    mEngine->Tick(200);
+    ClickButton("Options");
+    mEngine->Tick(2);
+    FlexMenu* menu = Title();
+    ASSERT_TRUE(menu->IsSorted());
+    ASSERT_TRUE(DrawMenu().any);
+    const TwoDimensionReal& panel = menu->GetPanel();
+    const struct
+    {
+        const char* slider;
+        const char* next;
+    } rows[] = {{"Music Volume", "Sound Volume"}, {"Sound Volume", "Menu Look"}};
+    for(const auto& row : rows)
+    {
+        SCOPED_TRACE(row.slider);
+        FlexButton* slider = menu->GetButtonS(row.slider);
+        FlexButton* next = menu->GetButtonS(row.next);
+        ASSERT_NE(slider, nullptr);
+        ASSERT_NE(next, nullptr);
+        const TwoDimensionReal& r = slider->GetDimensions();
+        // The track is 3 thick about the row's middle, its caps 3 wide.
+        const float middleX =
+            panel.mLft + r.mLft + slider->CalcSliderLeftEdge() + 3.0f + slider->GetSliderLength() / 2.0f;
+        const float trackBottom = panel.mTop + r.mTop + r.GetHeight() / 2.0f + 1.5f;
+        const float lineTop = trackBottom + 8.0f;
+        const float nextTop = panel.mTop + next->GetDimensions().mTop;
+        const float nextText = nextTop + 3.0f;
+        // The value's figures, centred on the track's middle.
+        EXPECT_TRUE(AnyLitIn(middleX - 8.0f, lineTop, middleX + 8.0f, nextText - 1.0f));
+        // Nothing between the track and the value's line ...
+        EXPECT_FALSE(AnyLitIn(middleX - 20.0f, trackBottom + 2.0f, middleX + 20.0f, lineTop - 2.0f));
+        // ... and the value ends well above the next named row, whose own
+        // text begins 3 below its top.
+        EXPECT_FALSE(AnyLitIn(middleX - 20.0f, nextTop - 6.0f, middleX + 20.0f, nextTop + 2.0f));
+        // The empty row between them draws nothing of its own left of the track.
+        EXPECT_FALSE(AnyLitIn(panel.mLft + r.mLft, panel.mTop + r.mBot + 2.0f, middleX - 40.0f, nextText - 1.0f));
+    }
 }
 
 TEST_F(SampleTitleMenu, TheRebindingScreenDrawsItsRowsAndBoxes)

@@ -599,9 +599,12 @@ TEST_F(FlexMenuUnit, MeasuringAndLyingLengthsLineSlidersUp)
     longName.SetName("Sound Volume");
     EXPECT_FLOAT_EQ(shortName.GetTextWidth(), 30);
     shortName.SetSliderMode(0, 100);
-    // The name, the track and its room, then the widest value ("100", 30
-    // wide) at half size after a gap of 15, so the value fits on the row.
-    EXPECT_FLOAT_EQ(shortName.GetTextWidth(), 30 + 150 + 30 + 15 + 30 * 0.5f);
+    // The name, the track and its room: the value stands under the track,
+    // so it takes no width of its own.
+    EXPECT_FLOAT_EQ(shortName.GetTextWidth(), 30 + 150 + 30);
+    shortName.SetSliderMode(-100000, 100000);
+    EXPECT_FLOAT_EQ(shortName.GetTextWidth(), 30 + 150 + 30);
+    shortName.SetSliderMode(0, 100);
     EXPECT_FLOAT_EQ(shortName.CalcSliderLeftEdge(), 55);
     // The same lying length puts both sliders at the same place.
     shortName.SetLyingLengthString("Sound Volume");

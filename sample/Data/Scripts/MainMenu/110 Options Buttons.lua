@@ -1,5 +1,8 @@
 -- The options screen, built on the active menu: two volume sliders, an
--- option button for the look of the menus, and Apply and Back.
+-- option button for the look of the menus, and Apply and Back. A slider
+-- writes its value in small figures below its track, which reaches down
+-- into the row under it, so each slider is followed by an empty row that
+-- keeps the value clear of the next button's name.
 local sActions = gsMainMenuRoot .. "200 Menu Actions.lua"
 local sLine = "Sound Volume"
 
@@ -12,6 +15,10 @@ local function fnSlider(sName, iPriority, fVolume)
         FlexButton_SetProperty("Lying Length", sLine)
         FlexButton_SetProperty("Slider Mode", 0, 100)
         FlexButton_SetProperty("Current Slider", math.floor(fVolume * 100 + 0.5))
+    DL_PopActiveObject()
+    -- The empty row under it: no name, so nothing is drawn, and no action.
+    FlexMenu_RegisterButton("")
+        FlexButton_SetProperty("Priority", iPriority + 5)
     DL_PopActiveObject()
 end
 fnSlider("Music Volume", 10, AudioManager_GetProperty("Music Volume"))

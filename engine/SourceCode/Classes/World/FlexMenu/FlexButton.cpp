@@ -12,7 +12,6 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/Draw2D.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -155,40 +154,12 @@ float FlexButton::MeasureText(const char* text)
     return static_cast<float>(rMainFont->GetTextWidth(text));
 }
 
-namespace
-{
-// The slider's value is written in small text right of the track, on the
-// button's own row: the rows of a menu are 24 pixels apart, so a value
-// written below the track would stand on the next button's row and read as
-// that button's value. Its text is scaled to half size in the normal look
-// and to 10 pixels high in the classic one.
-constexpr float cxValueGap = 15.0f; // from the track's end, clear of the handle
-
-float ValueScale(bool classic, AmberFont* font)
-{
-    if(!classic) return 0.5f;
-    const float lineHeight = font ? static_cast<float>(font->GetTextHeight()) : 0.0f;
-    return lineHeight > 0.0f ? 10.0f / lineHeight : 0.0f;
-}
-
-float ValueWidth(AmberFont* font, int value)
-{
-    char text[32];
-    snprintf(text, sizeof(text), "%i", value);
-    return font ? static_cast<float>(font->GetTextWidth(text)) : 0.0f;
-}
-}
-
 float FlexButton::GetTextWidth()
 {
     if(mIsSliderMode)
     {
         const char* measured = mLyingLengthString ? mLyingLengthString : mLocalName;
-        // Room for the widest value after the track.
-        const bool classic = FlexMenu::xUseClassicUI;
-        AmberFont* font = classic ? ResolveFont() : rMainFont;
-        const float widest = std::max(ValueWidth(font, mSliderMin), ValueWidth(font, mSliderMax));
-        return MeasureText(measured) + mSliderLength + 30.0f + cxValueGap + widest * ValueScale(classic, font);
+        return MeasureText(measured) + mSliderLength + 30.0f;
     }
     return MeasureText(mLocalName);
 }
@@ -328,15 +299,20 @@ void FlexButton::RenderSlider(bool classic, AmberFont* font)
     else QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
     gfx::FillTriangle(hx, hy, hx + 9.0f, hy - 9.0f, hx - 9.0f, hy - 9.0f);
 
-    // The value right of the track, its line centred on the track: the font
-    // scales a line about its middle, so the unscaled line is placed with its
-    // middle on the track.
+    // The value in small text centred under the track's middle, its line
+    // beginning 8 pixels below the track.
     if(!font) return;
-    const float scale = ValueScale(classic, font);
-    if(scale <= 0.0f) return;
     char text[32];
     snprintf(text, sizeof(text), "%i", mSliderValue);
-    const float bx = left + mCapWidth + mSliderLength + cxValueGap;
-    const float lineTop = trackTop + mTrackThickness / 2.0f - static_cast<float>(font->GetTextHeight()) / 2.0f;
-    font->DrawText(bx, lineTop, 0, scale, text);
+    const float width = static_cast<float>(font->GetTextWidth(text));
+    const float bx = left + mSliderLength / 2.0f + mCapWidth;
+    const float by = height / 2.0f + mTrackThickness / 2.0f + 8.0f;
+    const float lineHeight = static_cast<float>(font->GetTextHeight());
+    const float scale = classic ? (lineHeight > 0.0f ? 10.0f / lineHeight : 0.0f) : 0.5f;
+    if(scale <= 0.0f) return;
+    // The font scales a line about its middle, so the line is handed over
+    // moved up by the part the scaling takes off its upper half; the small
+    // line then begins at by.
+    const float lineTop = by - lineHeight * (1.0f - scale) / 2.0f;
+    font->DrawText(bx - width * 0.5f * scale, lineTop, 0, scale, text);
 }
