@@ -1,7 +1,8 @@
 // The text page drawn with its covered layers cut (the white under the
-// paper, the masks' empty parts, the solid masks' stencil passes) against the
-// same frame drawn with every layer whole: the pixels are the same, on the
-// page at rest, in the dark look, with the map gliding, under the typing
+// paper, the masks' empty parts, the solid masks' stencil passes, the map's
+// too while no overlay reads it) against the same frame drawn with every
+// layer whole: the pixels are the same, on the page at rest, in the dark
+// look, with the map gliding, with an overlay over the map, under the typing
 // battle and under matrices that do not land texel for pixel. And the masks
 // helper on small images of its own: shapes that are not one rectangle, an
 // empty mask, paper that is not opaque everywhere.
@@ -11,6 +12,8 @@
 
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "Classes/World/TextLevel/TextLevelMasks.h"
+#include "Classes/World/TextLevel/TextLevelOverlays.h"
+#include "Classes/World/TextLevel/TextLevelWorld.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Managers/System/DisplayManager.h"
 #include "ZBoot/GameGear.h"
@@ -115,8 +118,18 @@ TEST_F(TextPageLayers, TheCutPageMatchesTheWholeOne)
         {"the dark page", [](EngineHarness&) { TextLevel::Fetch()->SetDarkMode(true); }, nullptr},
         {"shifted by part of a pixel", nullptr, [] { glTranslatef(0.5f, 0.25f, 0.0f); }},
         {"shrunk", nullptr, [] { glScalef(0.8f, 0.7f, 1.0f); }},
+        {"an overlay drifting over the map (the map's mask then marks the stencil)",
+         [](EngineHarness& e) {
+             TextLevelOverlays* overlays = TextLevel::Fetch()->GetWorld()->GetOverlays();
+             overlays->RegisterOverlay("Mist", "Root/Images/AdventureUI/Dialogue/TextAdventureMapParts", 1, 0.0f, 0.0f,
+                                       1.0f, 0.5f, 64.0f, 64.0f);
+             overlays->ActivateOverlayMode();
+             e.Tick(25);
+         },
+         nullptr},
         {"the typing battle over it",
          [](EngineHarness& e) {
+             TextLevel::Fetch()->GetWorld()->GetOverlays()->DeactivateOverlayMode();
              TextLevel::Fetch()->SetDarkMode(false);
              TextLevel::Fetch()->RunCommand("south");
              e.Tick(40);
