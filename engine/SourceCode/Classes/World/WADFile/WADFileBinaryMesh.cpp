@@ -473,6 +473,17 @@ bool Mesher::Crosses(const CellBox& box, const MeshPoint& a, const MeshPoint& b)
                         std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
     const bool vertical = finite && a.x == b.x && a.y != b.y && y0 != y1;
     const bool horizontal = finite && a.y == b.y && a.x != b.x && x0 != x1;
+    // A line square to the grid that spans the cell meets both sides across
+    // it: with the line's coordinate within the cell's (ends included) and
+    // the two sides' within the line's, MeetSegments' crossing test passes
+    // for each (rounding keeps order, so both parameters stay within 0 to
+    // the determinant, itself not 0), whatever its end tests answer first.
+    if(vertical && a.x >= x0 && a.x <= x1 && std::min(a.y, b.y) <= y0 && y1 <= std::max(a.y, b.y) &&
+       (b.y - a.y) * (x1 - x0) != 0.0f)
+        return true;
+    if(horizontal && a.y >= y0 && a.y <= y1 && std::min(a.x, b.x) <= x0 && x1 <= std::max(a.x, b.x) &&
+       (b.x - a.x) * (y1 - y0) != 0.0f)
+        return true;
     bool left = !vertical && MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x0, y1, &lx, &ly) == 1;
     bool top = !horizontal && MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x1, y0, &tx, &ty) == 1;
     bool right = !vertical && MeetSegments(a.x, a.y, b.x, b.y, x1, y0, x1, y1, &rx, &ry) == 1;
