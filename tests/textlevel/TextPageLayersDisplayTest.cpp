@@ -3,7 +3,8 @@
 // too while no overlay reads it) against the same frame drawn with every
 // layer whole: the pixels are the same, on the page at rest, in the dark
 // look, with the map gliding, with an overlay over the map, under the typing
-// battle and under matrices that do not land texel for pixel. And the masks
+// battle (its dim leaving the band of its opaque timer bar, whose yellow
+// frames its red) and under matrices that do not land texel for pixel. And the masks
 // helper on small images of its own: shapes that are not one rectangle, an
 // empty mask, paper that is not opaque everywhere.
 #include "EngineHarness.h"
@@ -11,9 +12,12 @@
 #include "SampleAdventure.h"
 
 #include "Classes/World/TextLevel/TextLevel.h"
+#include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TextLevelMasks.h"
 #include "Classes/World/TextLevel/TextLevelOverlays.h"
 #include "Classes/World/TextLevel/TextLevelWorld.h"
+#include "Classes/World/TextLevel/TypingCombat/TypingCombat.h"
+#include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Managers/System/DisplayManager.h"
 #include "ZBoot/GameGear.h"
@@ -137,6 +141,21 @@ TEST_F(TextPageLayers, TheCutPageMatchesTheWholeOne)
              e.Tick(40);
              TextLevel::Fetch()->RunCommand("fight gull");
              e.Tick(120);
+         },
+         nullptr},
+        {"the typing battle's input phase, its timer bar running",
+         [](EngineHarness& e) {
+             TextLevel* level = TextLevel::Fetch();
+             for(int i = 0; i < 2000 && level->IsCombatActive(); i++)
+             {
+                 TypingCombat* typing = TypingCombatLink<TextCombat>::Unwrap(level->GetTypingCombatHandler());
+                 if(typing && typing->GetPhase() == 1 && typing->GetTurnLeadIn() > 89 && !typing->IsInResults()) break;
+                 e.Tick(1);
+             }
+             // The bar is drawn (its red spans it until the first letter).
+             TypingCombat* typing = TypingCombatLink<TextCombat>::Unwrap(level->GetTypingCombatHandler());
+             ASSERT_NE(typing, nullptr);
+             ASSERT_FALSE(typing->IsInResults());
          },
          nullptr},
     };
