@@ -1,9 +1,15 @@
 // What MeetSegments answers for parallel segments: the floor mesh skips the
 // cell sides a grid-square line runs parallel to, on the strength of these
-// never meeting at a single point (answer 1).
+// never meeting at a single point (answer 1). And for a grid-square segment
+// spanning a square one across it: the mesh takes a line spanning a cell as
+// crossing it without asking, on the strength of these always meeting at a
+// single point.
 #include "Macros/Geometry.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
 
 namespace
 {
@@ -63,4 +69,44 @@ TEST(Segments, SquareAndSlantedSegmentsMeetAtOnePoint)
         EXPECT_NEAR(x, at[i][0], 1.0e-3f);
         EXPECT_NEAR(y, at[i][1], 1.0e-3f);
     }
+}
+
+TEST(Segments, ASquareSegmentSpanningASquareOneAcrossItMeetsItAtOnePoint)
+{
+    // Lines with ends on the side, on its corners, past it; sides of a cell
+    // down to a quarter unit; whole, fractional and huge coordinates, either
+    // way round; each as a vertical line and side and as its transpose.
+    std::mt19937 random(20261218);
+    auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    int checked = 0;
+    for(float scale : {1.0f, 1.0f / 64.0f, 4096.0f, 1.0e5f})
+        for(int k = 0; k < 4000; k++)
+        {
+            const bool whole = k % 2 == 0;
+            auto at = [&](float lo, float hi) {
+                const float v = pick(lo, hi) * scale;
+                return whole ? std::round(v) : v;
+            };
+            const float x0 = at(-100.0f, 100.0f);
+            const float x1 = x0 + std::max(0.25f, at(0.0f, 8.0f));
+            const float side = at(-100.0f, 100.0f);
+            // The line's coordinate within the side's, ends included.
+            const int place = k % 5;
+            const float lineX = place == 0 ? x0 : place == 1 ? x1 : x0 + (x1 - x0) * pick(0.0f, 1.0f);
+            if(!(lineX >= x0 && lineX <= x1)) continue;
+            // Its ends on either side of the side's, or one on it.
+            const int ends = (k / 5) % 3;
+            float ya = ends == 1 ? side : side - at(0.0f, 50.0f), yb = ends == 2 ? side : side + at(0.0f, 50.0f);
+            if(ya == yb) continue;
+            if(k % 7 == 0) std::swap(ya, yb);
+            float hx = 0, hy = 0;
+            EXPECT_EQ(MeetSegments(lineX, ya, lineX, yb, x0, side, x1, side, &hx, &hy), 1)
+                << "vertical at " << lineX << " from " << ya << " to " << yb << ", side " << x0 << " to " << x1
+                << " at " << side;
+            EXPECT_EQ(MeetSegments(ya, lineX, yb, lineX, side, x0, side, x1, &hx, &hy), 1)
+                << "horizontal at " << lineX << " from " << ya << " to " << yb << ", side " << x0 << " to " << x1
+                << " at " << side;
+            checked++;
+        }
+    EXPECT_GT(checked, 10000);
 }

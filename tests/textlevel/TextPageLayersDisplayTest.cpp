@@ -1,8 +1,10 @@
 // The text page drawn with its covered layers cut (the white under the
-// paper, the masks' empty parts, the solid masks' stencil passes) against the
-// same frame drawn with every layer whole: the pixels are the same, on the
-// page at rest, in the dark look, with the map gliding, under the typing
-// battle and under matrices that do not land texel for pixel. And the masks
+// paper, the masks' empty parts, the solid masks' stencil passes, the map's
+// too while no overlay reads it) against the same frame drawn with every
+// layer whole: the pixels are the same, on the page at rest, in the dark
+// look, with the map gliding, with an overlay over the map, under the typing
+// battle (its dim leaving the band of its opaque timer bar, whose yellow
+// frames its red) and under matrices that do not land texel for pixel. And the masks
 // helper on small images of its own: shapes that are not one rectangle, an
 // empty mask, paper that is not opaque everywhere.
 #include "EngineHarness.h"
@@ -10,7 +12,12 @@
 #include "SampleAdventure.h"
 
 #include "Classes/World/TextLevel/TextLevel.h"
+#include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TextLevelMasks.h"
+#include "Classes/World/TextLevel/TextLevelOverlays.h"
+#include "Classes/World/TextLevel/TextLevelWorld.h"
+#include "Classes/World/TextLevel/TypingCombat/TypingCombat.h"
+#include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Managers/System/DisplayManager.h"
 #include "ZBoot/GameGear.h"
@@ -115,8 +122,18 @@ TEST_F(TextPageLayers, TheCutPageMatchesTheWholeOne)
         {"the dark page", [](EngineHarness&) { TextLevel::Fetch()->SetDarkMode(true); }, nullptr},
         {"shifted by part of a pixel", nullptr, [] { glTranslatef(0.5f, 0.25f, 0.0f); }},
         {"shrunk", nullptr, [] { glScalef(0.8f, 0.7f, 1.0f); }},
+        {"an overlay drifting over the map (the map's mask then marks the stencil)",
+         [](EngineHarness& e) {
+             TextLevelOverlays* overlays = TextLevel::Fetch()->GetWorld()->GetOverlays();
+             overlays->RegisterOverlay("Mist", "Root/Images/AdventureUI/Dialogue/TextAdventureMapParts", 1, 0.0f, 0.0f,
+                                       1.0f, 0.5f, 64.0f, 64.0f);
+             overlays->ActivateOverlayMode();
+             e.Tick(25);
+         },
+         nullptr},
         {"the typing battle over it",
          [](EngineHarness& e) {
+             TextLevel::Fetch()->GetWorld()->GetOverlays()->DeactivateOverlayMode();
              TextLevel::Fetch()->SetDarkMode(false);
              TextLevel::Fetch()->RunCommand("south");
              e.Tick(40);
@@ -124,6 +141,21 @@ TEST_F(TextPageLayers, TheCutPageMatchesTheWholeOne)
              e.Tick(40);
              TextLevel::Fetch()->RunCommand("fight gull");
              e.Tick(120);
+         },
+         nullptr},
+        {"the typing battle's input phase, its timer bar running",
+         [](EngineHarness& e) {
+             TextLevel* level = TextLevel::Fetch();
+             for(int i = 0; i < 2000 && level->IsCombatActive(); i++)
+             {
+                 TypingCombat* typing = TypingCombatLink<TextCombat>::Unwrap(level->GetTypingCombatHandler());
+                 if(typing && typing->GetPhase() == 1 && typing->GetTurnLeadIn() > 89 && !typing->IsInResults()) break;
+                 e.Tick(1);
+             }
+             // The bar is drawn (its red spans it until the first letter).
+             TypingCombat* typing = TypingCombatLink<TextCombat>::Unwrap(level->GetTypingCombatHandler());
+             ASSERT_NE(typing, nullptr);
+             ASSERT_FALSE(typing->IsInResults());
          },
          nullptr},
     };

@@ -11,7 +11,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-SafeFileWrite::SafeFileWrite(const char* target)
+SafeFileWrite::SafeFileWrite(const char* target, Keep keep) : mKeep(keep)
 {
     if(!target) return;
     mTarget = target;
@@ -49,9 +49,12 @@ bool SafeFileWrite::Commit()
 {
     if(!mFile) return false;
     if(!mFailed && (fflush(mFile) != 0 || ferror(mFile))) Fail(errno);
-    if(!mFailed && fsync(fileno(mFile)) != 0) Fail(errno);
+    if(!mFailed && mKeep == Keep::Durable && fsync(fileno(mFile)) != 0) Fail(errno);
     if(fclose(mFile) != 0 && !mFailed) Fail(errno);
     mFile = nullptr;
+    // Only a file goes (unlink leaves a folder, and the rename then fails as
+    // it would have); when it cannot be removed the rename replaces it.
+    if(!mFailed && mKeep == Keep::Rebuildable) unlink(mTarget.c_str());
     if(!mFailed && rename(mTemp.c_str(), mTarget.c_str()) == 0) return true;
     if(!mFailed) Fail(errno);
     remove(mTemp.c_str());

@@ -10,7 +10,22 @@
 class SafeFileWrite
 {
 public:
-    explicit SafeFileWrite(const char* target);
+    // How a commit puts the file in place. A durable file (a save, the
+    // options) is on the disk before the rename replaces the old one. A
+    // file the program makes again from its sources when it is missing or
+    // unreadable (a cache) is not waited for: the commit closes it without
+    // waiting for the disk, and removes the old file before the rename, so
+    // that the rename replaces nothing and the file system does not write
+    // the new file out on the spot either. An interrupted commit of such a
+    // file leaves at worst no file (and a temporary that the next write or
+    // read removes).
+    enum class Keep
+    {
+        Durable,
+        Rebuildable,
+    };
+
+    explicit SafeFileWrite(const char* target, Keep keep = Keep::Durable);
     ~SafeFileWrite(); // abandons the temporary file unless committed
 
     FILE* File() { return mFile; }
@@ -57,6 +72,7 @@ private:
 
     std::string mTarget;
     std::string mTemp;
+    Keep mKeep = Keep::Durable;
     FILE* mFile = nullptr;
     bool mFailed = false;
     int mError = 0;

@@ -215,6 +215,11 @@ void TextLevelMasks::BeginClip(AmberBitmap* mask, int reference)
     gfx::SetDepthWrite(true);
     if(!mScissoring) return;
     gfx::EndMask();
+    PushScissorWithin(box);
+}
+
+void TextLevelMasks::PushScissorWithin(int box[4])
+{
     int old[4];
     if(gfx::GetScissor(old))
     {
@@ -226,6 +231,18 @@ void TextLevelMasks::BeginClip(AmberBitmap* mask, int reference)
     }
     gfx::PushScissor(box[0], box[1], box[2], box[3]);
 }
+
+bool TextLevelMasks::BeginScissor(AmberBitmap* mask)
+{
+    // The stencil pass marks only the pixels with alpha when the alpha test
+    // drops the clear ones; otherwise it marks the whole quad.
+    int box[4];
+    if(!Cuts() || !mask || !gfx::AlphaTestDropsClear() || !ScissorBox(mask, ShapeOf(mask), box)) return false;
+    PushScissorWithin(box);
+    return true;
+}
+
+void TextLevelMasks::EndScissor() { gfx::PopScissor(); }
 
 void TextLevelMasks::EndClip()
 {

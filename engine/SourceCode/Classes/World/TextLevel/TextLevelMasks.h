@@ -44,6 +44,15 @@ public:
     void BeginClip(AmberBitmap* mask, int reference);
     void EndClip();
 
+    // For draws held to a mask's pixels that read no stencil value but the
+    // test's: when a stencil pass under the current alpha test would mark
+    // one solid rectangle landing texel for pixel on the window, holds the
+    // draws that follow to it with a scissor box (inside any box in force)
+    // and answers true, the stencil untouched; EndScissor lifts the box.
+    // Otherwise nothing changes and the caller marks the stencil.
+    bool BeginScissor(AmberBitmap* mask);
+    void EndScissor();
+
 private:
     struct Shape
     {
@@ -66,6 +75,8 @@ private:
     // The scissor box of a solid mask drawn at (0, 0) under the current
     // matrices, in window pixels; false when it does not land texel for pixel.
     bool ScissorBox(AmberBitmap* mask, const Shape& shape, int box[4]) const;
+    // Pushes the box, cut to the box already in force.
+    static void PushScissorWithin(int box[4]);
 
     bool Cuts() const { return mCuts && !xDrawWholeLayers; }
 

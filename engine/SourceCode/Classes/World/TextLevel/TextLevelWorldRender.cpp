@@ -129,10 +129,24 @@ void TextLevelWorld::RenderAutomap(const AutomapView& view)
 {
     if(view.mFade >= 1.0f) return;
 
-    DisplayManager::ActivateMaskRender(kStencilAutomap);
-    if(view.rWorldMask && view.rMasks) view.rMasks->DrawMask(view.rWorldMask);
-    else if(view.rWorldMask) view.rWorldMask->Draw();
-    DisplayManager::ActivateStencilRender(kStencilAutomap);
+    // Without overlays only the stencil test reads the mask's values, and a
+    // solid mask's rectangle holds the draws as well: no stencil pass then.
+    const bool overlaid = mOverlays && mOverlays->GetTimer() > 0;
+    const bool scissored = !overlaid && view.rWorldMask && view.rMasks && view.rMasks->BeginScissor(view.rWorldMask);
+    if(scissored)
+    {
+        // The state the stencil pass leaves for the draws, without the test.
+        DisplayManager::DeactivateStencilling();
+        gfx::SetColourWrite(true);
+        gfx::SetDepthWrite(true);
+    }
+    else
+    {
+        DisplayManager::ActivateMaskRender(kStencilAutomap);
+        if(view.rWorldMask && view.rMasks) view.rMasks->DrawMask(view.rWorldMask);
+        else if(view.rWorldMask) view.rWorldMask->Draw();
+        DisplayManager::ActivateStencilRender(kStencilAutomap);
+    }
     if(view.rMapParts) view.rMapParts->Bind();
 
     if(!HasTileset()) RenderBlankAutomap(view, view.mWindow);
@@ -172,6 +186,7 @@ void TextLevelWorld::RenderAutomap(const AutomapView& view)
 
     if(view.mFade > 0.0f) AmberBitmap::DrawFullBlack(view.mFade);
     DisplayManager::DeactivateStencilling();
+    if(scissored) view.rMasks->EndScissor();
     QuillmossColor::ClearMixer();
 }
 

@@ -478,6 +478,17 @@ bool Mesher::Crosses(const CellBox& box, const MeshPoint& a, const MeshPoint& b)
                         std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
     const bool vertical = finite && a.x == b.x && a.y != b.y && y0 != y1;
     const bool horizontal = finite && a.y == b.y && a.x != b.x && x0 != x1;
+    // A line square to the grid that spans the cell meets both sides across
+    // it: with the line's coordinate within the cell's (ends included) and
+    // the two sides' within the line's, MeetSegments' crossing test passes
+    // for each (rounding keeps order, so both parameters stay within 0 to
+    // the determinant, itself not 0), whatever its end tests answer first.
+    if(vertical && a.x >= x0 && a.x <= x1 && std::min(a.y, b.y) <= y0 && y1 <= std::max(a.y, b.y) &&
+       (b.y - a.y) * (x1 - x0) != 0.0f)
+        return true;
+    if(horizontal && a.y >= y0 && a.y <= y1 && std::min(a.x, b.x) <= x0 && x1 <= std::max(a.x, b.x) &&
+       (b.x - a.x) * (y1 - y0) != 0.0f)
+        return true;
     bool left = !vertical && MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x0, y1, &lx, &ly) == 1;
     bool top = !horizontal && MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x1, y0, &tx, &ty) == 1;
     bool right = !vertical && MeetSegments(a.x, a.y, b.x, b.y, x1, y0, x1, y1, &rx, &ry) == 1;
@@ -530,10 +541,19 @@ MeshSlots Mesher::SlotsOf(const CellBox& box, const MeshPoint& e1, const MeshPoi
     const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
     MeshSlots slots;
     auto endAt = [&](float x, float y) { return Same(e1, x, y) || Same(e2, x, y); };
+    // A line square to the grid is parallel to two of the sides drawn out:
+    // the determinant of the pair is exactly 0 for finite coordinates, and
+    // MeetSegments never answers 1 for parallel segments of some length, so
+    // those two are not met (as Crosses does not test them).
+    const bool finite = std::isfinite(e1.x) && std::isfinite(e1.y) && std::isfinite(e2.x) && std::isfinite(e2.y) &&
+                        std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+    const bool vertical = finite && e1.x == e2.x && e1.y != e2.y;
+    const bool horizontal = finite && e1.y == e2.y && e1.x != e2.x;
     for(float py : {y0, y1})
     {
         float hx = 0, hy = 0;
-        if(MeetSegments(e1.x, e1.y, e2.x, e2.y, x0 - cxSlotReach, py, x1 + cxSlotReach, py, &hx, &hy) == 1)
+        if(!horizontal &&
+           MeetSegments(e1.x, e1.y, e2.x, e2.y, x0 - cxSlotReach, py, x1 + cxSlotReach, py, &hx, &hy) == 1)
         {
             if(hx >= x0 && hx <= x1) slots.Push({hx, hy});
         }
@@ -543,7 +563,7 @@ MeshSlots Mesher::SlotsOf(const CellBox& box, const MeshPoint& e1, const MeshPoi
     for(float px : {x0, x1})
     {
         float hx = 0, hy = 0;
-        if(MeetSegments(e1.x, e1.y, e2.x, e2.y, px, y0 - cxSlotReach, px, y1 + cxSlotReach, &hx, &hy) == 1)
+        if(!vertical && MeetSegments(e1.x, e1.y, e2.x, e2.y, px, y0 - cxSlotReach, px, y1 + cxSlotReach, &hx, &hy) == 1)
         {
             if(hy >= y0 && hy <= y1) slots.Push({hx, hy});
         }

@@ -376,9 +376,13 @@ void WADFile::SaveToFile(const char* path)
     BuildCompressedTextureTable();
 
     // Each part is written into a small buffer and passed on to the file as
-    // it is made (through a temporary file renamed over the target at the
-    // end), so the whole file is never held in memory.
-    SafeFileWrite out(path);
+    // it is made (through a temporary file renamed to the target at the
+    // end), so the whole file is never held in memory. The cache stands for
+    // what the map builds: a level whose cache is missing or unreadable (the
+    // reader checks every count and length) keeps the geometry built from
+    // the map, and the cache is written again. So the write does not wait
+    // for the disk.
+    SafeFileWrite out(path, SafeFileWrite::Keep::Rebuildable);
     AmberAutoBuffer buffer;
     auto put = [&](const void* data, size_t length) {
         if(data && length > 0 && out.IsOpen()) out.Put(data, length);

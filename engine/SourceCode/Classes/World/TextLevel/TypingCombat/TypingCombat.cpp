@@ -6,6 +6,7 @@
 #include "Classes/World/TextLevel/EnemyPack/CombatAudio.h"
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
 #include "Classes/World/TextLevel/TextLevelFrame.h"
+#include "Classes/World/TextLevel/TextLevelMasks.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -34,6 +35,9 @@ constexpr int cxMaxOffered = 5;
 constexpr int cxMinPool = 5;
 constexpr int cxFlyTicks = 30;
 constexpr float cxPi = 3.14159265358979f;
+// The timer bar's band across the canvas.
+constexpr float cxTimerBarTop = 576.0f;
+constexpr float cxTimerBarBottom = 608.0f;
 
 // Borrowing lists only need a non-null data pointer; the names are the words.
 int gxWordMarker = 0;
@@ -514,7 +518,18 @@ void TypingCombat::Render()
     if(mBattle.mPhase == TYPING_PHASE_VICTORY && mBattle.mPhaseTimer > 65)
         fade = 1.0f - (mBattle.mPhaseTimer - 65) / 45.0f;
     if(fade < 0.0f) fade = 0.0f;
-    AmberBitmap::DrawFullBlack(0.75f * fade);
+    bool inResults = IsInResults();
+    const bool inputPhase =
+        mBattle.mTurnLeadIn > cxTurnLeadInTicks && !inResults && mBattle.mPhase != TYPING_PHASE_VICTORY;
+    // The timer bar of the input phase is opaque (the fade is 1 outside the
+    // victory) and drawn over everything under it: the dim leaves its band.
+    if(inputPhase && fade >= 1.0f && !TextLevelMasks::xDrawWholeLayers)
+    {
+        const QuillmossColor dim = QuillmossColor::MapRGBAF(0.0f, 0.0f, 0.0f, 0.75f);
+        AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxTimerBarTop, dim);
+        AmberBitmap::DrawRectFill(0.0f, cxTimerBarBottom, cxCanvasWidthF, cxCanvasHeightF, dim);
+    }
+    else AmberBitmap::DrawFullBlack(0.75f * fade);
     gfx::SetTexturing(true);
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
 
@@ -523,8 +538,7 @@ void TypingCombat::Render()
     RenderEnemies();
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
 
-    bool inResults = IsInResults();
-    if(mBattle.mTurnLeadIn > cxTurnLeadInTicks && !inResults && mBattle.mPhase != TYPING_PHASE_VICTORY)
+    if(inputPhase)
     {
         RenderInputPhase(fade);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
@@ -648,8 +662,18 @@ void TypingCombat::RenderInputPhase(float alpha)
     float left = 1.0f;
     if(mBattle.mTimeLimit > 0) left = 1.0f - static_cast<float>(mBattle.mElapsedTicks) / mBattle.mTimeLimit;
     if(left < 0.0f) left = 0.0f;
-    AmberBitmap::DrawRectFill(0.0f, 576.0f, cxCanvasWidthF, 608.0f, QuillmossColor::MapRGBAF(1.0f, 1.0f, 0.0f, alpha));
-    AmberBitmap::DrawRectFill(3.0f, 579.0f, left * 1360.0f, 605.0f, QuillmossColor::MapRGBAF(1.0f, 0.0f, 0.0f, alpha));
+    const QuillmossColor yellow = QuillmossColor::MapRGBAF(1.0f, 1.0f, 0.0f, alpha);
+    const float red = left * 1360.0f;
+    if(alpha >= 1.0f && red > 3.0f && !TextLevelMasks::xDrawWholeLayers)
+    {
+        // The opaque red hides the yellow under it: the yellow frames it.
+        AmberBitmap::DrawRectFill(0.0f, cxTimerBarTop, cxCanvasWidthF, 579.0f, yellow);
+        AmberBitmap::DrawRectFill(0.0f, 605.0f, cxCanvasWidthF, cxTimerBarBottom, yellow);
+        AmberBitmap::DrawRectFill(0.0f, 579.0f, 3.0f, 605.0f, yellow);
+        AmberBitmap::DrawRectFill(red, 579.0f, cxCanvasWidthF, 605.0f, yellow);
+    }
+    else AmberBitmap::DrawRectFill(0.0f, cxTimerBarTop, cxCanvasWidthF, cxTimerBarBottom, yellow);
+    AmberBitmap::DrawRectFill(3.0f, 579.0f, red, 605.0f, QuillmossColor::MapRGBAF(1.0f, 0.0f, 0.0f, alpha));
     gfx::SetTexturing(true);
 }
 
