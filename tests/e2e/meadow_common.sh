@@ -7,3 +7,12 @@ place_walker() {
   mkdir -p "$GAME/DeveloperLocal"
   echo "gfaSampleMeadowStart = {$1, $2, $3}" >> "$GAME/DeveloperLocal/Override.lua"
 }
+
+# A fresh copy of the sample ($SAMPLE) started in $GAME, a new game begun and
+# the meadow shown with no menu over it.
+begin_on_meadow() {
+  GAME=$(fresh_game "$SAMPLE")
+  start_game "$GAME"
+  start_new_game
+  snap_until meadow expect_near 430 60 500 10 70 150 60 20 90 "the meadow with no menu over it"
+}

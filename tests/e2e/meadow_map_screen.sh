@@ -12,10 +12,7 @@ ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/meadow_common.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
-GAME=$(fresh_game "$SAMPLE")
-start_game "$GAME"
-start_new_game
-snap_until meadow expect_near 430 60 500 10 70 150 60 20 90 "the meadow with no menu over it"
+begin_on_meadow
 
 # Canvas pixels: a lit ring button is drawn larger in a frame of its own
 # colour ("Inventory" in the middle, the map button below it).

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using quilltest::EngineHarness;
@@ -58,6 +59,26 @@ protected:
         EXPECT_NEAR(c.top, top, 2.0f) << what;
         EXPECT_NEAR(c.right, right, 2.0f) << what;
         EXPECT_NEAR(c.bottom, bottom, 2.0f) << what;
+    }
+
+    // A node 100 ahead of an eye standing at (0, 0) and looking along +y,
+    // its cube centred at eye height; answers whether a point is the node's
+    // colour as the editor's darkening leaves it.
+    std::function<bool(int, int, int)> PlaceNodeAhead()
+    {
+        ZoneNode* node = mEditor->AddNode("Ahead");
+        node->SetPosition(0.0f, 100.0f, 63.0f);
+        mEditor->ResetNodeEditor(nullptr);
+        mLevel->SetView(0.0f, 0.0f, 0.0f);
+        mLevel->PlaceCameraAtEye();
+        CameraManager::FetchActiveCamera3D()->SetRotation(90.0f, 0.0f, 0.0f);
+        const QuillmossColor colour = node->GetColor();
+        return [colour](int r, int g, int b) {
+            auto near = [](int have, float want) {
+                return std::abs(have - static_cast<int>(want * 255.0f * 0.25f)) <= 4;
+            };
+            return near(r, colour.r) && near(g, colour.g) && near(b, colour.b);
+        };
     }
 
     EngineHarness mEngine{"sample"};
@@ -121,24 +142,13 @@ TEST_F(ZoneEditorDisplay, ThePanelTheConfirmationBoxAndThePromptSitWhereTheyClic
 
 TEST_F(ZoneEditorDisplay, TheLevelDrawsTheNodeAheadAndTheEditorDarkensIt)
 {
-    // A node 100 ahead of an eye standing at (0, 0) and looking along +y,
-    // its cube centred at eye height.
-    ZoneNode* node = mEditor->AddNode("Ahead");
-    node->SetPosition(0.0f, 100.0f, 63.0f);
-    mEditor->ResetNodeEditor(nullptr);
-    mLevel->SetView(0.0f, 0.0f, 0.0f);
-    mLevel->PlaceCameraAtEye();
-    CameraManager::FetchActiveCamera3D()->SetRotation(90.0f, 0.0f, 0.0f);
-
-    const QuillmossColor colour = node->GetColor();
-    auto near = [](int have, float want) { return std::abs(have - static_cast<int>(want * 255.0f * 0.25f)) <= 4; };
-    auto cube = [&](int r, int g, int b) { return near(r, colour.r) && near(g, colour.g) && near(b, colour.b); };
+    const auto cube = PlaceNodeAhead();
 
     mFrame = quilltest::DrawOnCanvas([this]() { mLevel->Render(); });
     const uint8_t* centre = mFrame.AtCanvas(683.0f, 384.0f);
     EXPECT_TRUE(cube(centre[0], centre[1], centre[2]))
-        << "centre " << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]) << ", node colour " << colour.r
-        << " " << colour.g << " " << colour.b << " under a quarter of the light";
+        << "centre " << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2])
+        << ", not the node's colour under a quarter of the light";
     // The cube is 20 units across, its near face 90 ahead: about a seventh
     // of the canvas height, centred; its name stands above it, centred too.
     const quilltest::Covered c = quilltest::CanvasExtent(mFrame, 483.0f, 324.0f, 883.0f, 584.0f, cube);
@@ -190,15 +200,7 @@ TEST_F(ZoneEditorDisplay, NodeNamesAreDrawnWithBlendingOff)
     // The same node ahead: its name's glyphs are drawn unblended, so each
     // point of the name's box is the name's own colour or what lay under it,
     // never a mix of the two at a glyph's soft edge.
-    ZoneNode* node = mEditor->AddNode("Ahead");
-    node->SetPosition(0.0f, 100.0f, 63.0f);
-    mEditor->ResetNodeEditor(nullptr);
-    mLevel->SetView(0.0f, 0.0f, 0.0f);
-    mLevel->PlaceCameraAtEye();
-    CameraManager::FetchActiveCamera3D()->SetRotation(90.0f, 0.0f, 0.0f);
-    const QuillmossColor colour = node->GetColor();
-    auto near = [](int have, float want) { return std::abs(have - static_cast<int>(want * 255.0f * 0.25f)) <= 4; };
-    auto named = [&](int r, int g, int b) { return near(r, colour.r) && near(g, colour.g) && near(b, colour.b); };
+    const auto named = PlaceNodeAhead();
 
     mFrame = quilltest::DrawOnCanvas([this]() { mLevel->Render(); });
     const quilltest::Covered name = quilltest::CanvasExtent(mFrame, 483.0f, 184.0f, 883.0f, 324.0f, named);

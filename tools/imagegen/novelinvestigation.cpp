@@ -55,6 +55,12 @@ struct Sheet
             for(int x = l; x < r; x++)
                 if(x < l + 3 || x >= r - 3 || y < t + 3 || y >= b - 3) Put(x, y, c);
     }
+    // A box: filled, with the rim in another colour.
+    void Panel(int l, int t, int r, int b, Rgba fill, Rgba rim)
+    {
+        Fill(l, t, r, b, fill);
+        Frame(l, t, r, b, rim);
+    }
     // A ring between two radii about a centre.
     void Ring(float cx, float cy, float inner, float outer, Rgba c)
     {
@@ -77,12 +83,19 @@ struct Sheet
     }
 };
 
+// An image of one box on a sheet of its own size.
+lumpbuild::Image PanelImage(int w, int h, int l, int t, int r, int b, Rgba fill, Rgba rim)
+{
+    Sheet s(w, h);
+    s.Panel(l, t, r, b, fill, rim);
+    return s.image;
+}
+
 // The lens over its click box (24, 622, 49 by 52).
 lumpbuild::Image Lens()
 {
     Sheet s(1366, 768);
-    s.Fill(24, 622, 73, 674, kInk);
-    s.Frame(24, 622, 73, 674, kGold);
+    s.Panel(24, 622, 73, 674, kInk, kGold);
     s.Ring(44.0f, 642.0f, 8.0f, 13.0f, kGold);
     for(int i = 0; i < 12; i++) s.Fill(52 + i, 650 + i, 56 + i, 654 + i, kGold);
     return s.image;
@@ -92,8 +105,7 @@ lumpbuild::Image Lens()
 lumpbuild::Image House()
 {
     Sheet s(1366, 768);
-    s.Fill(940, 629, 997, 674, kInk);
-    s.Frame(940, 629, 997, 674, kGold);
+    s.Panel(940, 629, 997, 674, kInk, kGold);
     s.Roof(950, 635, 987, 651, kGold);
     s.Fill(955, 651, 982, 668, kGold);
     s.Fill(964, 656, 973, 668, kRose);
@@ -104,8 +116,7 @@ lumpbuild::Image House()
 lumpbuild::Image Hand()
 {
     Sheet s(1366, 768);
-    s.Fill(24, 622, 73, 674, kInk);
-    s.Frame(24, 622, 73, 674, kGold);
+    s.Panel(24, 622, 73, 674, kInk, kGold);
     s.Fill(36, 646, 62, 664, kGold);
     for(int i = 0; i < 4; i++) s.Fill(36 + 7 * i, 632, 41 + 7 * i, 646, kGold);
     s.Fill(62, 642, 67, 656, kGold);
@@ -114,8 +125,7 @@ lumpbuild::Image Hand()
 // A triangle in a framed box, pointing left or right.
 void Arrow(Sheet& s, int l, int t, int r, int b, bool left)
 {
-    s.Fill(l, t, r, b, kInk);
-    s.Frame(l, t, r, b, kGold);
+    s.Panel(l, t, r, b, kInk, kGold);
     const float midY = (t + b) / 2.0f, w = (r - l) - 10.0f, h = (b - t) / 2.0f - 6.0f;
     for(int y = t; y < b; y++)
         for(int x = l + 5; x < r - 5; x++)
@@ -143,22 +153,10 @@ lumpbuild::Image MoreDialogue(bool left)
     return s.image;
 }
 // The close-up's frame round the quad it shows (300, 164 to 732, 516).
-lumpbuild::Image CloseupBacking()
-{
-    Sheet s(1366, 768);
-    s.Fill(288, 152, 744, 528, kInk);
-    s.Frame(288, 152, 744, 528, kGold);
-    return s.image;
-}
+lumpbuild::Image CloseupBacking() { return PanelImage(1366, 768, 288, 152, 744, 528, kInk, kGold); }
 // The timer bar's dark frame round the run of its fill (762 to 982, rows 15
 // to 20), and the fill, stretched over that run.
-lumpbuild::Image TimerBarBlack()
-{
-    Sheet s(1366, 768);
-    s.Fill(756, 9, 988, 26, kInk);
-    s.Frame(756, 9, 988, 26, kGold);
-    return s.image;
-}
+lumpbuild::Image TimerBarBlack() { return PanelImage(1366, 768, 756, 9, 988, 26, kInk, kGold); }
 lumpbuild::Image TimerBarWhite()
 {
     Sheet s(220, 5);
@@ -167,45 +165,18 @@ lumpbuild::Image TimerBarWhite()
 }
 // "Got something to show me?" in black on a light box from (435, 200), and
 // the chosen character's name in the light font on a dark box at (500, 136).
-lumpbuild::Image ShowMeBox()
-{
-    Sheet s(1366, 768);
-    s.Fill(415, 184, 905, 300, kPaper);
-    s.Frame(415, 184, 905, 300, kGold);
-    return s.image;
-}
-lumpbuild::Image ShowMeNameBox()
-{
-    Sheet s(1366, 768);
-    s.Fill(480, 124, 820, 184, kInk);
-    s.Frame(480, 124, 820, 184, kGold);
-    return s.image;
-}
+lumpbuild::Image ShowMeBox() { return PanelImage(1366, 768, 415, 184, 905, 300, kPaper, kGold); }
+lumpbuild::Image ShowMeNameBox() { return PanelImage(1366, 768, 480, 124, 820, 184, kInk, kGold); }
 // A button (444 by 75) with its label in the light font, drawn 15 pixels
 // left of and 10 above it; the light one is its highlighted form.
 lumpbuild::Image Button(bool light)
 {
-    Sheet s(474, 95);
-    s.Fill(15, 10, 459, 85, light ? kPaper : kInk);
-    s.Frame(15, 10, 459, 85, light ? kInk : kGold);
-    return s.image;
+    return PanelImage(474, 95, 15, 10, 459, 85, light ? kPaper : kInk, light ? kInk : kGold);
 }
 // The backing of an item's name.
-lumpbuild::Image ItemNameBacking()
-{
-    Sheet s(240, 36);
-    s.Fill(0, 0, 240, 36, kInk);
-    s.Frame(0, 0, 240, 36, kGold);
-    return s.image;
-}
+lumpbuild::Image ItemNameBacking() { return PanelImage(240, 36, 0, 0, 240, 36, kInk, kGold); }
 // One slot's backing: the slot (84 by 73) framed, 21 pixels in from its corner.
-lumpbuild::Image IconBacking()
-{
-    Sheet s(126, 115);
-    s.Fill(21, 21, 105, 94, kInk);
-    s.Frame(21, 21, 105, 94, kGold);
-    return s.image;
-}
+lumpbuild::Image IconBacking() { return PanelImage(126, 115, 21, 21, 105, 94, kInk, kGold); }
 } // namespace
 
 int main(int argc, char** argv)
