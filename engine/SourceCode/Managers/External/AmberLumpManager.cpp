@@ -550,7 +550,7 @@ void AmberLumpManager::MergeLumps()
     mPendingLumps->SetDeallocation(true);
 }
 
-const uint8_t* AmberLumpManager::ReadLump(int slot, uint32_t& size, ReadBuffer& buffer)
+const uint8_t* AmberLumpManager::ReadLumpFromFile(int slot, uint32_t& size, ReadBuffer& buffer)
 {
     size = 0;
     if(!mArchive.mIsOpen || !mArchive.mFile || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal)
