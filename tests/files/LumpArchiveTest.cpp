@@ -7,6 +7,7 @@
 #include "Managers/External/TarballEntry.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -220,6 +221,54 @@ TEST_P(LumpArchiveModes, LongNamesAreReadInFull)
     EXPECT_FALSE(broken.Open(cut.File("cut.alf").c_str()));
     EXPECT_NE(capture.Take().find("directory of"), std::string::npos);
     EXPECT_EQ(broken.GetTotalLumps(), 0u);
+}
+
+// A directory far larger than the first read of it and than the read-ahead
+// window, its names of every length from empty to the longest: every record
+// has its name, its offset and its size, whichever piece of the directory
+// its entry fell in.
+TEST_P(LumpArchiveModes, EveryRecordOfALargeDirectoryIsRead)
+{
+    std::vector<LumpSpec> lumps;
+    for(int i = 0; i < 3000; i++)
+    {
+        char head[16];
+        snprintf(head, sizeof(head), "%04i", i);
+        const size_t tail = static_cast<size_t>(i * 37 % 252);
+        lumps.push_back({std::string(head) + std::string(tail, static_cast<char>('a' + i % 26)),
+                         TypeField("IMAGE") + std::string(static_cast<size_t>(i % 7), 'p') + head});
+    }
+    lumps[0].name.clear();
+    lumps[1].name = std::string(255, 'z');
+    std::string path = dir.File("large.alf");
+    ASSERT_TRUE(WriteArchiveWithEngine(path, lumps));
+    std::sort(lumps.begin(), lumps.end(), [](const LumpSpec& a, const LumpSpec& b) { return a.name < b.name; });
+    size_t directoryEnd = 20;
+    for(const LumpSpec& l : lumps) directoryEnd += 1 + l.name.size() + 8;
+    ASSERT_GT(directoryEnd, static_cast<size_t>(VirtualFile::cxWindowSize));
+
+    ModeGuard mode(GetParam());
+    AmberLumpManager m;
+    ASSERT_TRUE(m.Open(path.c_str()));
+    ASSERT_EQ(m.GetTotalLumps(), lumps.size());
+    EXPECT_EQ(static_cast<size_t>(m.GetVirtualFile()->GetCurPosition()), directoryEnd);
+    uint64_t offset = directoryEnd;
+    ReadBuffer buffer;
+    for(int i = 0; i < static_cast<int>(lumps.size()); i++)
+    {
+        const LumpSpec& want = lumps[static_cast<size_t>(i)];
+        const RootLump* lump = m.GetLump(i);
+        ASSERT_NE(lump, nullptr) << i;
+        EXPECT_EQ(std::string(lump->mName), want.name) << i;
+        EXPECT_EQ(lump->mOffset, offset) << i;
+        EXPECT_EQ(lump->mSize, want.bytes.size()) << i;
+        uint32_t size = 0;
+        const uint8_t* bytes = m.ReadLump(i, size, buffer);
+        ASSERT_NE(bytes, nullptr) << i;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), size), want.bytes) << i;
+        offset += want.bytes.size();
+    }
+    EXPECT_EQ(m.BinaryGetLookup(lumps[2999].name.c_str(), 0, 2999), 2999);
 }
 
 // Merged records own their names and bytes; a write elsewhere sorts them in

@@ -67,7 +67,6 @@ engine/SourceCode/Classes/World/ZoneEditor/ZoneEditor.cpp|ZoneEditor::ExecuteCom
 engine/SourceCode/CoreClasses/Fonts/AmberFont.cpp|AmberFont::PrecacheData
 engine/SourceCode/Libraries/PortableLuaState.cpp|PLSObject::Traverse
 engine/SourceCode/Macros/Geometry.cpp|MeetSegments
-engine/SourceCode/Managers/External/AmberLumpManager.cpp|AmberLumpManager::ReadDirectory
 engine/SourceCode/Managers/External/SaveManager.cpp|SaveManager::LoadFrom
 engine/SourceCode/ZBoot/Startup.cpp|InitializeManagers
 LIST

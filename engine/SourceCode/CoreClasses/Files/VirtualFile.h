@@ -88,9 +88,16 @@ public:
     {
         if(mIsMemoryMode && mIsReady && offset >= 0 && length >= 0 && offset <= mLength && length <= mLength - offset)
             return mData + offset;
+        if(const uint8_t* held = InWindow(offset, length)) return held;
+        return ViewFromDrive(offset, length, buffer);
+    }
+    // The length bytes at an absolute offset when the drive-mode window holds
+    // them all, else null. Reads nothing.
+    const uint8_t* InWindow(int64_t offset, int64_t length) const
+    {
         if(mWindow && offset >= mWindowStart && length >= 0 && offset + length <= mWindowStart + mWindowLength)
             return mWindow + (offset - mWindowStart);
-        return ViewFromDrive(offset, length, buffer);
+        return nullptr;
     }
 
     uint8_t* GetData();

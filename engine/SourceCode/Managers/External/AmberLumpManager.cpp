@@ -26,6 +26,8 @@ const char* const kDefaultMagic = "AmberLumpFile100";
 constexpr uint32_t kTypeFieldSize = 10;
 // Smallest directory entry: name length byte, empty name, 8-byte offset.
 constexpr uint32_t kMinEntrySize = 1 + 8;
+// Longest: a name of 255 bytes.
+constexpr uint32_t kMaxEntrySize = kMinEntrySize + 255;
 
 int CompareNames(const char* a, const char* b)
 {
@@ -143,113 +145,195 @@ bool AmberLumpManager::Open(const char* path, const char* magic)
     return true;
 }
 
-// The directory is parsed from one block: the file's own bytes in memory
-// mode; in drive mode a single read sized for the entries (grown, rarely,
-// when the names are longer than the guess). The names share one block.
+namespace
+{
+// The directory's bytes copied, a piece at a time as the parse reaches them,
+// into the block that becomes the archive's name block. They come from the
+// file's own bytes in memory mode; in drive mode from one read sized for
+// names of a dozen or two characters, the rule, read again larger only when
+// they are longer.
+class DirectoryCopy
+{
+public:
+    enum class Step
+    {
+        Copied,
+        Truncated,
+        OutOfMemory
+    };
+
+    DirectoryCopy(VirtualFile* file, uint64_t start, uint64_t available, uint32_t count)
+        : mFile(file), mStart(start), mAvailable(available), mInMemory(file->IsInMemoryMode())
+    {
+        const uint64_t guess = std::min<uint64_t>(available, static_cast<uint64_t>(count) * (kMinEntrySize + 16));
+        mHeld = mInMemory ? available : guess;
+        mBytes = file->View(static_cast<int64_t>(start), static_cast<int64_t>(mHeld), mFetched);
+        mRoom = guess;
+    }
+    ~DirectoryCopy() { free(mBlock); }
+    DirectoryCopy(const DirectoryCopy&) = delete;
+    DirectoryCopy& operator=(const DirectoryCopy&) = delete;
+
+    bool IsReadable() const { return mBytes != nullptr; }
+    // The block, made for the room the guess gives (null when it cannot be).
+    uint8_t* MakeBlock()
+    {
+        mBlock = static_cast<uint8_t*>(malloc(mRoom ? mRoom : 1));
+        return mBlock;
+    }
+    uint8_t* Block() const { return mBlock; }
+    uint64_t Copied() const { return mCopied; }
+    uint8_t* Release()
+    {
+        uint8_t* block = mBlock;
+        mBlock = nullptr;
+        return block;
+    }
+
+    // Copies the next piece, reading more first when all that was read is
+    // copied. When the block has to grow, the names of lumps[0, written)
+    // move with it. Kept out of the parse's loop, which calls it rarely.
+    [[gnu::noinline]] Step Extend(RootLump* lumps, uint32_t written)
+    {
+        if(mCopied == mHeld)
+        {
+            const uint64_t want = std::min<uint64_t>(mAvailable, mHeld * 2 + 4096);
+            if(mInMemory || want <= mHeld) return Step::Truncated;
+            mBytes = mFile->View(static_cast<int64_t>(mStart), static_cast<int64_t>(want), mFetched);
+            if(!mBytes) return Step::Truncated;
+            mHeld = want;
+        }
+        const uint64_t target = std::min<uint64_t>(mHeld, mCopied + cxPiece);
+        if(target > mRoom)
+        {
+            const uint64_t room = std::min<uint64_t>(mHeld, std::max<uint64_t>(target, mRoom * 2));
+            auto* grown = static_cast<uint8_t*>(malloc(room));
+            if(!grown) return Step::OutOfMemory;
+            memcpy(grown, mBlock, mCopied);
+            for(uint32_t i = 0; i < written; i++)
+                lumps[i].mName = reinterpret_cast<char*>(grown) + (reinterpret_cast<uint8_t*>(lumps[i].mName) - mBlock);
+            free(mBlock);
+            mBlock = grown;
+            mRoom = room;
+        }
+        memcpy(mBlock + mCopied, mBytes + mCopied, target - mCopied);
+        mCopied = target;
+        return Step::Copied;
+    }
+
+private:
+    // Small enough that a piece is still in the cache when the parse reads it.
+    static constexpr uint64_t cxPiece = 16 * 1024;
+    VirtualFile* mFile;
+    uint64_t mStart;
+    uint64_t mAvailable;
+    bool mInMemory;
+    ReadBuffer mFetched;
+    const uint8_t* mBytes = nullptr;
+    uint64_t mHeld = 0;
+    uint8_t* mBlock = nullptr;
+    uint64_t mRoom = 0;
+    uint64_t mCopied = 0;
+};
+}
+
+// The directory is parsed in one pass over its copy, which becomes the name
+// block: each name is terminated there over the first byte of the offset
+// that follows it, once the offset is taken. Each record is written once,
+// when the next offset gives its size.
 bool AmberLumpManager::ReadDirectory(uint32_t count)
 {
     const char* path = mArchive.mPath;
     const uint64_t start = static_cast<uint64_t>(mArchive.mFile->GetCurPosition());
     const uint64_t length = static_cast<uint64_t>(mArchive.mFile->GetLength());
-    const uint64_t available = length - start;
-    const bool inMemory = mArchive.mFile->IsInMemoryMode();
-
-    // In drive mode a first read sized for names of a dozen or two
-    // characters, the rule; read again, larger, only when they are longer.
-    ReadBuffer fetched;
-    uint64_t held =
-        inMemory ? available : std::min<uint64_t>(available, static_cast<uint64_t>(count) * (kMinEntrySize + 16));
-    const uint8_t* bytes = mArchive.mFile->View(static_cast<int64_t>(start), static_cast<int64_t>(held), fetched);
-    auto fetchMore = [&]() -> bool {
-        uint64_t want = std::min<uint64_t>(available, held * 2 + 4096);
-        if(inMemory || want <= held) return false;
-        bytes = mArchive.mFile->View(static_cast<int64_t>(start), static_cast<int64_t>(want), fetched);
-        held = want;
-        return bytes != nullptr;
-    };
-    if(!bytes)
+    DirectoryCopy copy(mArchive.mFile, start, length - start, count);
+    if(!copy.IsReadable())
     {
         DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
         return false;
     }
 
+    RootLump* lumps = nullptr;
     if(count > 0)
     {
-        mArchive.mLumps = static_cast<RootLump*>(malloc(static_cast<size_t>(count) * sizeof(RootLump)));
-        if(!mArchive.mLumps)
-        {
-            DebugManager::ForcePrint("AmberLumpManager:  Error, lump count %u does not fit in %s\n", count, path);
-            return false;
-        }
+        lumps = static_cast<RootLump*>(malloc(static_cast<size_t>(count) * sizeof(RootLump)));
+        mArchive.mLumps = lumps;
     }
-
-    // One pass takes each entry's offset and sets the record up; a lump's
-    // size is set once the next offset is known. Offsets lie between the end
-    // of the directory and the end of the file and never descend, so every
-    // size is within the file; the first lump that breaks this is named.
-    // The name is kept as its entry's place in the directory until the
-    // names have their block.
-    uint8_t* block = inMemory ? mArchive.mFile->GetData() : nullptr;
-    const bool ownsData = (block == nullptr);
-    uint64_t cursor = 0;
-    uint32_t bad = count;
-    uint64_t previous = 0;
-    for(uint32_t i = 0; i < count; i++)
-    {
-        // More is fetched while the entry runs past what is held: its length
-        // byte, then its name and offset.
-        while(cursor >= held || cursor + kMinEntrySize + bytes[cursor] > held)
-        {
-            if(!fetchMore())
-            {
-                DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
-                return false;
-            }
-        }
-        uint8_t nameLength = bytes[cursor];
-        uint64_t offset;
-        memcpy(&offset, bytes + cursor + 1 + nameLength, 8);
-        offset = le64toh(offset);
-        if((offset < previous || offset > length) && bad == count) bad = i;
-        RootLump& lump = mArchive.mLumps[i];
-        if(i > 0) mArchive.mLumps[i - 1].mSize = static_cast<uint32_t>(offset - previous);
-        previous = offset;
-        lump.mOffset = offset;
-        lump.mName = reinterpret_cast<char*>(static_cast<uintptr_t>(cursor)); // placed below
-        lump.mOwnsData = ownsData;
-        // A bad offset is reported below; it is never added to the block.
-        lump.mData = (block && offset <= length) ? block + offset : nullptr;
-        cursor += 1u + nameLength + 8u;
-    }
-    const uint64_t directoryEnd = start + cursor;
-    if(count > 0 && mArchive.mLumps[0].mOffset < directoryEnd) bad = 0;
-    if(bad < count)
-    {
-        uint64_t at = reinterpret_cast<uintptr_t>(mArchive.mLumps[bad].mName);
-        const std::string name = PrintableText(reinterpret_cast<const char*>(bytes + at + 1), bytes[at]);
-        DebugManager::ForcePrint("AmberLumpManager:  Error, lump %s of %s has a bad offset\n", name.c_str(), path);
-        return false;
-    }
-    if(count > 0) mArchive.mLumps[count - 1].mSize = static_cast<uint32_t>(length - previous);
-
-    // The names stay where the directory has them, in a copy of it: each is
-    // terminated over the first byte of the offset that follows it (the
-    // offsets were taken above).
-    mArchive.mNameBlock = static_cast<char*>(malloc(cursor ? cursor : 1));
-    if(!mArchive.mNameBlock)
+    if((count > 0 && !lumps) || !copy.MakeBlock())
     {
         DebugManager::ForcePrint("AmberLumpManager:  Error, lump count %u does not fit in %s\n", count, path);
         return false;
     }
-    mArchive.mNameBlockSize = cursor;
-    if(cursor) memcpy(mArchive.mNameBlock, bytes, cursor);
+
+    // Offsets lie between the end of the directory and the end of the file
+    // and never descend, so every size is within the file; the first lump
+    // that breaks this is named once the directory's end is known.
+    uint8_t* block = mArchive.mFile->IsInMemoryMode() ? mArchive.mFile->GetData() : nullptr;
+    const bool ownsData = (block == nullptr);
+    uint8_t* names = copy.Block();
+    uint64_t copied = 0;
+    uint64_t cursor = 0;
+    uint32_t bad = count;
+    uint64_t badAt = 0;
+    uint64_t previous = 0;
     for(uint32_t i = 0; i < count; i++)
     {
-        RootLump& lump = mArchive.mLumps[i];
-        uint64_t at = reinterpret_cast<uintptr_t>(lump.mName);
-        lump.mName = mArchive.mNameBlock + at + 1;
-        lump.mName[bytes[at]] = '\0';
+        // More is copied while the entry runs past the copy: its length
+        // byte, then its name and offset. An entry is never longer than
+        // the longest name allows, so most need no closer look.
+        if(cursor + kMaxEntrySize > copied)
+        {
+            while(cursor >= copied || cursor + kMinEntrySize + names[cursor] > copied)
+            {
+                const DirectoryCopy::Step step = copy.Extend(lumps, i);
+                if(step != DirectoryCopy::Step::Copied)
+                {
+                    if(step == DirectoryCopy::Step::OutOfMemory)
+                        DebugManager::ForcePrint("AmberLumpManager:  Error, lump count %u does not fit in %s\n", count,
+                                                 path);
+                    else DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
+                    return false;
+                }
+                names = copy.Block();
+                copied = copy.Copied();
+            }
+        }
+        const uint64_t at = cursor + 1 + names[cursor];
+        uint64_t offset;
+        memcpy(&offset, names + at, 8);
+        offset = le64toh(offset);
+        names[at] = '\0';
+        if(__builtin_expect(offset < previous || offset > length, 0) && bad == count)
+        {
+            bad = i;
+            badAt = cursor;
+        }
+        RootLump& lump = lumps[i];
+        lump.mOwnsData = ownsData;
+        lump.mOffset = offset;
+        lump.mName = reinterpret_cast<char*>(names + cursor + 1);
+        // A bad offset is reported below; it is never added to the block.
+        lump.mData = (block && offset <= length) ? block + offset : nullptr;
+        if(i > 0) lumps[i - 1].mSize = static_cast<uint32_t>(offset - previous);
+        previous = offset;
+        cursor = at + 8;
     }
+    const uint64_t directoryEnd = start + cursor;
+    if(count > 0 && lumps[0].mOffset < directoryEnd)
+    {
+        bad = 0;
+        badAt = 0;
+    }
+    if(bad < count)
+    {
+        const std::string name = PrintableText(reinterpret_cast<const char*>(names + badAt + 1), names[badAt]);
+        DebugManager::ForcePrint("AmberLumpManager:  Error, lump %s of %s has a bad offset\n", name.c_str(), path);
+        return false;
+    }
+    if(count > 0) lumps[count - 1].mSize = static_cast<uint32_t>(length - previous);
+
+    mArchive.mNameBlock = reinterpret_cast<char*>(copy.Release());
+    mArchive.mNameBlockSize = cursor;
     mArchive.mLumpsTotal = count;
     mArchive.mDirectoryLumps = count;
     // Readers go on from the end of the directory.
@@ -466,7 +550,7 @@ void AmberLumpManager::MergeLumps()
     mPendingLumps->SetDeallocation(true);
 }
 
-const uint8_t* AmberLumpManager::ReadLump(int slot, uint32_t& size, ReadBuffer& buffer)
+const uint8_t* AmberLumpManager::ReadLumpFromFile(int slot, uint32_t& size, ReadBuffer& buffer)
 {
     size = 0;
     if(!mArchive.mIsOpen || !mArchive.mFile || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal)

@@ -2,16 +2,16 @@
 // directory, one archive open at a time.
 #pragma once
 
+#include "CoreClasses/Files/VirtualFile.h"
+#include "Managers/External/RootLump.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 struct lua_State;
-struct RootLump;
 struct TarballEntry;
 class AmberLinkedList;
-class VirtualFile;
-class ReadBuffer;
 class AmberBitmap;
 class AmberPalette;
 struct AmberBitmapPrecache;
@@ -54,7 +54,23 @@ public:
     // read-ahead window (filled by one positioned read) for a lump that fits
     // in it, or one positioned read into buffer. Valid until the next read of
     // the archive. Null (size 0) outside 0..count-1 or when the read fails.
-    const uint8_t* ReadLump(int slot, uint32_t& size, ReadBuffer& buffer);
+    // A lump whose bytes are at hand (in memory, or in the window) is
+    // answered inline: a reader that walks every lump calls this once a lump.
+    const uint8_t* ReadLump(int slot, uint32_t& size, ReadBuffer& buffer)
+    {
+        if(mArchive.mIsOpen && mArchive.mFile && slot >= 0 && static_cast<uint32_t>(slot) < mArchive.mLumpsTotal)
+        {
+            const RootLump& lump = mArchive.mLumps[slot];
+            const uint8_t* bytes =
+                lump.mData ? lump.mData : mArchive.mFile->InWindow(static_cast<int64_t>(lump.mOffset), lump.mSize);
+            if(bytes)
+            {
+                size = lump.mSize;
+                return bytes;
+            }
+        }
+        return ReadLumpFromFile(slot, size, buffer);
+    }
     int GetMapType(const char* name);
     // Why a lookup of a lump of that type failed, for the lines that name
     // the archive: "no lump is named X", "lump X is not of type T", ...
@@ -110,6 +126,8 @@ private:
     // miss it prints the failure, closes the block and gives null.
     AmberBitmapPrecache* BeginImageLoad(const char* name);
     bool ReadLumpBytes(int slot, uint8_t* out);
+    // ReadLump for a lump whose bytes are still in the file.
+    const uint8_t* ReadLumpFromFile(int slot, uint32_t& size, ReadBuffer& buffer);
     // The payload of a lump of the given type, or null: in memory mode a
     // pointer into the archive's block, in drive mode one positioned read
     // into scratch. Valid until the archive closes or scratch changes.
