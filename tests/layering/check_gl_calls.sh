@@ -4,8 +4,9 @@
 # pointer type or an entry point fetched by its name) and one per OpenGL
 # header included (GL/..., the platform's GL headers, GLGuard.h,
 # GLGuardCalls.h, GLEntryPoints.h) in an engine file (.cpp, .h or .inc)
-# outside the places that may call OpenGL: the drawing layer and the rest of
-# Managers/System, and the WAD renderer.
+# outside the places that may call OpenGL: the drawing layer (Draw2D,
+# QuadBatch, GLGuard.h, GLEntryPoints), the display manager (Display*) and
+# the WAD renderer.
 # Only those files see GLGuard.h, which draws the quad batch's pending quads
 # before each call; a call anywhere else would reach the context ahead of
 # quads queued before it.
@@ -18,7 +19,11 @@ cd "$root"
 
 # Comments name the calls they stand for; only code before a // counts.
 found=$(find engine/SourceCode -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) \
-          -not -path 'engine/SourceCode/Managers/System/*' \
+          -not -path 'engine/SourceCode/Managers/System/Draw2D.*' \
+          -not -path 'engine/SourceCode/Managers/System/QuadBatch.*' \
+          -not -path 'engine/SourceCode/Managers/System/GLGuard.h' \
+          -not -path 'engine/SourceCode/Managers/System/GLEntryPoints.*' \
+          -not -path 'engine/SourceCode/Managers/System/Display*' \
           -not -path 'engine/SourceCode/Classes/World/WADFile/*' -print0 |
         sort -z | xargs -0 -r awk '{
           code = $0
@@ -33,4 +38,4 @@ if [ -n "$found" ]; then
   printf '%s\n' "$found"
   exit 1
 fi
-echo "gl calls and headers: none outside Managers/System and Classes/World/WADFile"
+echo "gl calls and headers: none outside the drawing layer, the display manager and Classes/World/WADFile"

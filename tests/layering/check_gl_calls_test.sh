@@ -52,6 +52,8 @@ Classes/GUI/Menu/Entry.cpp|#include "Managers/System/GLEntryPoints.h"|Classes/GU
 Classes/GUI/Menu/Guard.cpp|  #  include "GLGuard.h"|Classes/GUI/Menu/Guard.cpp:1: OpenGL header included outside the drawing layer (Managers/System/Draw2D.h)
 Classes/GUI/Menu/Sdl.cpp|#include <SDL2/SDL_opengl.h>|Classes/GUI/Menu/Sdl.cpp:1: OpenGL header included outside the drawing layer (Managers/System/Draw2D.h)
 Classes/GUI/Menu/Ext.inc|#include "GL/glext.h"|Classes/GUI/Menu/Ext.inc:1: OpenGL header included outside the drawing layer (Managers/System/Draw2D.h)
+Managers/System/OptionsManager.cpp|    glGetIntegerv(GL_RED_BITS, &red);|Managers/System/OptionsManager.cpp:1: OpenGL called outside the drawing layer (Managers/System/Draw2D.h)
+Managers/System/LoadInterrupt.cpp|#include "Managers/System/GLEntryPoints.h"|Managers/System/LoadInterrupt.cpp:1: OpenGL header included outside the drawing layer (Managers/System/Draw2D.h)
 TABLE
 want=$(printf '%s\n' "$want" | sed '/^$/d' | sort)
 got=$(run)

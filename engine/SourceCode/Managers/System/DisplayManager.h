@@ -52,6 +52,15 @@ public:
     // The start of a frame of the render pass: the letterbox and the canvas
     // projection, then the back buffer's colour, depth and stencil cleared.
     static void StartCanvasFrame();
+    // The context's figures for the status report (all 0 without a window).
+    struct ContextFigures
+    {
+        int mMajor = 0, mMinor = 0, mRed = 0, mGreen = 0, mBlue = 0, mAuxBuffers = 0, mMaxTexture = 0;
+    };
+    static ContextFigures ReadContextFigures();
+    // A loading frame: the canvas projection over the letterbox, drawing into
+    // the back buffer cleared to the grey and the far depth, texturing on.
+    static void StartLoadingFrame(float grey);
     static void CleanFrustum();
     static void StdFrustum();
     static void StdModelPush();

@@ -54,6 +54,32 @@ void DisplayManager::SetSwapInterval()
     if(awglSwapIntervalEXT) awglSwapIntervalEXT(1);
 }
 
+DisplayManager::ContextFigures DisplayManager::ReadContextFigures()
+{
+    ContextFigures figures;
+    DisplayManager* display = Fetch();
+    if(!display || !display->IsWindowOpen()) return figures;
+    glGetIntegerv(GL_MAJOR_VERSION, &figures.mMajor);
+    glGetIntegerv(GL_MINOR_VERSION, &figures.mMinor);
+    glGetIntegerv(GL_RED_BITS, &figures.mRed);
+    glGetIntegerv(GL_GREEN_BITS, &figures.mGreen);
+    glGetIntegerv(GL_BLUE_BITS, &figures.mBlue);
+    glGetIntegerv(GL_AUX_BUFFERS, &figures.mAuxBuffers);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &figures.mMaxTexture);
+    return figures;
+}
+
+void DisplayManager::StartLoadingFrame(float grey)
+{
+    LetterboxOffsets();
+    StdOrtho();
+    glDrawBuffer(GL_BACK);
+    glClearColor(grey, grey, grey, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+}
+
 // ---- Shader sources ------------------------------------------------------------------------------
 char* DisplayManager::TextFileRead(const char* path)
 {

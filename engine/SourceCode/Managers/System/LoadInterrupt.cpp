@@ -8,7 +8,7 @@
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/DisplayManager.h"
-#include "Managers/System/GLEntryPoints.h"
+#include "Managers/System/Draw2D.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -72,16 +72,7 @@ bool CanDraw()
     return display && display->IsWindowOpen();
 }
 
-void BeginFrame(float grey)
-{
-    DisplayManager::LetterboxOffsets();
-    DisplayManager::StdOrtho();
-    glDrawBuffer(GL_BACK);
-    glClearColor(grey, grey, grey, 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_TEXTURE_2D);
-}
+void BeginFrame(float grey) { DisplayManager::StartLoadingFrame(grey); }
 
 void EndFrame()
 {
@@ -279,7 +270,7 @@ void LoadInterrupt::CallLoomgrave(bool force)
 void LoadInterrupt::RenderStandard(float progress)
 {
     BeginFrame(0.05f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     DrawStripFrame(mImages.rFirstStrip, mProgress.mRedrawStep % kFirstStripFrames, 508.0f, 200.0f);
     int divisor = mSecondStripDivisor > 0 ? mSecondStripDivisor : 1;
     DrawStripFrame(mImages.rSecondStrip, (mProgress.mRedrawStep / divisor) % kSecondStripFrames, 658.0f, 200.0f);
@@ -290,7 +281,7 @@ void LoadInterrupt::RenderStandard(float progress)
 void LoadInterrupt::RenderLoomgrave(int frame, float progress)
 {
     BeginFrame(0.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     if(mLoomgraveFrames)
     {
         // A missing frame is left out of the list: show the nearest one held.

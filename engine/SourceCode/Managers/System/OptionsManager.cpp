@@ -14,7 +14,6 @@
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/OptionsWriter.h"
 
-#include <GL/gl.h>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -310,24 +309,13 @@ void OptionsManager::PostProcess()
 
 void OptionsManager::PrintReport()
 {
-    GLint major = 0, minor = 0, red = 0, green = 0, blue = 0, aux = 0, maxTexture = 0;
-    DisplayManager* display = DisplayManager::Fetch();
-    if(display && display->IsWindowOpen())
-    {
-        glGetIntegerv(GL_MAJOR_VERSION, &major);
-        glGetIntegerv(GL_MINOR_VERSION, &minor);
-        glGetIntegerv(GL_RED_BITS, &red);
-        glGetIntegerv(GL_GREEN_BITS, &green);
-        glGetIntegerv(GL_BLUE_BITS, &blue);
-        glGetIntegerv(GL_AUX_BUFFERS, &aux);
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    }
+    const DisplayManager::ContextFigures gl = DisplayManager::ReadContextFigures();
     fprintf(stderr, "\n== Program Status Report: ==\n");
     fprintf(stderr, " Expected OpenGL Version %i.%i\n", 4, 5);
-    fprintf(stderr, " Received OpenGL Version %i.%i\n", major, minor);
-    fprintf(stderr, " Bit sizes: %i %i %i\n", red, green, blue);
-    fprintf(stderr, " Total auxillary draw buffers: %i\n", aux);
-    fprintf(stderr, " Max texture size: %i\n", maxTexture);
+    fprintf(stderr, " Received OpenGL Version %i.%i\n", gl.mMajor, gl.mMinor);
+    fprintf(stderr, " Bit sizes: %i %i %i\n", gl.mRed, gl.mGreen, gl.mBlue);
+    fprintf(stderr, " Total auxillary draw buffers: %i\n", gl.mAuxBuffers);
+    fprintf(stderr, " Max texture size: %i\n", gl.mMaxTexture);
     fprintf(stderr, "==     End of Report      ==\n\n");
 }
 
