@@ -39,13 +39,7 @@ until [ "$(turns)" -gt "$before" ]; do
   sleep 0.2; i=$((i + 1))
   [ $i -lt $(($(patience 50) * 5)) ] || { tail -n 30 "$GAME/stderr.txt" >&2; fail "the second battle never gave the party a turn"; }
 done
-if [ "$MODE" = signal ]; then
-  kill -INT "$PID"
-else
-  "$XWIN" close "Quillmoss Engine" "$PID" || fail "could not ask the window to close"
-fi
-wait_exit "$PID" 20
-[ "$STATUS" = "0" ] || { tail -n 30 "$GAME/stderr.txt" >&2; fail "$MODE: the program ended with status $STATUS"; }
+end_game_by "$MODE"
 grep -q "^Destruction complete, took [0-9.]* seconds.$" "$GAME/stderr.txt" || fail "no destruction line"
 expect_clean_log "$GAME"
 rm -rf "$GAME"

@@ -47,6 +47,18 @@ wait_exit() {
   wait "$pid"; STATUS=$?
 }
 
+# Ends the game by Ctrl-C ($1 = signal) or by the window's close (close) and
+# fails unless it exits with status 0 within 20 s.
+end_game_by() {
+  if [ "$1" = signal ]; then
+    kill -INT "$PID"
+  else
+    "$XWIN" close "Quillmoss Engine" "$PID" || fail "could not ask the window to close"
+  fi
+  wait_exit "$PID" 20
+  [ "$STATUS" = "0" ] || { tail -n 30 "$GAME/stderr.txt" >&2; fail "$1: the program ended with status $STATUS"; }
+}
+
 # The three ErrorLog.txt entries of a clean run, in the asctime form.
 expect_clean_log() {
   local log=$1/ErrorLog.txt

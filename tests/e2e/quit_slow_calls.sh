@@ -38,13 +38,7 @@ run_once() {
   press Up                                           # "Load Game"
   press_until Return "$LOOPING"
   let_game_run 100                                   # well into the loop
-  if [ "$how" = signal ]; then
-    kill -INT "$PID"
-  else
-    "$XWIN" close "Quillmoss Engine" "$PID" || fail "could not ask the window to close"
-  fi
-  wait_exit "$PID" 20
-  [ "$STATUS" = "0" ] || { tail -n 30 "$GAME/stderr.txt" >&2; fail "$how: the program ended with status $STATUS"; }
+  end_game_by "$how"
   expect_lines_in_order "$GAME/stderr.txt" "$LOOPING" "$ENDED" "[Cleaning Memory] Begin"
   grep -q "^Destruction complete, took [0-9.]* seconds.$" "$GAME/stderr.txt" || fail "$how: no destruction line"
   expect_clean_log "$GAME"
