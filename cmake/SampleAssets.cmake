@@ -78,17 +78,25 @@ add_custom_command(
   DEPENDS imagegen
   COMMENT "Drawing the sample game's interface images")
 
+# The PNGs a generator writes into dir, one per name, and the archive items
+# that pack each of them raw under its name.
+function(quill_raw_images dir names pngs_var items_var)
+  set(pngs "")
+  set(items "")
+  foreach(img ${names})
+    list(APPEND pngs ${dir}/${img}.png)
+    list(APPEND items image ${img} ${dir}/${img}.png raw)
+  endforeach()
+  set(${pngs_var} ${pngs} PARENT_SCOPE)
+  set(${items_var} ${items} PARENT_SCOPE)
+endfunction()
+
 # The text-entry widget's keyboard and its lit keys, drawn from the widget's
 # own key rectangles with the sample's interface font.
 # With them, the key caps that hints show beside their words ("[IMG0] Accept").
 set(QUILL_KEYBOARD_PNGS ${QUILL_IMAGEGEN_DIR}/StringBase.png ${QUILL_IMAGEGEN_DIR}/StringPressed.png)
 set(QUILL_KEYCAPS KeyZ KeyX KeyQ KeyE KeySpace)
-set(QUILL_KEYCAP_PNGS "")
-set(QUILL_KEYCAP_ITEMS "")
-foreach(img ${QUILL_KEYCAPS})
-  list(APPEND QUILL_KEYCAP_PNGS ${QUILL_IMAGEGEN_DIR}/${img}.png)
-  list(APPEND QUILL_KEYCAP_ITEMS image ${img} ${QUILL_IMAGEGEN_DIR}/${img}.png raw)
-endforeach()
+quill_raw_images(${QUILL_IMAGEGEN_DIR} "${QUILL_KEYCAPS}" QUILL_KEYCAP_PNGS QUILL_KEYCAP_ITEMS)
 add_custom_command(
   OUTPUT ${QUILL_KEYBOARD_PNGS} ${QUILL_KEYCAP_PNGS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_IMAGEGEN_DIR}
@@ -154,12 +162,7 @@ add_custom_target(sample_ui DEPENDS ${QUILL_GENERATED_DATA}/Loading.alf ${QUILL_
 set(QUILL_BATTLE_DIR ${CMAKE_BINARY_DIR}/battlecast)
 set(QUILL_BATTLE_IMAGES PortraitWalker PortraitCompanion PortraitSlime TurnWalker TurnCompanion TurnSlime
     IconAttack IconGiveUp Slash0 Slash1 Slash2 Slash3)
-set(QUILL_BATTLE_PNGS "")
-set(QUILL_BATTLE_ITEMS "")
-foreach(img ${QUILL_BATTLE_IMAGES})
-  list(APPEND QUILL_BATTLE_PNGS ${QUILL_BATTLE_DIR}/${img}.png)
-  list(APPEND QUILL_BATTLE_ITEMS image ${img} ${QUILL_BATTLE_DIR}/${img}.png raw)
-endforeach()
+quill_raw_images(${QUILL_BATTLE_DIR} "${QUILL_BATTLE_IMAGES}" QUILL_BATTLE_PNGS QUILL_BATTLE_ITEMS)
 set(QUILL_BATTLE_SOUNDS ${QUILL_GENERATED_AUDIO}/Battle.ogg ${QUILL_GENERATED_AUDIO}/Victory.ogg
     ${QUILL_GENERATED_AUDIO}/Hit.wav ${QUILL_GENERATED_AUDIO}/Pop.wav ${QUILL_GENERATED_AUDIO}/Buzz.wav)
 add_custom_command(
