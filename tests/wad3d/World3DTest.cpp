@@ -1409,7 +1409,10 @@ struct DrawingLeaves
 // vertex, its sloped room) and on freedoom2's MAP02, MAP12 and MAP15, level
 // and pitched, through the eye's search, through the frustum alone and
 // through every item. The buffer takes fewer calls than it draws primitives:
-// ranges in a row sharing a texture go in one. A colour set for a whole
+// ranges sharing a texture go in one, and drawn nearest first a range joins
+// the last one of its texture where no range it passes lies near enough to
+// share a pixel and a depth with it (fewer calls still on freedoom's maps;
+// moved past its neighbours too, it would change a pixel). A colour set for a whole
 // wall is the wall's to the last bit: interpolated across its vertices, the
 // software GL rounds it a step apart here and there.
 TEST_F(World3D, DrawingItemsFromOneBufferKeepsThePixels)
@@ -1441,7 +1444,7 @@ TEST_F(World3D, DrawingItemsFromOneBufferKeepsThePixels)
         uint8_t eyeSees, everyItem;
     };
     const Way ways[] = {{"seen by the eye", 1, 0}, {"in the frustum", 0, 0}, {"every item", 1, 1}};
-    int drawnWithFewerCalls = 0;
+    int drawnWithFewerCalls = 0, groupedWithFewerCalls = 0;
     for(const Case& c : cases)
         for(const Way& way : ways)
             for(const LevelEye& e : c.eyes)
@@ -1453,12 +1456,15 @@ TEST_F(World3D, DrawingItemsFromOneBufferKeepsThePixels)
                     WADFile::xDrawWhatTheEyeSees = way.eyeSees;
                     WADFile::xDrawEveryItem = way.everyItem;
                     auto look = [&] { LookThroughTheLevelsLens(e, pitch); };
-                    Frame frames[2];
-                    DrawingLeaves leaves[2];
-                    int called[2] = {0, 0}, draws[2] = {0, 0};
-                    for(int buffer = 0; buffer < 2; buffer++)
+                    Frame frames[3];
+                    DrawingLeaves leaves[3];
+                    int called[3] = {0, 0, 0}, draws[3] = {0, 0, 0};
+                    // Lists, the buffer, the buffer in the items' order.
+                    for(int buffer = 0; buffer < 3; buffer++)
                     {
-                        WADFile::xDrawItemsFromBuffer = static_cast<uint8_t>(buffer);
+                        WADFile::xDrawItemsFromBuffer = static_cast<uint8_t>(buffer > 0);
+                        WADFile::xGroupRangesByTexture = static_cast<uint8_t>(buffer < 2);
+                        if(buffer == 2 && !c.level->CalledItemsNearestFirst()) break;
                         c.level->ReleaseDrawingLists();
                         frames[buffer] = quilltest::DrawInFrustum(
                             look,
@@ -1475,11 +1481,18 @@ TEST_F(World3D, DrawingItemsFromOneBufferKeepsThePixels)
                     CountDifferences(frames[0], frames[1], drawn, differing);
                     EXPECT_GT(drawn, frames[0].w * frames[0].h / 10);
                     EXPECT_EQ(differing, 0);
+                    if(draws[2] > 0)
+                    {
+                        CountDifferences(frames[0], frames[2], drawn, differing);
+                        EXPECT_EQ(differing, 0) << "in the items' order";
+                    }
                     EXPECT_EQ(called[0], called[1]);
                     EXPECT_EQ(draws[0], 0);
                     EXPECT_GT(draws[1], 0);
                     leaves[1].ExpectSameAs(leaves[0]);
                     drawnWithFewerCalls += draws[1] < called[1];
+                    if(draws[2] > 0) EXPECT_LE(draws[1], draws[2]);
+                    groupedWithFewerCalls += draws[1] < draws[2];
                     if(HasFailure())
                     {
                         mFrames = {frames[0], frames[1]};
@@ -1489,7 +1502,9 @@ TEST_F(World3D, DrawingItemsFromOneBufferKeepsThePixels)
     WADFile::xDrawWhatTheEyeSees = 1;
     WADFile::xDrawEveryItem = 0;
     WADFile::xDrawItemsFromBuffer = 1;
+    WADFile::xGroupRangesByTexture = 1;
     for(const Case& c : cases) c.level->ReleaseDrawingLists();
     EXPECT_GT(drawnWithFewerCalls, 0);
+    if(freedoom) EXPECT_GT(groupedWithFewerCalls, 0);
     if(!freedoom) GTEST_SKIP() << cxFreedoom2 << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
 }

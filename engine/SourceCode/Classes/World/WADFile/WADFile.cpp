@@ -26,6 +26,7 @@ uint8_t WADFile::xDrawEveryItem = 0;
 int WADFile::xDrawItemRun = 16;
 uint8_t WADFile::xGroupFlatsByFace = 1;
 uint8_t WADFile::xDrawItemsFromBuffer = 1;
+uint8_t WADFile::xGroupRangesByTexture = 1;
 uint8_t WADFile::xForceNPOTAtlas = 0;
 uint8_t WADFile::xAllowDoomSkyHack = 0;
 uint8_t WADFile::xMoveMapRegions = 0;

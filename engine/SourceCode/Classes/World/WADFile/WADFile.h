@@ -260,6 +260,11 @@ public:
     // The captured items called this frame, from the vertex buffer; with
     // the view's planes, only their primitives whose boxes meet the view.
     void DrawCapturedItems(const std::vector<uint32_t>& items, const float (*planes)[4]);
+    void CollectCalledRanges(const std::vector<uint32_t>& items, const float (*planes)[4], bool& anyCalled,
+                             uint32_t& lastCalled);
+    void GroupCalledRangesByTexture();
+    void CutCalledRangesIntoTriangles();
+    void DrawCutRanges(bool anyCalled, uint32_t lastCalled);
     void PointArraysAtCapture(int32_t& arrayBuffer, int32_t& clientUnit);
     void RestoreArraysAfterCapture(int32_t arrayBuffer, int32_t clientUnit);
     // What the eye can see (WADFileSight.cpp): the search's map, built on
@@ -420,6 +425,9 @@ public:
     // primitives with the same vertices either way. Changes with it on the
     // next compile.
     static uint8_t xDrawItemsFromBuffer;
+    // Called ranges drawn nearest first join the last batch of their
+    // texture where no range they pass could share a pixel and a depth.
+    static uint8_t xGroupRangesByTexture;
     static uint8_t xForceNPOTAtlas;
     static uint8_t xAllowDoomSkyHack;
     // The fixed region move of ComputeNormals belongs to one authored map

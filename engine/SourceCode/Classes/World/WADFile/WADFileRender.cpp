@@ -72,6 +72,12 @@ void WadDrawing::ReleaseItemLists()
         aglDeleteBuffers(1, &buffer);
     }
     mItemBuffer = 0;
+    if(mIndexBuffer && aglDeleteBuffers)
+    {
+        GLuint buffer = mIndexBuffer;
+        aglDeleteBuffers(1, &buffer);
+    }
+    mIndexBuffer = 0;
     mCaptured = false;
     mCapturedVertices.clear();
     mRanges.clear();
@@ -1083,55 +1089,42 @@ void WADFile::DrawStencilAlways()
     else mDrawing.PushStencilRange();
 }
 
+namespace
+{
+// The primitives drawn as lists of triangles.
+bool IsCutIntoTriangles(uint32_t mode)
+{
+    return mode == GL_POLYGON || mode == GL_QUADS || mode == GL_TRIANGLE_FAN || mode == GL_TRIANGLES;
+}
+}
+
 void WADFile::DrawCapturedItems(const std::vector<uint32_t>& items, const float (*planes)[4])
 {
     WadDrawing& d = mDrawing;
     if(items.empty() || d.mRanges.empty()) return;
+    bool anyCalled = false;
+    uint32_t lastCalled = 0;
+    CollectCalledRanges(items, planes, anyCalled, lastCalled);
+    if(xGroupRangesByTexture && d.mNearestFirst) GroupCalledRangesByTexture();
+    CutCalledRangesIntoTriangles();
+    DrawCutRanges(anyCalled, lastCalled);
+}
+
+// The ranges of the items called that the view holds, in the items' order,
+// and the texture the last item called binds (anyCalled: one does).
+void WADFile::CollectCalledRanges(const std::vector<uint32_t>& items, const float (*planes)[4], bool& anyCalled,
+                                  uint32_t& lastCalled)
+{
+    WadDrawing& d = mDrawing;
     // With the stencil test off the function set after each wall changes no
     // pixel: the list after the items leaves it as the last wall would.
     const bool stencil = glIsEnabled(GL_STENCIL_TEST);
-    int32_t arrayBuffer = 0, clientUnit = GL_TEXTURE0;
-    PointArraysAtCapture(arrayBuffer, clientUnit);
-
-    std::vector<int32_t>& firsts = d.mBatchFirsts;
-    std::vector<int32_t>& counts = d.mBatchCounts;
-    firsts.clear();
-    counts.clear();
-    // A range whose colour was set for the whole primitive takes it from a
-    // vertex unblended (flat shading), as the GL takes such a colour:
-    // interpolated, the software GL can round it a step apart. A colour set
-    // at each vertex is interpolated, as it was sent.
-    GLint shadeModel = GL_SMOOTH;
-    glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
-    const bool smooth = shadeModel == GL_SMOOTH;
-    bool flat = false, batchFlat = false;
-    bool texturing = true, bound = false, textured = true, called = false;
-    uint32_t texture = 0, batchTexture = 0, mode = 0, lastCalled = 0;
-    auto flush = [&]() {
-        if(firsts.empty()) return;
-        if(textured != texturing)
-        {
-            if(textured) glEnable(GL_TEXTURE_2D);
-            else glDisable(GL_TEXTURE_2D);
-            texturing = textured;
-        }
-        if(smooth && batchFlat != flat)
-        {
-            glShadeModel(batchFlat ? GL_FLAT : GL_SMOOTH);
-            flat = batchFlat;
-        }
-        if(textured && (!bound || batchTexture != texture))
-        {
-            glBindTexture(GL_TEXTURE_2D, batchTexture);
-            texture = batchTexture;
-            bound = true;
-        }
-        if(firsts.size() == 1) glDrawArrays(mode, firsts[0], counts[0]);
-        else aglMultiDrawArrays(mode, firsts.data(), counts.data(), static_cast<GLsizei>(firsts.size()));
-        d.mBufferDraws++;
-        firsts.clear();
-        counts.clear();
-    };
+    // The ranges called, in the items' order; cxStencilMark where the
+    // stencil function is set to always pass.
+    std::vector<uint32_t>& called = d.mCalledRanges;
+    called.clear();
+    anyCalled = false;
+    lastCalled = 0;
     const size_t itemsTotal = d.mItemRangeStarts.size();
     for(uint32_t id : items)
     {
@@ -1142,40 +1135,244 @@ void WADFile::DrawCapturedItems(const std::vector<uint32_t>& items, const float 
         {
             const WadDrawing::Range& range = d.mRanges[r];
             if(range.count > 0 && (range.flags & WadDrawing::cxRangeTextured))
-                lastCalled = range.texture, called = true;
+                lastCalled = range.texture, anyCalled = true;
             // A primitive wholly outside the view leaves no fragment: left out,
             // the rest keep their order.
             if(range.count > 0 && (!planes || IsBoxInView(planes, &d.mRangeBoxes[r * 6])))
-            {
-                const bool withTexture = range.flags & WadDrawing::cxRangeTextured;
-                const bool oneColour = range.flags & WadDrawing::cxRangeOneColour;
-                if(!firsts.empty() && (range.mode != mode || withTexture != textured || oneColour != batchFlat ||
-                                       (withTexture && range.texture != batchTexture)))
-                    flush();
-                if(firsts.empty())
-                    mode = range.mode, textured = withTexture, batchTexture = range.texture, batchFlat = oneColour;
-                // Quads in a row are one call's worth as they stand; each polygon stays one.
-                if(mode == GL_QUADS && !firsts.empty() && firsts.back() + counts.back() == range.first)
-                    counts.back() += range.count;
-                else
-                {
-                    firsts.push_back(range.first);
-                    counts.push_back(range.count);
-                }
-            }
-            if(stencil && (range.flags & WadDrawing::cxRangeStencilAfter))
-            {
-                flush();
-                glStencilFunc(GL_ALWAYS, 1, 255);
-            }
+                called.push_back(static_cast<uint32_t>(r));
+            if(stencil && (range.flags & WadDrawing::cxRangeStencilAfter)) called.push_back(WadDrawing::cxStencilMark);
         }
     }
-    flush();
+}
+
+void WADFile::CutCalledRangesIntoTriangles()
+{
+    WadDrawing& d = mDrawing;
+    const std::vector<uint32_t>& called = d.mCalledRanges;
+    // Each batch of one texture and one kind of colour becomes one list of
+    // triangles, each primitive's triangles in the order the software GL
+    // cuts it into (so the same triangles, the same pixels); a primitive of
+    // another kind is drawn alone as it was sent.
+    std::vector<WadDrawing::Op>& ops = d.mOps;
+    std::vector<uint32_t>& indices = d.mIndices;
+    ops.clear();
+    indices.clear();
+    for(uint32_t r : called)
+    {
+        if(r == WadDrawing::cxStencilMark)
+        {
+            ops.push_back({WadDrawing::Op::cxStencil, 0, 0, 0, false, false});
+            continue;
+        }
+        const WadDrawing::Range& range = d.mRanges[r];
+        const bool withTexture = range.flags & WadDrawing::cxRangeTextured;
+        const bool oneColour = range.flags & WadDrawing::cxRangeOneColour;
+        const uint32_t texture = withTexture ? range.texture : 0;
+        const uint32_t f = static_cast<uint32_t>(range.first), n = static_cast<uint32_t>(range.count);
+        if(!IsCutIntoTriangles(range.mode))
+        {
+            ops.push_back({range.mode, static_cast<uint32_t>(range.first), n, texture, withTexture, oneColour});
+            continue;
+        }
+        if(ops.empty() || ops.back().mode != GL_TRIANGLES || ops.back().texture != texture ||
+           ops.back().textured != withTexture || ops.back().oneColour != oneColour)
+            ops.push_back({GL_TRIANGLES, static_cast<uint32_t>(indices.size()), 0, texture, withTexture, oneColour});
+        const size_t before = indices.size();
+        if(range.mode == GL_POLYGON)
+            for(uint32_t i = 0; i + 2 < n; i++) indices.insert(indices.end(), {f + i + 1, f + i + 2, f});
+        else if(range.mode == GL_QUADS)
+            for(uint32_t i = 0; i + 3 < n; i += 4)
+                indices.insert(indices.end(), {f + i, f + i + 1, f + i + 3, f + i + 1, f + i + 2, f + i + 3});
+        else if(range.mode == GL_TRIANGLE_FAN)
+            for(uint32_t i = 0; i + 2 < n; i++) indices.insert(indices.end(), {f, f + i + 1, f + i + 2});
+        else
+            for(uint32_t i = 0; i + 2 < n; i += 3) indices.insert(indices.end(), {f + i, f + i + 1, f + i + 2});
+        ops.back().count += static_cast<uint32_t>(indices.size() - before);
+    }
+}
+
+// The cut ranges drawn, the GL left as the items' lists leave it.
+void WADFile::DrawCutRanges(bool anyCalled, uint32_t lastCalled)
+{
+    WadDrawing& d = mDrawing;
+    std::vector<WadDrawing::Op>& ops = d.mOps;
+    std::vector<uint32_t>& indices = d.mIndices;
+    int32_t arrayBuffer = 0, clientUnit = GL_TEXTURE0;
+    PointArraysAtCapture(arrayBuffer, clientUnit);
+    GLint elementBuffer = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+    const char* indexBase = reinterpret_cast<const char*>(indices.data());
+    if(d.mItemBuffer && !indices.empty())
+    {
+        if(!d.mIndexBuffer)
+        {
+            GLuint buffer = 0;
+            aglGenBuffers(1, &buffer);
+            d.mIndexBuffer = buffer;
+        }
+        if(d.mIndexBuffer)
+        {
+            aglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.mIndexBuffer);
+            aglBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                          indices.data(), GL_STREAM_DRAW);
+            indexBase = nullptr;
+        }
+    }
+    if(indexBase && elementBuffer) aglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // A range whose colour was set for the whole primitive takes it from a
+    // vertex unblended (flat shading), as the GL takes such a colour:
+    // interpolated, the software GL can round it a step apart. A colour set
+    // at each vertex is interpolated, as it was sent.
+    GLint shadeModel = GL_SMOOTH;
+    glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
+    const bool smooth = shadeModel == GL_SMOOTH;
+    bool flat = false, texturing = true, bound = false;
+    uint32_t texture = 0;
+    for(const WadDrawing::Op& op : ops)
+    {
+        if(op.mode == WadDrawing::Op::cxStencil)
+        {
+            glStencilFunc(GL_ALWAYS, 1, 255);
+            continue;
+        }
+        if(op.textured != texturing)
+        {
+            if(op.textured) glEnable(GL_TEXTURE_2D);
+            else glDisable(GL_TEXTURE_2D);
+            texturing = op.textured;
+        }
+        if(smooth && op.oneColour != flat)
+        {
+            glShadeModel(op.oneColour ? GL_FLAT : GL_SMOOTH);
+            flat = op.oneColour;
+        }
+        if(op.textured && (!bound || op.texture != texture))
+        {
+            glBindTexture(GL_TEXTURE_2D, op.texture);
+            texture = op.texture;
+            bound = true;
+        }
+        if(op.mode == GL_TRIANGLES)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.count), GL_UNSIGNED_INT,
+                           indexBase + static_cast<size_t>(op.first) * sizeof(uint32_t));
+        else glDrawArrays(op.mode, static_cast<GLint>(op.first), static_cast<GLsizei>(op.count));
+        d.mBufferDraws++;
+    }
     // What follows finds bound the texture the last item called would have left.
-    if(called && (!bound || texture != lastCalled)) glBindTexture(GL_TEXTURE_2D, lastCalled);
+    if(anyCalled && (!bound || texture != lastCalled)) glBindTexture(GL_TEXTURE_2D, lastCalled);
     if(!texturing) glEnable(GL_TEXTURE_2D);
     if(flat) glShadeModel(GL_SMOOTH);
+    if(static_cast<GLuint>(elementBuffer) != (indexBase ? 0u : d.mIndexBuffer))
+        aglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(elementBuffer));
     RestoreArraysAfterCapture(arrayBuffer, clientUnit);
+}
+
+// Drawn nearest first, every fragment that stays is the nearest one at its
+// pixel, whatever the order, but for two at one depth: there the later one
+// wins. Two fragments at one pixel lie on one ray, so at one depth they lie
+// within the depth buffer's step at that distance of each other, and the
+// boxes of their primitives, each widened by that step (and a unit), meet.
+// So a range may move ahead of ranges whose widened boxes it does not meet,
+// to join the last batch of its texture and kind: fewer texture changes,
+// the same pixels. Runs between stencil settings stay apart.
+void WADFile::GroupCalledRangesByTexture()
+{
+    WadDrawing& d = mDrawing;
+    std::vector<uint32_t>& called = d.mCalledRanges;
+    if(called.size() < 3 || !glIsEnabled(GL_DEPTH_TEST)) return;
+    GLboolean depthWrites = GL_FALSE;
+    GLint depthFunc = GL_LESS;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    if(!depthWrites || (depthFunc != GL_LEQUAL && depthFunc != GL_LESS)) return;
+    float view[16], projection[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, view);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    // A perspective projection: window depth goes as c / z, and one step of
+    // the 24-bit buffer spans z * z * 2 / (|c| * 2^24) at eye depth z.
+    if(projection[11] == 0.0f || projection[15] != 0.0f || projection[14] == 0.0f) return;
+    const float stepPerSquare = 2.0f / (std::fabs(projection[14]) * 16777216.0f);
+    std::vector<float>& wide = d.mWideBoxes;
+    wide.resize(called.size() * 6);
+    for(size_t i = 0; i < called.size(); i++)
+    {
+        if(called[i] == WadDrawing::cxStencilMark) continue;
+        const float* box = &d.mRangeBoxes[static_cast<size_t>(called[i]) * 6];
+        float centre[3], half[3];
+        for(int c = 0; c < 3; c++) centre[c] = (box[c] + box[c + 3]) * 0.5f, half[c] = (box[c + 3] - box[c]) * 0.5f;
+        const float z = std::fabs(view[2] * centre[0] + view[6] * centre[1] + view[10] * centre[2] + view[14]) +
+                        std::fabs(view[2]) * half[0] + std::fabs(view[6]) * half[1] + std::fabs(view[10]) * half[2];
+        // Four steps for the rounding of depths across a triangle.
+        const float margin = 1.0f + 4.0f * z * z * stepPerSquare;
+        for(int c = 0; c < 3; c++) wide[i * 6 + c] = box[c] - margin, wide[i * 6 + c + 3] = box[c + 3] + margin;
+    }
+    auto meet = [](const float* a, const float* b) {
+        return a[0] <= b[3] && b[0] <= a[3] && a[1] <= b[4] && b[1] <= a[4] && a[2] <= b[5] && b[2] <= a[5];
+    };
+    // Batches: their kind, the union of their members' widened boxes, and
+    // their members (positions in called) as a chain.
+    using Batch = WadDrawing::GroupBatch;
+    std::vector<Batch>& batches = d.mGroupBatches;
+    std::vector<int32_t>& next = d.mGroupNext;
+    std::vector<uint32_t>& grouped = d.mGroupedRanges;
+    grouped.clear();
+    next.assign(called.size(), -1);
+    // Looking back over at most this many batches, and into at most this
+    // many members of a batch whose box it meets, bounds the cost.
+    constexpr size_t cxLookBack = 48;
+    constexpr int cxMembersLooked = 16;
+    size_t begin = 0;
+    while(begin < called.size())
+    {
+        size_t end = begin;
+        while(end < called.size() && called[end] != WadDrawing::cxStencilMark) end++;
+        batches.clear();
+        for(size_t i = begin; i < end; i++)
+        {
+            const WadDrawing::Range& range = d.mRanges[called[i]];
+            const bool withTexture = range.flags & WadDrawing::cxRangeTextured;
+            const uint64_t key = (static_cast<uint64_t>(withTexture ? range.texture : 0) << 32) |
+                                 (static_cast<uint64_t>(IsCutIntoTriangles(range.mode) ? 0 : range.mode) << 8) |
+                                 (range.flags & (WadDrawing::cxRangeTextured | WadDrawing::cxRangeOneColour));
+            const float* box = &wide[i * 6];
+            size_t join = batches.size();
+            const size_t stop = batches.size() > cxLookBack ? batches.size() - cxLookBack : 0;
+            for(size_t b = batches.size(); b-- > stop;)
+            {
+                if(batches[b].key == key)
+                {
+                    join = b;
+                    break;
+                }
+                if(!meet(box, batches[b].box)) continue;
+                // A long batch met is taken as met.
+                bool clear = true;
+                int looked = 0;
+                for(int32_t m = batches[b].head; m >= 0 && clear; m = next[static_cast<size_t>(m)])
+                    clear = ++looked <= cxMembersLooked && !meet(box, &wide[static_cast<size_t>(m) * 6]);
+                if(!clear) break;
+            }
+            if(join == batches.size())
+            {
+                Batch batch{key, {}, static_cast<int32_t>(i), static_cast<int32_t>(i)};
+                std::copy(box, box + 6, batch.box);
+                batches.push_back(batch);
+                continue;
+            }
+            Batch& batch = batches[join];
+            next[static_cast<size_t>(batch.tail)] = static_cast<int32_t>(i);
+            batch.tail = static_cast<int32_t>(i);
+            for(int c = 0; c < 3; c++)
+                batch.box[c] = std::min(batch.box[c], box[c]),
+                batch.box[c + 3] = std::max(batch.box[c + 3], box[c + 3]);
+        }
+        for(const Batch& batch : batches)
+            for(int32_t m = batch.head; m >= 0; m = next[static_cast<size_t>(m)])
+                grouped.push_back(called[static_cast<size_t>(m)]);
+        if(end < called.size()) grouped.push_back(WadDrawing::cxStencilMark);
+        begin = end + 1;
+    }
+    called.swap(grouped);
 }
 
 // The vertex, texture and colour arrays pointed at the captured vertices (in

@@ -62,8 +62,9 @@ struct WadDrawing
 
     // The floor and wall items captured into one vertex buffer in place of
     // a list each: built once with the items, then each frame the items
-    // called are drawn as ranges of it, consecutive ranges sharing a texture
-    // and a kind of primitive in one call. Each range is one primitive as
+    // called are drawn as ranges of it, cut into triangles as the software
+    // GL cuts them, ranges sharing a texture and a kind of colour in one
+    // call. Each range is one primitive as
     // the item drew it (a polygon, or quads), its vertices as the item sent
     // them: x, y, z, u, v and the colour r, g, b current at the vertex.
     // Item i's ranges are mRanges[mItemRangeStarts[i]] to [mItemRangeStarts[i + 1]];
@@ -101,8 +102,32 @@ struct WadDrawing
     bool mCaptureTexturing = true;
     float mCaptureTexCoord[2] = {0.0f, 0.0f};
     // Each frame: the ranges of the call being gathered, and the calls made.
-    std::vector<int32_t> mBatchFirsts, mBatchCounts;
     int mBufferDraws = 0;
+    // The ranges called this frame in the order drawn (cxStencilMark where
+    // the stencil function is set), and the grouping's working lists.
+    static constexpr uint32_t cxStencilMark = 0xffffffffu;
+    std::vector<uint32_t> mCalledRanges, mGroupedRanges;
+    std::vector<float> mWideBoxes;
+    std::vector<int32_t> mGroupNext;
+    struct GroupBatch
+    {
+        uint64_t key;
+        float box[6];
+        int32_t head, tail;
+    };
+    std::vector<GroupBatch> mGroupBatches;
+    // The frame's draws: a list of triangles (first index, index count) or
+    // a primitive drawn as sent (first vertex, vertex count), or the
+    // stencil function set; and the triangles' indices.
+    struct Op
+    {
+        static constexpr uint32_t cxStencil = 0xffffffffu;
+        uint32_t mode, first, count, texture;
+        bool textured, oneColour;
+    };
+    std::vector<Op> mOps;
+    std::vector<uint32_t> mIndices;
+    uint32_t mIndexBuffer = 0;
 
     // Deletes the GL objects.
     void Release();

@@ -1384,13 +1384,24 @@ bool WADFile::IsSeenInLeak(const float* box) const
     const WadSight& sight = mDrawing.mSight;
     if(sight.mLeakWindows.empty()) return false;
     const float box2[4] = {box[0], box[1], box[3], box[4]};
-    double low = 0.0, high = 0.0;
-    if(!BoxArc(sight.mEyeX, sight.mEyeY, box2, low, high)) return true;
-    double far = 0.0, down = 0.0, up = 0.0;
-    BoxElevations(sight.mEyeX, sight.mEyeY, sight.mEyeZ, box2, box[2], box[5], down, up, far);
+    const double ex = sight.mEyeX, ey = sight.mEyeY;
+    // The eye in the box, or too near it to tell.
+    if(ex >= box2[0] - cxNearLine && ex <= box2[2] + cxNearLine && ey >= box2[1] - cxNearLine &&
+       ey <= box2[3] + cxNearLine)
+        return true;
+    // The heights and the distance first: the directions only for a window
+    // the box could show through.
+    double far = 0.0;
+    const double near = DistanceToBox(ex, ey, box2, far);
+    auto reaches = [&](const WadSight::Window& window) {
+        return box[2] <= window.below && box[5] >= window.above && far + 1.0 >= window.nearest;
+    };
+    if(std::none_of(sight.mLeakWindows.begin(), sight.mLeakWindows.end(), reaches)) return false;
+    double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
+    BoxArc(ex, ey, box2, low, high);
+    Elevations(sight.mEyeZ, box[2], box[5], near, far, down, up);
     for(const WadSight::Window& window : sight.mLeakWindows)
-        if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin && box[2] <= window.below &&
-           box[5] >= window.above && far + 1.0 >= window.nearest &&
+        if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin && reaches(window) &&
            WadSight::Arcs::Overlap(low - cxConeMargin, high + cxConeMargin, window.low, window.high))
             return true;
     return false;
