@@ -1379,6 +1379,52 @@ int WADFile::EyeSector(double ex, double ey)
     return found;
 }
 
+namespace
+{
+// atan2 to within 2e-4 radians (a polynomial), for tests that only have to
+// be sure an answer is not near.
+double RoughAtan2(double y, double x)
+{
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    const double big = std::max(ax, ay), small = std::min(ax, ay);
+    if(big == 0.0) return 0.0;
+    const double a = small / big, s = a * a;
+    double r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
+    if(ay > ax) r = cxPi / 2.0 - r;
+    if(x < 0.0) r = cxPi - r;
+    return y < 0.0 ? -r : r;
+}
+
+// Rough answers widen by this much, ten times their error.
+constexpr double cxRoughMargin = 2e-3;
+
+// False only when the box (the eye outside it, near and far its distances)
+// shows through none of the leak windows: its directions and elevations
+// from RoughAtan2, widened past their error, meet none.
+bool MayShowThroughWindows(const WadSight& sight, const float* box, double near, double far)
+{
+    const double ex = sight.mEyeX, ey = sight.mEyeY, ez = sight.mEyeZ;
+    const double xs[4] = {box[0], box[3], box[3], box[0]}, ys[4] = {box[1], box[1], box[4], box[4]};
+    const double a0 = RoughAtan2(ys[0] - ey, xs[0] - ex);
+    double lowest = 0.0, highest = 0.0;
+    for(int k = 1; k < 4; k++)
+    {
+        const double d = WadSight::Wrap(RoughAtan2(ys[k] - ey, xs[k] - ex) - a0);
+        lowest = std::min(lowest, d), highest = std::max(highest, d);
+    }
+    // Near half a turn the wrapped differences could fall on the other side.
+    if(highest - lowest > cxPi - 0.1) return true;
+    const double low = a0 + lowest - cxRoughMargin, high = a0 + highest + cxRoughMargin;
+    const double down = RoughAtan2(box[2] - ez, box[2] < ez ? near : far) - cxRoughMargin;
+    const double up = RoughAtan2(box[5] - ez, box[5] > ez ? near : far) + cxRoughMargin;
+    for(const WadSight::Window& window : sight.mLeakWindows)
+        if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin &&
+           WadSight::Arcs::Overlap(low - cxConeMargin, high + cxConeMargin, window.low, window.high))
+            return true;
+    return false;
+}
+}
+
 bool WADFile::IsSeenInLeak(const float* box) const
 {
     const WadSight& sight = mDrawing.mSight;
@@ -1397,6 +1443,7 @@ bool WADFile::IsSeenInLeak(const float* box) const
         return box[2] <= window.below && box[5] >= window.above && far + 1.0 >= window.nearest;
     };
     if(std::none_of(sight.mLeakWindows.begin(), sight.mLeakWindows.end(), reaches)) return false;
+    if(!MayShowThroughWindows(sight, box, near, far)) return false;
     double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
     BoxArc(ex, ey, box2, low, high);
     Elevations(sight.mEyeZ, box[2], box[5], near, far, down, up);
