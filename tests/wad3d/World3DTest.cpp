@@ -1403,6 +1403,64 @@ struct DrawingLeaves
 };
 }
 
+// A frame of the same view of the same items as the last one draws the
+// items found then, cut as they were then, to the same pixels; another eye,
+// a state the order depends on (blending), or the items built again finds
+// them anew, and the frames after those draw what the change shows.
+TEST_F(World3D, TheSameViewDrawsTheItemsFoundForTheLastFrame)
+{
+    WADFile* level = Build();
+    const LevelEye here{cxRoomA.cx(), cxRoomA.cy(), 40.0f, 0.0f}, there{cxRoomC.cx(), cxRoomC.cy(), 60.0f, 45.0f};
+    auto draw = [&](const LevelEye& e, bool blend) {
+        Frame frame = quilltest::DrawInFrustum(
+            [&] {
+                LookThroughTheLevelsLens(e, 0.0f);
+                if(blend) glEnable(GL_BLEND), glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            },
+            [&] { level->Render(); }, true);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        return frame;
+    };
+    level->ReleaseDrawingLists();
+    const Frame first = draw(here, false);
+    EXPECT_FALSE(level->DrewTheLastView());
+    const int called = level->GetDrawItemsCalled();
+    const Frame again = draw(here, false);
+    EXPECT_TRUE(level->DrewTheLastView());
+    EXPECT_EQ(level->GetDrawItemsCalled(), called);
+    int drawn = 0, differing = 0;
+    CountDifferences(first, again, drawn, differing);
+    EXPECT_GT(drawn, first.w * first.h / 10);
+    EXPECT_EQ(differing, 0);
+    struct Change
+    {
+        const char* name;
+        LevelEye eye;
+        bool blend, rebuild;
+    };
+    const Change changes[] = {{"another eye", there, false, false},
+                              {"blending", here, true, false},
+                              {"items built again", here, false, true}};
+    for(const Change& c : changes)
+    {
+        SCOPED_TRACE(c.name);
+        // The frame each change is held to, drawn with nothing kept.
+        level->ReleaseDrawingLists();
+        const Frame reference = draw(c.eye, c.blend);
+        draw(here, false);
+        if(c.rebuild) level->ReleaseDrawingLists();
+        const Frame changed = draw(c.eye, c.blend);
+        EXPECT_FALSE(level->DrewTheLastView());
+        CountDifferences(reference, changed, drawn, differing);
+        EXPECT_EQ(differing, 0);
+        const Frame kept = draw(c.eye, c.blend);
+        EXPECT_TRUE(level->DrewTheLastView());
+        CountDifferences(reference, kept, drawn, differing);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // The floor and wall items drawn as ranges of one vertex buffer give the
 // very pixels of a display list each, call the same items, and leave the GL
 // as the lists leave it: on our map (its bridge's faces coloured at each

@@ -260,6 +260,9 @@ public:
     // The captured items called this frame, from the vertex buffer; with
     // the view's planes, only their primitives whose boxes meet the view.
     void DrawCapturedItems(const std::vector<uint32_t>& items, const float (*planes)[4]);
+    WadDrawing::ViewKey ReadViewKey() const;
+    void FindVisibleItems(const float planes[6][4]);
+    void DrawVisibleItems(const float planes[6][4]);
     void CollectCalledRanges(const std::vector<uint32_t>& items, const float (*planes)[4], bool& anyCalled,
                              uint32_t& lastCalled);
     void GroupCalledRangesByTexture();
@@ -368,6 +371,9 @@ public:
     // and whether it called the eye's lists nearest first.
     bool CalledSeeThroughItems() const { return mDrawing.mCalledSeeThrough; }
     bool CalledItemsNearestFirst() const { return mDrawing.mNearestFirst; }
+    // The last frame drew the items found for the frame before it (the same
+    // view of the same items).
+    bool DrewTheLastView() const { return mDrawing.mSameView; }
     // Whether the eye's search walks the map's own partition tree.
     bool IsSightByTree() const { return mDrawing.mSight.mHasTree; }
     // The holes a sector's floor polygons leave in the tree's leaves,

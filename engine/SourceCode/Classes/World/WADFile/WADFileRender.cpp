@@ -78,6 +78,8 @@ void WadDrawing::ReleaseItemLists()
         aglDeleteBuffers(1, &buffer);
     }
     mIndexBuffer = 0;
+    mGeneration++;
+    mViewKnown = mCutKnown = mIndicesSent = false;
     mCaptured = false;
     mCapturedVertices.clear();
     mRanges.clear();
@@ -428,10 +430,44 @@ bool WADFile::IsBoxInView(const float planes[6][4], const float* box)
 }
 
 
+// What the items drawn and their order depend on: the view, the switches,
+// the blending and depth state and the items' own generation.
+WadDrawing::ViewKey WADFile::ReadViewKey() const
+{
+    WadDrawing::ViewKey key;
+    glGetFloatv(GL_PROJECTION_MATRIX, key.projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, key.modelview);
+    GLboolean depthWrites = GL_FALSE;
+    GLint depthFunc = GL_LESS;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    key.state = static_cast<uint32_t>(xDrawEveryItem != 0) | static_cast<uint32_t>(xDrawWhatTheEyeSees != 0) << 1 |
+                static_cast<uint32_t>(xGroupRangesByTexture != 0) << 2 |
+                static_cast<uint32_t>(glIsEnabled(GL_BLEND) != 0) << 3 |
+                static_cast<uint32_t>(gfx::AlphaTestDropsClear()) << 4 |
+                static_cast<uint32_t>(glIsEnabled(GL_STENCIL_TEST) != 0) << 5 |
+                static_cast<uint32_t>(glIsEnabled(GL_DEPTH_TEST) != 0) << 6 |
+                static_cast<uint32_t>(depthWrites != 0) << 7 | (static_cast<uint32_t>(depthFunc) & 0xffffu) << 8;
+    key.generation = mDrawing.mGeneration;
+    return key;
+}
+
 void WADFile::CallVisibleItems()
 {
     float planes[6][4];
     GetViewPlanes(planes);
+    // The same view of the same items as the last frame: the same items in
+    // the same order, drawn as they were cut then.
+    const WadDrawing::ViewKey key = ReadViewKey();
+    mDrawing.mSameView = mDrawing.mViewKnown && key == mDrawing.mLastView;
+    mDrawing.mLastView = key;
+    mDrawing.mViewKnown = true;
+    if(!mDrawing.mSameView) FindVisibleItems(planes);
+    DrawVisibleItems(planes);
+}
+
+void WADFile::FindVisibleItems(const float planes[6][4])
+{
     std::vector<uint32_t>& visible = mDrawing.mVisible;
     visible.clear();
     mDrawing.mInFrustum = 0;
@@ -510,6 +546,11 @@ void WADFile::CallVisibleItems()
                              });
         for(const auto& [rank, list] : order) visible.push_back(list);
     }
+}
+
+void WADFile::DrawVisibleItems(const float planes[6][4])
+{
+    const std::vector<uint32_t>& visible = mDrawing.mVisible;
     mDrawing.mBufferDraws = 0;
     if(mDrawing.mPrologueList) glCallList(mDrawing.mPrologueList);
     if(mDrawing.mCaptured) DrawCapturedItems(visible, xDrawEveryItem ? nullptr : planes);
@@ -1102,12 +1143,17 @@ void WADFile::DrawCapturedItems(const std::vector<uint32_t>& items, const float 
 {
     WadDrawing& d = mDrawing;
     if(items.empty() || d.mRanges.empty()) return;
-    bool anyCalled = false;
-    uint32_t lastCalled = 0;
-    CollectCalledRanges(items, planes, anyCalled, lastCalled);
-    if(xGroupRangesByTexture && d.mNearestFirst) GroupCalledRangesByTexture();
-    CutCalledRangesIntoTriangles();
-    DrawCutRanges(anyCalled, lastCalled);
+    if(!d.mSameView || !d.mCutKnown)
+    {
+        d.mAnyCalled = false;
+        d.mLastCalled = 0;
+        CollectCalledRanges(items, planes, d.mAnyCalled, d.mLastCalled);
+        if(xGroupRangesByTexture && d.mNearestFirst) GroupCalledRangesByTexture();
+        CutCalledRangesIntoTriangles();
+        d.mCutKnown = true;
+        d.mIndicesSent = false;
+    }
+    DrawCutRanges(d.mAnyCalled, d.mLastCalled);
 }
 
 // The ranges of the items called that the view holds, in the items' order,
@@ -1213,8 +1259,10 @@ void WADFile::DrawCutRanges(bool anyCalled, uint32_t lastCalled)
         if(d.mIndexBuffer)
         {
             aglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.mIndexBuffer);
-            aglBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                          indices.data(), GL_STREAM_DRAW);
+            if(!d.mIndicesSent)
+                aglBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                              indices.data(), GL_STREAM_DRAW);
+            d.mIndicesSent = true;
             indexBase = nullptr;
         }
     }

@@ -2,6 +2,8 @@
 // (run by WADFileRender.cpp).
 #pragma once
 
+#include <cstring>
+
 #include "Classes/World/WADFile/WADFileSight.h"
 
 #include <cstdint>
@@ -128,6 +130,21 @@ struct WadDrawing
     std::vector<Op> mOps;
     std::vector<uint32_t> mIndices;
     uint32_t mIndexBuffer = 0;
+    // The last frame's view (mSameView: this frame's is the same), whether
+    // its ranges were cut (and their indices sent to the GL's buffer), and
+    // the texture its last item called binds. mGeneration counts the items
+    // built.
+    struct ViewKey
+    {
+        float projection[16], modelview[16];
+        uint32_t state = 0, generation = 0;
+        bool operator==(const ViewKey& o) const { return std::memcmp(this, &o, sizeof(ViewKey)) == 0; }
+    };
+    ViewKey mLastView;
+    uint32_t mGeneration = 0;
+    bool mViewKnown = false, mSameView = false, mCutKnown = false, mIndicesSent = false;
+    bool mAnyCalled = false;
+    uint32_t mLastCalled = 0;
 
     // Deletes the GL objects.
     void Release();
