@@ -1292,7 +1292,9 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 // Along the ray at azimuth a, how far the seg's line lies;
                 // the bins come in turn, each starting where the last ended.
                 auto reach = [&](double a) {
-                    const double dx = std::cos(a), dy = std::sin(a);
+                    // One call for both (glibc's sincos gives sin's and cos's very values).
+                    double dx = 0.0, dy = 0.0;
+                    ::sincos(a, &dy, &dx);
                     const double denominator = sx * dy - sy * dx;
                     if(std::fabs(denominator) < 1e-12) return 1e30;
                     return std::fabs((sx * (seg.y1 - ey) - sy * (seg.x1 - ex)) / denominator);
