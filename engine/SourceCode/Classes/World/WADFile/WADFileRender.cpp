@@ -446,8 +446,9 @@ WadDrawing::ViewKey WADFile::ReadViewKey() const
                 static_cast<uint32_t>(glIsEnabled(GL_BLEND) != 0) << 3 |
                 static_cast<uint32_t>(gfx::AlphaTestDropsClear()) << 4 |
                 static_cast<uint32_t>(glIsEnabled(GL_STENCIL_TEST) != 0) << 5 |
-                static_cast<uint32_t>(glIsEnabled(GL_DEPTH_TEST) != 0) << 6 |
-                static_cast<uint32_t>(depthWrites != 0) << 7 | (static_cast<uint32_t>(depthFunc) & 0xffffu) << 8;
+                (glIsEnabled(GL_DEPTH_TEST) ? WadDrawing::ViewKey::cxDepthTest : 0u) |
+                (depthWrites ? WadDrawing::ViewKey::cxDepthWrites : 0u) |
+                (static_cast<uint32_t>(depthFunc) & 0xffffu) << WadDrawing::ViewKey::cxDepthFuncShift;
     key.generation = mDrawing.mGeneration;
     return key;
 }
@@ -1327,15 +1328,14 @@ void WADFile::GroupCalledRangesByTexture()
 {
     WadDrawing& d = mDrawing;
     std::vector<uint32_t>& called = d.mCalledRanges;
-    if(called.size() < 3 || !glIsEnabled(GL_DEPTH_TEST)) return;
-    GLboolean depthWrites = GL_FALSE;
-    GLint depthFunc = GL_LESS;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
-    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-    if(!depthWrites || (depthFunc != GL_LEQUAL && depthFunc != GL_LESS)) return;
-    float view[16], projection[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, view);
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    // This frame's view and depth state, as read for it.
+    const WadDrawing::ViewKey& key = d.mLastView;
+    const uint32_t depthFunc = key.state >> WadDrawing::ViewKey::cxDepthFuncShift;
+    if(called.size() < 3 || !(key.state & WadDrawing::ViewKey::cxDepthTest) ||
+       !(key.state & WadDrawing::ViewKey::cxDepthWrites) || (depthFunc != GL_LEQUAL && depthFunc != GL_LESS))
+        return;
+    const float* view = key.modelview;
+    const float* projection = key.projection;
     // A perspective projection: window depth goes as c / z, and one step of
     // the 24-bit buffer spans z * z * 2 / (|c| * 2^24) at eye depth z.
     if(projection[11] == 0.0f || projection[15] != 0.0f || projection[14] == 0.0f) return;

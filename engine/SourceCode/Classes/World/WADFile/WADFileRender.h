@@ -137,6 +137,8 @@ struct WadDrawing
     struct ViewKey
     {
         float projection[16], modelview[16];
+        // state: the switches and blending in its low bits, then these.
+        static constexpr uint32_t cxDepthTest = 1u << 6, cxDepthWrites = 1u << 7, cxDepthFuncShift = 8;
         uint32_t state = 0, generation = 0;
         bool operator==(const ViewKey& o) const { return std::memcmp(this, &o, sizeof(ViewKey)) == 0; }
     };

@@ -1077,21 +1077,38 @@ bool WADFile::SearchThroughOpenings(int first, double ex, double ey)
 
 namespace
 {
-// The directions from the eye to a box (minimum x, y, maximum x, y) as an arc
-// (low, high); false when the eye is in it or too near to tell.
-bool BoxArc(double ex, double ey, const float* box, double& low, double& high)
+// The eye in the box (minimum x, y, maximum x, y), or too near it to tell.
+bool IsEyeAtBox(double ex, double ey, const float* box)
 {
-    if(ex >= box[0] - cxNearLine && ex <= box[2] + cxNearLine && ey >= box[1] - cxNearLine && ey <= box[3] + cxNearLine)
-        return false;
+    return ex >= box[0] - cxNearLine && ex <= box[2] + cxNearLine && ey >= box[1] - cxNearLine &&
+           ey <= box[3] + cxNearLine;
+}
+
+// The directions from the eye outside a box to its corners as an arc
+// (low, high), through the given atan2; the arc's width returned.
+template <typename Atan2>
+double CornerArc(Atan2 atan2, double ex, double ey, const float* box, double& low, double& high)
+{
     const double xs[4] = {box[0], box[2], box[2], box[0]}, ys[4] = {box[1], box[1], box[3], box[3]};
-    const double a0 = std::atan2(ys[0] - ey, xs[0] - ex);
+    const double a0 = atan2(ys[0] - ey, xs[0] - ex);
     double lowest = 0.0, highest = 0.0;
     for(int k = 1; k < 4; k++)
     {
-        const double d = WadSight::Wrap(std::atan2(ys[k] - ey, xs[k] - ex) - a0);
+        const double d = WadSight::Wrap(atan2(ys[k] - ey, xs[k] - ex) - a0);
         lowest = std::min(lowest, d), highest = std::max(highest, d);
     }
     low = a0 + lowest, high = a0 + highest;
+    return highest - lowest;
+}
+
+double TrueAtan2(double y, double x) { return std::atan2(y, x); }
+
+// The directions from the eye to a box as an arc (low, high); false when the
+// eye is in it or too near to tell.
+bool BoxArc(double ex, double ey, const float* box, double& low, double& high)
+{
+    if(IsEyeAtBox(ex, ey, box)) return false;
+    CornerArc(TrueAtan2, ex, ey, box, low, high);
     return true;
 }
 
@@ -1103,10 +1120,16 @@ constexpr double cxElevationMargin = 0.003;
 
 // The elevations from the eye at height ez to heights low to high over
 // level points from near to far away.
+template <typename Atan2>
+void ElevationsBy(Atan2 atan2, double ez, double low, double high, double near, double far, double& down, double& up)
+{
+    down = atan2(low - ez, low < ez ? near : far);
+    up = atan2(high - ez, high > ez ? near : far);
+}
+
 void Elevations(double ez, double low, double high, double near, double far, double& down, double& up)
 {
-    down = std::atan2(low - ez, low < ez ? near : far);
-    up = std::atan2(high - ez, high > ez ? near : far);
+    ElevationsBy(TrueAtan2, ez, low, high, near, far, down, up);
 }
 
 // A window of azimuths low to high through heights bottom to top, lying
@@ -1400,28 +1423,24 @@ double RoughAtan2(double y, double x)
 // Rough answers widen by this much, ten times their error.
 constexpr double cxRoughMargin = 2e-3;
 
+// Directions low to high at elevations down to up pass through the window.
+bool ShowsThrough(const WadSight::Window& window, double low, double high, double down, double up)
+{
+    return window.down <= up + cxConeMargin && window.up >= down - cxConeMargin &&
+           WadSight::Arcs::Overlap(low - cxConeMargin, high + cxConeMargin, window.low, window.high);
+}
+
 // False only when the box (the eye outside it, near and far its distances)
 // shows through none of the leak windows: its directions and elevations
 // from RoughAtan2, widened past their error, meet none.
-bool MayShowThroughWindows(const WadSight& sight, const float* box, double near, double far)
+bool MayShowThroughWindows(const WadSight& sight, const float* box2, double bottom, double top, double near, double far)
 {
-    const double ex = sight.mEyeX, ey = sight.mEyeY, ez = sight.mEyeZ;
-    const double xs[4] = {box[0], box[3], box[3], box[0]}, ys[4] = {box[1], box[1], box[4], box[4]};
-    const double a0 = RoughAtan2(ys[0] - ey, xs[0] - ex);
-    double lowest = 0.0, highest = 0.0;
-    for(int k = 1; k < 4; k++)
-    {
-        const double d = WadSight::Wrap(RoughAtan2(ys[k] - ey, xs[k] - ex) - a0);
-        lowest = std::min(lowest, d), highest = std::max(highest, d);
-    }
+    double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
     // Near half a turn the wrapped differences could fall on the other side.
-    if(highest - lowest > cxPi - 0.1) return true;
-    const double low = a0 + lowest - cxRoughMargin, high = a0 + highest + cxRoughMargin;
-    const double down = RoughAtan2(box[2] - ez, box[2] < ez ? near : far) - cxRoughMargin;
-    const double up = RoughAtan2(box[5] - ez, box[5] > ez ? near : far) + cxRoughMargin;
+    if(CornerArc(RoughAtan2, sight.mEyeX, sight.mEyeY, box2, low, high) > cxPi - 0.1) return true;
+    ElevationsBy(RoughAtan2, sight.mEyeZ, bottom, top, near, far, down, up);
     for(const WadSight::Window& window : sight.mLeakWindows)
-        if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin &&
-           WadSight::Arcs::Overlap(low - cxConeMargin, high + cxConeMargin, window.low, window.high))
+        if(ShowsThrough(window, low - cxRoughMargin, high + cxRoughMargin, down - cxRoughMargin, up + cxRoughMargin))
             return true;
     return false;
 }
@@ -1433,10 +1452,7 @@ bool WADFile::IsSeenInLeak(const float* box) const
     if(sight.mLeakWindows.empty()) return false;
     const float box2[4] = {box[0], box[1], box[3], box[4]};
     const double ex = sight.mEyeX, ey = sight.mEyeY;
-    // The eye in the box, or too near it to tell.
-    if(ex >= box2[0] - cxNearLine && ex <= box2[2] + cxNearLine && ey >= box2[1] - cxNearLine &&
-       ey <= box2[3] + cxNearLine)
-        return true;
+    if(IsEyeAtBox(ex, ey, box2)) return true;
     // The heights and the distance first: the directions only for a window
     // the box could show through.
     double far = 0.0;
@@ -1445,13 +1461,11 @@ bool WADFile::IsSeenInLeak(const float* box) const
         return box[2] <= window.below && box[5] >= window.above && far + 1.0 >= window.nearest;
     };
     if(std::none_of(sight.mLeakWindows.begin(), sight.mLeakWindows.end(), reaches)) return false;
-    if(!MayShowThroughWindows(sight, box, near, far)) return false;
+    if(!MayShowThroughWindows(sight, box2, box[2], box[5], near, far)) return false;
     double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
-    BoxArc(ex, ey, box2, low, high);
+    CornerArc(TrueAtan2, ex, ey, box2, low, high);
     Elevations(sight.mEyeZ, box[2], box[5], near, far, down, up);
     for(const WadSight::Window& window : sight.mLeakWindows)
-        if(window.down <= up + cxConeMargin && window.up >= down - cxConeMargin && reaches(window) &&
-           WadSight::Arcs::Overlap(low - cxConeMargin, high + cxConeMargin, window.low, window.high))
-            return true;
+        if(reaches(window) && ShowsThrough(window, low, high, down, up)) return true;
     return false;
 }
