@@ -423,6 +423,12 @@ public:
     AmberBitmap* GetCombatImage(int slot) const;
     const CombatScreens& GetScreens() const { return mScreens; }
     void RenderIntroduction();
+    // The veil over the level: black at alpha 0.75 over the canvas, left out
+    // where an interface panel drawn later this frame covers it fully opaque.
+    void RenderVeil();
+    // Draws the veil over the whole canvas every frame (for tests comparing
+    // the two).
+    static bool xDrawWholeVeil;
     void RenderEntity(AdvCombatEntity* entity);
     void RenderEntityUI(AdvCombatEntity* entity);
     void RenderAllyBars();

@@ -253,7 +253,7 @@ void AdvCombat::Render()
         return;
     }
     RebuildEffectReferences();
-    AmberBitmap::DrawFullBlack(0.75f);
+    RenderVeil();
 
     for(int i = 0; i < mParty.mrCombatParty.GetListSize(); i++) RenderEntity(EntityAt(&mParty.mrCombatParty, i));
     for(int i = 0; i < mEnemies.mrEnemyCombatParty.GetListSize(); i++)

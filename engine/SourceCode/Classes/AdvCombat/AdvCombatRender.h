@@ -5,7 +5,9 @@
 #include "CoreClasses/Fonts/QuillmossString.h"
 #include "Macros/EasingFunction.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class AmberBitmap;
 class AmberFont;
@@ -127,6 +129,18 @@ enum CombatImage
 static_assert(ACF_TOTAL == 21, "the combat screen looks up 21 fonts");
 static_assert(ACI_TOTAL == 74, "the combat screen looks up 74 images");
 
+// The part of an interface image that its own texels cover fully opaque,
+// read back once per texture: the rectangle of its texels with alpha 255,
+// less one texel on each side (a filtered sample there may reach past it),
+// in the image's quad units. Empty when those texels do not fill one
+// rectangle or the image is not drawn texel for unit.
+struct CombatOpaquePart
+{
+    uint32_t mHandle = 0;
+    bool mAny = false;
+    float mX0 = 0, mY0 = 0, mX1 = 0, mY1 = 0;
+};
+
 struct CombatResources
 {
     bool mResourcesResolved = false;
@@ -135,6 +149,7 @@ struct CombatResources
     // The enemies' shield and adrenaline lines: "[IMG0]%i" with the icon.
     std::unique_ptr<QuillmossString> mShieldLine = std::make_unique<QuillmossString>();
     std::unique_ptr<QuillmossString> mAdrenalineLine = std::make_unique<QuillmossString>();
+    std::unordered_map<const AmberBitmap*, CombatOpaquePart> mOpaqueParts;
 };
 
 namespace advcombat
