@@ -233,6 +233,8 @@ public:
     // box (minimum x, y, z, maximum x, y, z) meets the frustum.
     static void GetViewPlanes(float planes[6][4]);
     static bool IsBoxInView(const float planes[6][4], const float* box);
+    // Whether every point of the box lies inside the view's planes.
+    static bool IsBoxWhollyInView(const float planes[6][4], const float* box);
     // Emits the whole drawing of the world into whatever list is open.
     void EmitWorldDrawing();
     // While the items are compiled: an item begins here with this box
@@ -267,6 +269,7 @@ public:
                              uint32_t& lastCalled);
     void GroupCalledRangesByTexture();
     void CutCalledRangesIntoTriangles();
+    void BoxItemsRanges();
     void DrawCutRanges(bool anyCalled, uint32_t lastCalled);
     void PointArraysAtCapture(int32_t& arrayBuffer, int32_t& clientUnit);
     void RestoreArraysAfterCapture(int32_t arrayBuffer, int32_t clientUnit);

@@ -84,6 +84,7 @@ void WadDrawing::ReleaseItemLists()
     mCapturedVertices.clear();
     mRanges.clear();
     mRangeBoxes.clear();
+    mItemRangeBoxes.clear();
     mItemRangeStarts.clear();
     mBufferDraws = 0;
     if(mPrologueList) glDeleteLists(mPrologueList, 1);
@@ -429,6 +430,39 @@ bool WADFile::IsBoxInView(const float planes[6][4], const float* box)
     return true;
 }
 
+bool WADFile::IsBoxWhollyInView(const float planes[6][4], const float* box)
+{
+    for(int p = 0; p < 6; p++)
+    {
+        const float* plane = planes[p];
+        const float x = plane[0] > 0.0f ? box[0] : box[3];
+        const float y = plane[1] > 0.0f ? box[1] : box[4];
+        const float z = plane[2] > 0.0f ? box[2] : box[5];
+        if(plane[0] * x + plane[1] * y + plane[2] * z + plane[3] < 0.0f) return false;
+    }
+    return true;
+}
+
+// Each captured item's box round its ranges with vertices (none: an empty
+// box no view holds wholly).
+void WADFile::BoxItemsRanges()
+{
+    WadDrawing& d = mDrawing;
+    const size_t itemsTotal = d.mItemRangeStarts.size();
+    d.mItemRangeBoxes.assign(itemsTotal * 6, 0.0f);
+    for(size_t item = 0; item < itemsTotal; item++)
+    {
+        float* out = &d.mItemRangeBoxes[item * 6];
+        for(int c = 0; c < 3; c++) out[c] = 1e30f, out[c + 3] = -1e30f;
+        const size_t end = item + 1 < itemsTotal ? static_cast<size_t>(d.mItemRangeStarts[item + 1]) : d.mRanges.size();
+        for(size_t r = static_cast<size_t>(d.mItemRangeStarts[item]); r < end; r++)
+        {
+            if(d.mRanges[r].count <= 0) continue;
+            const float* box = &d.mRangeBoxes[r * 6];
+            for(int c = 0; c < 3; c++) out[c] = std::min(out[c], box[c]), out[c + 3] = std::max(out[c + 3], box[c + 3]);
+        }
+    }
+}
 
 // What the items drawn and their order depend on: the view, the switches,
 // the blending and depth state and the items' own generation.
@@ -1138,6 +1172,31 @@ bool IsCutIntoTriangles(uint32_t mode)
 {
     return mode == GL_POLYGON || mode == GL_QUADS || mode == GL_TRIANGLE_FAN || mode == GL_TRIANGLES;
 }
+
+// How many indices a primitive of n vertices is cut into.
+size_t CutIndexCount(uint32_t mode, uint32_t n)
+{
+    if(mode == GL_QUADS) return static_cast<size_t>(n / 4) * 6;
+    if(mode == GL_TRIANGLES) return static_cast<size_t>(n / 3) * 3;
+    return n >= 3 ? static_cast<size_t>(n - 2) * 3 : 0;
+}
+
+// A primitive's vertices first to first + n - 1 as triangles, in the order
+// the software GL cuts it: a polygon (i + 1, i + 2, 0), quads (0, 1, 3) and
+// (1, 2, 3), a fan (0, i + 1, i + 2).
+void CutIntoTriangles(uint32_t mode, uint32_t f, uint32_t n, uint32_t* out)
+{
+    if(mode == GL_POLYGON)
+        for(uint32_t i = 0; i + 2 < n; i++) *out++ = f + i + 1, *out++ = f + i + 2, *out++ = f;
+    else if(mode == GL_QUADS)
+        for(uint32_t i = 0; i + 3 < n; i += 4)
+            *out++ = f + i, *out++ = f + i + 1, *out++ = f + i + 3, *out++ = f + i + 1, *out++ = f + i + 2,
+            *out++ = f + i + 3;
+    else if(mode == GL_TRIANGLE_FAN)
+        for(uint32_t i = 0; i + 2 < n; i++) *out++ = f, *out++ = f + i + 1, *out++ = f + i + 2;
+    else
+        for(uint32_t i = 0; i + 2 < n; i += 3) *out++ = f + i, *out++ = f + i + 1, *out++ = f + i + 2;
+}
 }
 
 void WADFile::DrawCapturedItems(const std::vector<uint32_t>& items, const float (*planes)[4])
@@ -1173,11 +1232,14 @@ void WADFile::CollectCalledRanges(const std::vector<uint32_t>& items, const floa
     anyCalled = false;
     lastCalled = 0;
     const size_t itemsTotal = d.mItemRangeStarts.size();
+    if(planes && d.mItemRangeBoxes.size() != itemsTotal * 6) BoxItemsRanges();
     for(uint32_t id : items)
     {
         const size_t item = static_cast<size_t>(id) - 1;
         if(item >= itemsTotal) continue;
         const size_t end = item + 1 < itemsTotal ? static_cast<size_t>(d.mItemRangeStarts[item + 1]) : d.mRanges.size();
+        // An item whose ranges lie wholly inside the view keeps them all.
+        const bool inside = !planes || IsBoxWhollyInView(planes, &d.mItemRangeBoxes[item * 6]);
         for(size_t r = static_cast<size_t>(d.mItemRangeStarts[item]); r < end; r++)
         {
             const WadDrawing::Range& range = d.mRanges[r];
@@ -1185,7 +1247,7 @@ void WADFile::CollectCalledRanges(const std::vector<uint32_t>& items, const floa
                 lastCalled = range.texture, anyCalled = true;
             // A primitive wholly outside the view leaves no fragment: left out,
             // the rest keep their order.
-            if(range.count > 0 && (!planes || IsBoxInView(planes, &d.mRangeBoxes[r * 6])))
+            if(range.count > 0 && (inside || IsBoxInView(planes, &d.mRangeBoxes[r * 6])))
                 called.push_back(static_cast<uint32_t>(r));
             if(stencil && (range.flags & WadDrawing::cxRangeStencilAfter)) called.push_back(WadDrawing::cxStencilMark);
         }
@@ -1225,15 +1287,8 @@ void WADFile::CutCalledRangesIntoTriangles()
            ops.back().textured != withTexture || ops.back().oneColour != oneColour)
             ops.push_back({GL_TRIANGLES, static_cast<uint32_t>(indices.size()), 0, texture, withTexture, oneColour});
         const size_t before = indices.size();
-        if(range.mode == GL_POLYGON)
-            for(uint32_t i = 0; i + 2 < n; i++) indices.insert(indices.end(), {f + i + 1, f + i + 2, f});
-        else if(range.mode == GL_QUADS)
-            for(uint32_t i = 0; i + 3 < n; i += 4)
-                indices.insert(indices.end(), {f + i, f + i + 1, f + i + 3, f + i + 1, f + i + 2, f + i + 3});
-        else if(range.mode == GL_TRIANGLE_FAN)
-            for(uint32_t i = 0; i + 2 < n; i++) indices.insert(indices.end(), {f, f + i + 1, f + i + 2});
-        else
-            for(uint32_t i = 0; i + 2 < n; i += 3) indices.insert(indices.end(), {f + i, f + i + 1, f + i + 2});
+        indices.resize(before + CutIndexCount(range.mode, n));
+        CutIntoTriangles(range.mode, f, n, indices.data() + before);
         ops.back().count += static_cast<uint32_t>(indices.size() - before);
     }
 }

@@ -94,6 +94,8 @@ struct WadDrawing
         mRangeBoxes.insert(mRangeBoxes.end(), 6, 0.0f);
     }
     std::vector<int32_t> mItemRangeStarts;
+    // Item i's box round its ranges' boxes (built on first use).
+    std::vector<float> mItemRangeBoxes;
     uint32_t mItemBuffer = 0;
     // While capturing: the primitive begun (and whether a colour was set
     // inside it), the texture bound, texturing, the texture coordinate set.
