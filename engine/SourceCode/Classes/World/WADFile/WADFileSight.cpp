@@ -1278,6 +1278,10 @@ void TrueBoxArc(double ex, double ey, const float* box2, Sighting& s)
 // at least toLine (less rounding) and, nearest, at most toLine. With the
 // rough atan2 first, a bin they cannot change is left without its edges'
 // reach, and an elevation that cannot change it without its true atan2.
+// An elevation from the nearest reach is toLine's in every bin whose edges
+// keep off the foot of the eye's perpendicular to the line: off it by more
+// than a millionth of a radian, a ray's reach is past toLine by far more
+// than rounding.
 void CloseHorizonAlong(WadSight::Horizon& horizon, const WadSight::Seg& seg, double ex, double ey, double ez,
                        double from, double to, double passLow, double passHigh, double toLine)
 {
@@ -1297,15 +1301,29 @@ void CloseHorizonAlong(WadSight::Horizon& horizon, const WadSight::Seg& seg, dou
     const bool bottomByFar = passLow > ez, topByFar = !(passHigh > ez);
     const double bottomMost = WadSight::RoughAtan2(lowRise, bottomByFar ? shortest : toLine) + cxRough;
     const double topLeast = WadSight::RoughAtan2(highRise, topByFar ? shortest : toLine) - cxRough;
+    // The foot's direction, and how near a bin's edge must come to it to
+    // be reached.
+    const bool lineLeft = sx * (ey - seg.y1) - sy * (ex - seg.x1) < 0.0;
+    const double foot = rough ? WadSight::RoughAtan2(lineLeft ? sx : -sx, lineLeft ? -sy : sy) : 0.0;
+    constexpr double cxFootWindow = cxRough + 1e-6;
+    auto offFoot = [&](double a0, double a1) {
+        double t = a0 - foot;
+        while(t >= cxPi) t -= 2.0 * cxPi;
+        while(t < -cxPi) t += 2.0 * cxPi;
+        return std::fabs(t) < cxPi * 0.5 && (t > cxFootWindow || t + (a1 - a0) < -cxFootWindow);
+    };
     double atLine[2] = {0.0, 0.0};
     bool atLineKnown[2] = {false, false};
+    auto elevationAtLine = [&](int k, double rise, double margin) {
+        if(!atLineKnown[k]) atLine[k] = std::atan2(rise, toLine) + margin, atLineKnown[k] = true;
+        return atLine[k];
+    };
     // The elevation of rise over x with the margin, into value unless the
     // rough one shows it cannot pass value (raising: over it; else under it).
     auto elevation = [&](int k, double rise, double x, double margin, double& value) {
         if(rough && x == toLine)
         {
-            if(!atLineKnown[k]) atLine[k] = std::atan2(rise, toLine) + margin, atLineKnown[k] = true;
-            value = atLine[k];
+            value = elevationAtLine(k, rise, margin);
             return;
         }
         const double r = rough ? WadSight::RoughAtan2(rise, x) + margin : 0.0;
@@ -1318,6 +1336,12 @@ void CloseHorizonAlong(WadSight::Horizon& horizon, const WadSight::Seg& seg, dou
         const bool raise = !rough || bottomMost - cxElevationMargin > bottom;
         const bool lower = !rough || topLeast + cxElevationMargin < top;
         if(!raise && !lower) return;
+        if(rough && !(raise && bottomByFar) && !(lower && topByFar) && offFoot(a0, a1))
+        {
+            if(raise) bottom = elevationAtLine(0, lowRise, -cxElevationMargin);
+            if(lower) top = elevationAtLine(1, highRise, cxElevationMargin);
+            return;
+        }
         const double d0 = edgeKnown && a0 == edge ? edgeReach : reach(a0), d1 = reach(a1);
         edge = a1, edgeReach = d1, edgeKnown = true;
         const double nearest = std::min({d0, d1, toLine}), farthest = std::max(d0, d1);
