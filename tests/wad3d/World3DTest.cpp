@@ -1301,11 +1301,20 @@ namespace
 {
 // Everything the eye's last search answered, in one row: the sectors seen
 // (each with its rank and seen box), the lines seen, the lists called (with
-// their ranks), the windows past leaks, the directions closed and the
-// horizon's bins.
+// their ranks), the windows past leaks, the directions closed, the
+// horizon's bins, and whether boxes show past a leak (the partition tree's
+// boxes, each between the floor and the ceiling of a sector in turn).
 std::vector<double> SightAnswer(const WADFile& map)
 {
     const WadSight& sight = map.GetSight();
+    std::vector<double> leaks;
+    for(size_t n = 0; n < sight.mNodes.size(); n++)
+        for(const float* b : sight.mNodes[n].box)
+        {
+            const size_t sector = (n * 7 + (b == sight.mNodes[n].box[1])) % sight.mFloor.size();
+            const float box[6] = {b[0], b[1], sight.mFloor[sector], b[2], b[3], sight.mCeiling[sector]};
+            leaks.push_back(map.IsSeenInLeak(box));
+        }
     std::vector<double> row = {static_cast<double>(sight.mAnswered)};
     for(size_t k = 0; k < sight.mSeenStamp.size(); k++)
         if(sight.mSeenStamp[k] == sight.mStamp)
@@ -1323,13 +1332,14 @@ std::vector<double> SightAnswer(const WADFile& map)
     for(const auto& [low, high] : sight.mClosed.spans) row.insert(row.end(), {low, high});
     row.insert(row.end(), sight.mHorizon.floor.begin(), sight.mHorizon.floor.end());
     row.insert(row.end(), sight.mHorizon.ceiling.begin(), sight.mHorizon.ceiling.end());
+    row.insert(row.end(), leaks.begin(), leaks.end());
     return row;
 }
 }
 
 // The walk of a map's partition tree asks its questions of a rough atan2
 // first and of the true one only where the rough one's error could change
-// the answer: from eyes all over freedoom2's MAP02, MAP12, MAP15 and MAP24,
+// the answer, and so does the test of boxes past its leaks: from eyes all over freedoom2's MAP02, MAP12, MAP15 and MAP24,
 // turned two ways and pitched, it answers to the last bit what the walk
 // through the true atan2 alone answers.
 TEST_F(World3D, TheSightsRoughFirstAnswersAreTheTrueOnes)

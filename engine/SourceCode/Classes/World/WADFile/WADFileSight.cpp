@@ -134,7 +134,8 @@ bool Covers(std::vector<std::pair<float, float>> spans, float low, float high)
 // ---- Cones ----------------------------------------------------------------------------------------
 double WadSight::Wrap(double a)
 {
-    a = std::fmod(a, 2.0 * cxPi);
+    // Within a turn either way fmod gives a itself.
+    if(!(a > -2.0 * cxPi && a < 2.0 * cxPi)) a = std::fmod(a, 2.0 * cxPi);
     if(a <= -cxPi) a += 2.0 * cxPi;
     else if(a > cxPi) a -= 2.0 * cxPi;
     return a;
@@ -1592,19 +1593,28 @@ bool ShowsThrough(const WadSight::Window& window, double low, double high, doubl
            WadSight::Arcs::Overlap(low - cxConeMargin, high + cxConeMargin, window.low, window.high);
 }
 
-// False only when the box (the eye outside it, near and far its distances)
-// shows through none of the leak windows: its directions and elevations
-// from RoughAtan2, widened past ten times its error, meet none.
-bool MayShowThroughWindows(const WadSight& sight, const float* box2, double bottom, double top, double near, double far)
+// Whether the box (the eye outside it, near and far its distances, heights
+// bottom to top) shows through a window reaches() keeps, asked of its
+// directions and elevations from RoughAtan2: 1 surely (narrowed by its error
+// they show through one), 0 surely not (widened past ten times its error
+// they show through none), -1 when that cannot tell.
+template <typename Reaches>
+int ShowsThroughRoughly(const WadSight& sight, const float* box2, double bottom, double top, double near, double far,
+                        Reaches reaches)
 {
     double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
     // Near half a turn the wrapped differences could fall on the other side.
-    if(CornerArc(WadSight::RoughAtan2, sight.mEyeX, sight.mEyeY, box2, low, high) > cxPi - 0.1) return true;
+    if(CornerArc(WadSight::RoughAtan2, sight.mEyeX, sight.mEyeY, box2, low, high) > cxPi - 0.1) return -1;
     ElevationsBy(WadSight::RoughAtan2, sight.mEyeZ, bottom, top, near, far, down, up);
+    const double e = cxRough, m = cxRoughMargin;
+    bool may = false;
     for(const WadSight::Window& window : sight.mLeakWindows)
-        if(ShowsThrough(window, low - cxRoughMargin, high + cxRoughMargin, down - cxRoughMargin, up + cxRoughMargin))
-            return true;
-    return false;
+    {
+        if(!reaches(window) || !ShowsThrough(window, low - m, high + m, down - m, up + m)) continue;
+        if(low + e <= high - e && ShowsThrough(window, low + e, high - e, down + e, up - e)) return 1;
+        may = true;
+    }
+    return may ? -1 : 0;
 }
 }
 
@@ -1623,7 +1633,11 @@ bool WADFile::IsSeenInLeak(const float* box) const
         return box[2] <= window.below && box[5] >= window.above && far + 1.0 >= window.nearest;
     };
     if(std::none_of(sight.mLeakWindows.begin(), sight.mLeakWindows.end(), reaches)) return false;
-    if(!MayShowThroughWindows(sight, box2, box[2], box[5], near, far)) return false;
+    if(WadSight::xRoughFirst)
+    {
+        const int rough = ShowsThroughRoughly(sight, box2, box[2], box[5], near, far, reaches);
+        if(rough >= 0) return rough == 1;
+    }
     double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
     CornerArc(TrueAtan2, ex, ey, box2, low, high);
     Elevations(sight.mEyeZ, box[2], box[5], near, far, down, up);
