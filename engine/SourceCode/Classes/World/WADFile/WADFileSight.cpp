@@ -1028,8 +1028,11 @@ bool WADFile::SeeFromEye()
     sight.mLeakWindows.clear();
     for(int32_t line : cut) sight.mCutStamp[line] = sight.mStamp;
     sight.mEyeZ = eye[2];
-    if(!(sight.mHasTree ? WalkSightTree(eye[0], eye[1], eye[2]) : SearchThroughOpenings(first, eye[0], eye[1])))
-        return false;
+    const bool searched =
+        sight.mHasTree ? WalkSightTree(eye[0], eye[1], eye[2]) : SearchThroughOpenings(first, eye[0], eye[1]);
+    sight.mLeakArcs.Clear();
+    for(const WadSight::Window& window : sight.mLeakWindows) sight.mLeakArcs.Add(window.low, window.high);
+    if(!searched) return false;
     sight.mUnanswered = nullptr;
     sight.mAnswered = true;
     return true;
@@ -1114,7 +1117,36 @@ double CornerArc(Atan2 atan2, double ex, double ey, const float* box, double& lo
     return highest - lowest;
 }
 
-double TrueAtan2(double y, double x) { return std::atan2(y, x); }
+// The two atan2s as objects of their own types, so each call through a
+// template is direct.
+struct TrueAtan2By
+{
+    double operator()(double y, double x) const { return std::atan2(y, x); }
+};
+struct RoughAtan2By
+{
+    double operator()(double y, double x) const { return WadSight::RoughAtan2(y, x); }
+};
+constexpr TrueAtan2By TrueAtan2{};
+constexpr RoughAtan2By RoughAtan2{};
+
+// Through RoughAtan2, only the two corners outlining the box from the eye
+// outside it: the same directions but for each end's rough error.
+double CornerArc(RoughAtan2By atan2, double ex, double ey, const float* box, double& low, double& high)
+{
+    const int column = ex < box[0] ? 0 : ex > box[2] ? 2 : 1, row = ey < box[1] ? 0 : ey > box[3] ? 2 : 1;
+    if(row == 1 && column == 1) return CornerArc<RoughAtan2By>(atan2, ex, ey, box, low, high);
+    // Per place of the eye round the box, the outline's corners (x and y
+    // of the one, x and y of the other, as indices into the box).
+    static constexpr int8_t cxOutline[3][3][4] = {{{2, 1, 0, 3}, {0, 1, 2, 1}, {0, 1, 2, 3}},
+                                                  {{0, 1, 0, 3}, {0, 1, 0, 1}, {2, 1, 2, 3}},
+                                                  {{0, 1, 2, 3}, {0, 3, 2, 3}, {2, 1, 0, 3}}};
+    const int8_t* corners = cxOutline[row][column];
+    const double a = atan2(box[corners[1]] - ey, box[corners[0]] - ex);
+    const double d = WadSight::Wrap(atan2(box[corners[3]] - ey, box[corners[2]] - ex) - a);
+    low = d > 0.0 ? a : a + d, high = low + std::fabs(d);
+    return std::fabs(d);
+}
 
 // The directions from the eye to a box as an arc (low, high); false when the
 // eye is in it or too near to tell.
@@ -1231,7 +1263,7 @@ int OverHorizon(const WadSight::Horizon& horizon, const Sighting& s)
 template <typename Arc, typename ElevationsOf>
 bool ShowsPastClosed(const WadSight& sight, Arc arc, ElevationsOf elevations, bool heights, Sighting& s)
 {
-    const bool rough = WadSight::xRoughFirst && arc(WadSight::RoughAtan2, s.low, s.high) < cxPi - 0.1;
+    const bool rough = WadSight::xRoughFirst && arc(RoughAtan2, s.low, s.high) < cxPi - 0.1;
     s.error = rough ? cxRough : 0.0;
     if(!rough) arc(TrueAtan2, s.low, s.high);
     const int closed = ClosedHolds(sight.mClosed, s);
@@ -1239,7 +1271,7 @@ bool ShowsPastClosed(const WadSight& sight, Arc arc, ElevationsOf elevations, bo
     int over = 1;
     if(heights)
     {
-        if(rough) elevations(WadSight::RoughAtan2, s.down, s.up);
+        if(rough) elevations(RoughAtan2, s.down, s.up);
         else elevations(TrueAtan2, s.down, s.up);
         over = OverHorizon(sight.mHorizon, s);
         if(over == 0) return false;
@@ -1604,9 +1636,12 @@ int ShowsThroughRoughly(const WadSight& sight, const float* box2, double bottom,
 {
     double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
     // Near half a turn the wrapped differences could fall on the other side.
-    if(CornerArc(WadSight::RoughAtan2, sight.mEyeX, sight.mEyeY, box2, low, high) > cxPi - 0.1) return -1;
-    ElevationsBy(WadSight::RoughAtan2, sight.mEyeZ, bottom, top, near, far, down, up);
+    if(CornerArc(RoughAtan2, sight.mEyeX, sight.mEyeY, box2, low, high) > cxPi - 0.1) return -1;
     const double e = cxRough, m = cxRoughMargin;
+    // Past every window's directions (and a hair more than rounding), through none.
+    const double past = m + cxConeMargin + 1e-9;
+    if(!sight.mLeakArcs.Meets(low - past, high + past)) return 0;
+    ElevationsBy(RoughAtan2, sight.mEyeZ, bottom, top, near, far, down, up);
     bool may = false;
     for(const WadSight::Window& window : sight.mLeakWindows)
     {

@@ -153,6 +153,8 @@ struct WadSight
     Arcs mClosed;
     Horizon mHorizon;
     std::vector<Window> mLeakWindows;
+    // The windows' directions as one set, made after each search.
+    Arcs mLeakArcs;
     struct Visit
     {
         uint32_t child;
