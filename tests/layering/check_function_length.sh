@@ -60,7 +60,6 @@ engine/SourceCode/Classes/World/WADFile/WADFileCollision.cpp|WADFile::PrecacheWa
 engine/SourceCode/Classes/World/WADFile/WADFileSight.cpp|WADFile::BuildSight
 engine/SourceCode/Classes/World/WADFile/WADFileSight.cpp|WADFile::BuildSightTree
 engine/SourceCode/Classes/World/WADFile/WADFileSight.cpp|WADFile::FindLeakingLeaves
-engine/SourceCode/Classes/World/WADFile/WADFileSight.cpp|WADFile::WalkSightTree
 engine/SourceCode/Classes/World/WADFile/WADFileTextures.cpp|WADFile::LoadWalls
 engine/SourceCode/Classes/World/WADFile/WADFileUDMF.cpp|WADFile::ParseUDMF
 engine/SourceCode/Classes/World/ZoneEditor/ZoneEditor.cpp|ZoneEditor::ExecuteCommand

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -138,4 +139,30 @@ TEST(WadSightHorizon, HidesOnlyWhatEveryBinOfAnArcHides)
             horizon.Close(low, high, [](double, double, double& bottom, double& top) { bottom = 0.1, top = 0.3; });
         EXPECT_EQ(horizon.Shows(c.low, c.high, c.down, c.up), c.shows) << c.name;
     }
+}
+
+// The walk trusts RoughAtan2 to keep within its stated error of the true
+// atan2 in every direction (the walk's answers rest on it): all round the
+// turn, near the axes and the diagonals, and at any distance.
+TEST(WadSightRoughAtan2, KeepsWithinItsErrorAllRound)
+{
+    double worst = 0.0;
+    for(double length : {1e-3, 1.0, 5000.0})
+        for(int k = 0; k <= 2000000; k++)
+        {
+            const double a = -cxPi + 2.0 * cxPi * k / 2000000.0;
+            const double y = length * std::sin(a), x = length * std::cos(a);
+            double error = std::fabs(WadSight::RoughAtan2(y, x) - std::atan2(y, x));
+            if(error > cxPi) error = std::fabs(error - 2.0 * cxPi); // either side of the turn's end
+            worst = std::max(worst, error);
+        }
+    for(double x : {1.0, -1.0, 0.0})
+        for(double y : {0.0, -0.0, 1.0, -1.0, 1e-300})
+        {
+            double error = std::fabs(WadSight::RoughAtan2(y, x) - std::atan2(y, x));
+            if(error > cxPi) error = std::fabs(error - 2.0 * cxPi);
+            EXPECT_LE(error, WadSight::cxRoughAtan2Error) << y << "," << x;
+        }
+    EXPECT_LE(worst, WadSight::cxRoughAtan2Error);
+    EXPECT_GT(worst, WadSight::cxRoughAtan2Error / 2.0); // the bound is near the real error
 }

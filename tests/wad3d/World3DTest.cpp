@@ -1297,6 +1297,91 @@ uint8_t* FindMapLump(std::vector<uint8_t>& wad, const char* map, const char* nam
 }
 }
 
+namespace
+{
+// Everything the eye's last search answered, in one row: the sectors seen
+// (each with its rank and seen box), the lines seen, the lists called (with
+// their ranks), the windows past leaks, the directions closed, the
+// horizon's bins, and whether boxes show past a leak (the partition tree's
+// boxes, each between the floor and the ceiling of a sector in turn).
+std::vector<double> SightAnswer(const WADFile& map)
+{
+    const WadSight& sight = map.GetSight();
+    std::vector<double> leaks;
+    for(size_t n = 0; n < sight.mNodes.size(); n++)
+        for(const float* b : sight.mNodes[n].box)
+        {
+            const size_t sector = (n * 7 + (b == sight.mNodes[n].box[1])) % sight.mFloor.size();
+            const float box[6] = {b[0], b[1], sight.mFloor[sector], b[2], b[3], sight.mCeiling[sector]};
+            leaks.push_back(map.IsSeenInLeak(box));
+        }
+    std::vector<double> row = {static_cast<double>(sight.mAnswered)};
+    for(size_t k = 0; k < sight.mSeenStamp.size(); k++)
+        if(sight.mSeenStamp[k] == sight.mStamp)
+        {
+            row.insert(row.end(), {static_cast<double>(k), static_cast<double>(sight.mRank[k])});
+            row.insert(row.end(), sight.mSeenBoxes.begin() + k * 4, sight.mSeenBoxes.begin() + k * 4 + 4);
+        }
+    for(size_t k = 0; k < sight.mLineSeenStamp.size(); k++)
+        if(sight.mLineSeenStamp[k] == sight.mStamp) row.push_back(-1.0 - static_cast<double>(k));
+    for(size_t k = 0; k < sight.mListStamp.size(); k++)
+        if(sight.mListStamp[k] == sight.mStamp)
+            row.insert(row.end(), {static_cast<double>(k), static_cast<double>(sight.mListRank[k])});
+    for(const WadSight::Window& w : sight.mLeakWindows)
+        row.insert(row.end(), {w.low, w.high, w.down, w.up, w.below, w.above, w.nearest});
+    for(const auto& [low, high] : sight.mClosed.spans) row.insert(row.end(), {low, high});
+    row.insert(row.end(), sight.mHorizon.floor.begin(), sight.mHorizon.floor.end());
+    row.insert(row.end(), sight.mHorizon.ceiling.begin(), sight.mHorizon.ceiling.end());
+    row.insert(row.end(), leaks.begin(), leaks.end());
+    return row;
+}
+}
+
+// The walk of a map's partition tree asks its questions of a rough atan2
+// first and of the true one only where the rough one's error could change
+// the answer, and so does the test of boxes past its leaks: from eyes all over freedoom2's MAP02, MAP12, MAP15 and MAP24,
+// turned two ways and pitched, it answers to the last bit what the walk
+// through the true atan2 alone answers.
+TEST_F(World3D, TheSightsRoughFirstAnswersAreTheTrueOnes)
+{
+    if(!IsFileAtHand(cxFreedoom2))
+        GTEST_SKIP() << cxFreedoom2 << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
+    WADFile::xDrawWhatTheEyeSees = 1;
+    for(int index : {1, 11, 14, 23})
+    {
+        WADFile* map = Open(cxFreedoom2, index);
+        // The first frame builds the search and places the lists.
+        quilltest::DrawInFrustum(
+            [&] {
+                LookThroughTheLevelsLens({0.0f, 0.0f, 0.0f, 0.0f}, 0.0f);
+            },
+            [&] { map->Render(); }, true);
+        ASSERT_TRUE(map->IsSightByTree());
+        int answered = 0, asked = 0;
+        for(const LevelEye& e : EyesOver(*map, 40))
+            for(float turn : {0.0f, 120.0f})
+                for(float pitch : {0.0f, -25.0f})
+                {
+                    SCOPED_TRACE("MAP" + std::to_string(index + 1) + " from " + std::to_string(e.x) + "," +
+                                 std::to_string(e.y) + "," + std::to_string(e.z) + " heading " +
+                                 std::to_string(e.heading + turn) + " pitch " + std::to_string(pitch));
+                    LookThroughTheLevelsLens({e.x, e.y, e.z, e.heading + turn}, pitch);
+                    WadSight::xRoughFirst = false;
+                    const bool trueAnswered = map->SeeFromEye();
+                    const std::vector<double> truly = SightAnswer(*map);
+                    WadSight::xRoughFirst = true;
+                    EXPECT_EQ(map->SeeFromEye(), trueAnswered);
+                    const std::vector<double> roughFirst = SightAnswer(*map);
+                    ASSERT_EQ(roughFirst.size(), truly.size());
+                    const auto differ = std::mismatch(roughFirst.begin(), roughFirst.end(), truly.begin());
+                    EXPECT_TRUE(differ.first == roughFirst.end())
+                        << "first differs at " << differ.first - roughFirst.begin() << " of " << truly.size();
+                    answered += trueAnswered, asked++;
+                }
+        EXPECT_GT(answered, asked / 2) << "MAP" << index + 1;
+    }
+}
+
 // A classic map's own partition tree is walked only when it fits the map:
 // nodes naming a child twice or out of range, and segs off their lines, are
 // refused, and the eye's search goes through the map's openings instead,

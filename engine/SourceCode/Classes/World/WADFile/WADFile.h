@@ -395,6 +395,8 @@ public:
                 holes.push_back({leaf.sector, {leaf.holeBox[0], leaf.holeBox[1], leaf.holeBox[2], leaf.holeBox[3]}});
         return holes;
     }
+    // The eye's search as the last frame left it.
+    const WadSight& GetSight() const { return mDrawing.mSight; }
     // Why the eye's search did not answer the last frame (null when it did or was not asked).
     const char* GetSightUnanswered() const { return mDrawing.mSight.mAnswered ? nullptr : mDrawing.mSight.mUnanswered; }
 

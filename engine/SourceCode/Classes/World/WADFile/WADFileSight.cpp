@@ -134,7 +134,8 @@ bool Covers(std::vector<std::pair<float, float>> spans, float low, float high)
 // ---- Cones ----------------------------------------------------------------------------------------
 double WadSight::Wrap(double a)
 {
-    a = std::fmod(a, 2.0 * cxPi);
+    // Within a turn either way fmod gives a itself.
+    if(!(a > -2.0 * cxPi && a < 2.0 * cxPi)) a = std::fmod(a, 2.0 * cxPi);
     if(a <= -cxPi) a += 2.0 * cxPi;
     else if(a > cxPi) a -= 2.0 * cxPi;
     return a;
@@ -179,6 +180,18 @@ WadSight::Cone WadSight::SegmentCone(double ex, double ey, double x1, double y1,
     cone.c = Wrap(a1 + d * 0.5);
     cone.h = h;
     return cone;
+}
+
+double WadSight::RoughAtan2(double y, double x)
+{
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    const double big = std::max(ax, ay), small = std::min(ax, ay);
+    if(big == 0.0) return 0.0;
+    const double a = small / big, s = a * a;
+    double r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
+    if(ay > ax) r = cxPi / 2.0 - r;
+    if(x < 0.0) r = cxPi - r;
+    return y < 0.0 ? -r : r;
 }
 
 // ---- Sets of directions -------------------------------------------------------------------------
@@ -1015,8 +1028,11 @@ bool WADFile::SeeFromEye()
     sight.mLeakWindows.clear();
     for(int32_t line : cut) sight.mCutStamp[line] = sight.mStamp;
     sight.mEyeZ = eye[2];
-    if(!(sight.mHasTree ? WalkSightTree(eye[0], eye[1], eye[2]) : SearchThroughOpenings(first, eye[0], eye[1])))
-        return false;
+    const bool searched =
+        sight.mHasTree ? WalkSightTree(eye[0], eye[1], eye[2]) : SearchThroughOpenings(first, eye[0], eye[1]);
+    sight.mLeakArcs.Clear();
+    for(const WadSight::Window& window : sight.mLeakWindows) sight.mLeakArcs.Add(window.low, window.high);
+    if(!searched) return false;
     sight.mUnanswered = nullptr;
     sight.mAnswered = true;
     return true;
@@ -1101,7 +1117,36 @@ double CornerArc(Atan2 atan2, double ex, double ey, const float* box, double& lo
     return highest - lowest;
 }
 
-double TrueAtan2(double y, double x) { return std::atan2(y, x); }
+// The two atan2s as objects of their own types, so each call through a
+// template is direct.
+struct TrueAtan2By
+{
+    double operator()(double y, double x) const { return std::atan2(y, x); }
+};
+struct RoughAtan2By
+{
+    double operator()(double y, double x) const { return WadSight::RoughAtan2(y, x); }
+};
+constexpr TrueAtan2By TrueAtan2{};
+constexpr RoughAtan2By RoughAtan2{};
+
+// Through RoughAtan2, only the two corners outlining the box from the eye
+// outside it: the same directions but for each end's rough error.
+double CornerArc(RoughAtan2By atan2, double ex, double ey, const float* box, double& low, double& high)
+{
+    const int column = ex < box[0] ? 0 : ex > box[2] ? 2 : 1, row = ey < box[1] ? 0 : ey > box[3] ? 2 : 1;
+    if(row == 1 && column == 1) return CornerArc<RoughAtan2By>(atan2, ex, ey, box, low, high);
+    // Per place of the eye round the box, the outline's corners (x and y
+    // of the one, x and y of the other, as indices into the box).
+    static constexpr int8_t cxOutline[3][3][4] = {{{2, 1, 0, 3}, {0, 1, 2, 1}, {0, 1, 2, 3}},
+                                                  {{0, 1, 0, 3}, {0, 1, 0, 1}, {2, 1, 2, 3}},
+                                                  {{0, 1, 2, 3}, {0, 3, 2, 3}, {2, 1, 0, 3}}};
+    const int8_t* corners = cxOutline[row][column];
+    const double a = atan2(box[corners[1]] - ey, box[corners[0]] - ex);
+    const double d = WadSight::Wrap(atan2(box[corners[3]] - ey, box[corners[2]] - ex) - a);
+    low = d > 0.0 ? a : a + d, high = low + std::fabs(d);
+    return std::fabs(d);
+}
 
 // The directions from the eye to a box as an arc (low, high); false when the
 // eye is in it or too near to tell.
@@ -1153,13 +1198,298 @@ double DistanceToBox(double ex, double ey, const float* box, double& far)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// The elevations (down, up) from the eye at (ex, ey, ez) of heights bottom
-// to top over a box on the level; far is the box's farthest point.
-void BoxElevations(double ex, double ey, double ez, const float* box2, double bottom, double top, double& down,
-                   double& up, double& far)
+// The elevations (down, up) from the eye at height ez of heights bottom to
+// top over a box on the level, through the given atan2.
+template <typename Atan2>
+void BoxElevationsBy(Atan2 atan2, double ex, double ey, double ez, const float* box2, double bottom, double top,
+                     double& down, double& up)
 {
+    double far = 0.0;
     const double near = DistanceToBox(ex, ey, box2, far);
-    Elevations(ez, bottom, top, near, far, down, up);
+    ElevationsBy(atan2, ez, bottom, top, near, far, down, up);
+}
+
+// The directions from the eye to a seg's ends as an arc (from, to), through
+// the given atan2; the arc's width returned.
+template <typename Atan2>
+double SegArc(Atan2 atan2, double ex, double ey, const WadSight::Seg& seg, double& from, double& to)
+{
+    const double a1 = atan2(seg.y1 - ey, seg.x1 - ex);
+    const double d = WadSight::Wrap(atan2(seg.y2 - ey, seg.x2 - ex) - a1);
+    from = d > 0.0 ? a1 : a1 + d, to = from + std::fabs(d);
+    return std::fabs(d);
+}
+
+constexpr double cxRough = WadSight::cxRoughAtan2Error;
+
+// An arc from the eye (low to high) and elevations (down to up), each end
+// within error of what the true atan2 gives (0: found through it).
+struct Sighting
+{
+    double low = 0.0, high = 0.0, down = 0.0, up = 0.0, error = 0.0;
+};
+
+// Whether the directions closed so far hold the arc widened by the query
+// margin: 1 they do, 0 they do not, -1 the arc's error could change that.
+int ClosedHolds(const WadSight::Arcs& closed, const Sighting& s)
+{
+    const double e = s.error;
+    if(closed.Covers(s.low - e - cxQueryMargin, s.high + e + cxQueryMargin)) return 1;
+    if(e == 0.0) return 0;
+    const double low = s.low + e - cxQueryMargin, high = s.high - e + cxQueryMargin;
+    return low <= high && !closed.Covers(low, high) ? 0 : -1;
+}
+
+// Whether anything in the arc between the elevations, widened by their
+// margins, shows past the horizon: 1, 0 or -1 as ClosedHolds answers.
+int OverHorizon(const WadSight::Horizon& horizon, const Sighting& s)
+{
+    const double e = s.error;
+    if(!horizon.Shows(s.low - e - cxConeMargin, s.high + e + cxConeMargin, s.down - e - cxElevationMargin,
+                      s.up + e + cxElevationMargin))
+        return 0;
+    if(e == 0.0) return 1;
+    const double low = s.low + e - cxConeMargin, high = s.high - e + cxConeMargin;
+    return low <= high && horizon.Shows(low, high, s.down + e - cxElevationMargin, s.up - e + cxElevationMargin) ? 1
+                                                                                                                 : -1;
+}
+
+// Whether what lies in an arc from the eye (and, with heights, between two
+// elevations) shows past the directions closed so far and the horizon:
+// arc(atan2, low, high) gives the arc and its width, elevations(atan2,
+// down, up) the elevations. Asked of RoughAtan2's sighting first (an arc
+// well under half a turn), of the true atan2's only where the rough one's
+// error could change the answer; s is left the sighting last asked.
+template <typename Arc, typename ElevationsOf>
+bool ShowsPastClosed(const WadSight& sight, Arc arc, ElevationsOf elevations, bool heights, Sighting& s)
+{
+    const bool rough = WadSight::xRoughFirst && arc(RoughAtan2, s.low, s.high) < cxPi - 0.1;
+    s.error = rough ? cxRough : 0.0;
+    if(!rough) arc(TrueAtan2, s.low, s.high);
+    const int closed = ClosedHolds(sight.mClosed, s);
+    if(closed == 1) return false;
+    int over = 1;
+    if(heights)
+    {
+        if(rough) elevations(RoughAtan2, s.down, s.up);
+        else elevations(TrueAtan2, s.down, s.up);
+        over = OverHorizon(sight.mHorizon, s);
+        if(over == 0) return false;
+    }
+    if(closed == 0 && over == 1) return true;
+    arc(TrueAtan2, s.low, s.high);
+    s.error = 0.0;
+    if(closed < 0 && ClosedHolds(sight.mClosed, s) == 1) return false;
+    if(over == 1) return true;
+    elevations(TrueAtan2, s.down, s.up);
+    return OverHorizon(sight.mHorizon, s) == 1;
+}
+
+// Whether a box outside the eye (with heights, bottom to top over it) shows
+// past what closed so far, as ShowsPastClosed answers.
+bool BoxShows(const WadSight& sight, double ex, double ey, double ez, const float* box2, const double* heights,
+              Sighting& s)
+{
+    return ShowsPastClosed(
+        sight, [&](auto atan2, double& low, double& high) { return CornerArc(atan2, ex, ey, box2, low, high); },
+        [&](auto atan2, double& down, double& up) {
+            BoxElevationsBy(atan2, ex, ey, ez, box2, heights[0], heights[1], down, up);
+        },
+        heights != nullptr, s);
+}
+
+// The true arc of a sighting.
+void TrueBoxArc(double ex, double ey, const float* box2, Sighting& s)
+{
+    if(s.error > 0.0) CornerArc(TrueAtan2, ex, ey, box2, s.low, s.high), s.error = 0.0;
+}
+
+// Along a level line's seg (the eye off it, toLine from its line), each bin
+// wholly inside the seg's arc (from, to) raised to the elevation rays past
+// it keep over (passLow) and lowered to the one they keep under (passHigh).
+// A bin's elevations come from the reach of the seg's line along its edges:
+// at least toLine (less rounding) and, nearest, at most toLine. With the
+// rough atan2 first, a bin they cannot change is left without its edges'
+// reach, and an elevation that cannot change it without its true atan2.
+// An elevation from the nearest reach is toLine's in every bin whose edges
+// keep off the foot of the eye's perpendicular to the line: off it by more
+// than a millionth of a radian, a ray's reach is past toLine by far more
+// than rounding.
+void CloseHorizonAlong(WadSight::Horizon& horizon, const WadSight::Seg& seg, double ex, double ey, double ez,
+                       double from, double to, double passLow, double passHigh, double toLine)
+{
+    const double sx = seg.x2 - seg.x1, sy = seg.y2 - seg.y1;
+    // Along the ray at azimuth a, how far the seg's line lies; the bins come
+    // in turn, each starting where the last ended.
+    auto reach = [&](double a) {
+        // One call for both (glibc's sincos gives sin's and cos's very values).
+        double dx = 0.0, dy = 0.0;
+        ::sincos(a, &dy, &dx);
+        const double denominator = sx * dy - sy * dx;
+        if(std::fabs(denominator) < 1e-12) return 1e30;
+        return std::fabs((sx * (seg.y1 - ey) - sy * (seg.x1 - ex)) / denominator);
+    };
+    const bool rough = WadSight::xRoughFirst;
+    const double lowRise = passLow - ez, highRise = passHigh - ez, shortest = toLine * (1.0 - 1e-9);
+    const bool bottomByFar = passLow > ez, topByFar = !(passHigh > ez);
+    const double bottomMost = WadSight::RoughAtan2(lowRise, bottomByFar ? shortest : toLine) + cxRough;
+    const double topLeast = WadSight::RoughAtan2(highRise, topByFar ? shortest : toLine) - cxRough;
+    // The foot's direction, and how near a bin's edge must come to it to
+    // be reached.
+    const bool lineLeft = sx * (ey - seg.y1) - sy * (ex - seg.x1) < 0.0;
+    const double foot = rough ? WadSight::RoughAtan2(lineLeft ? sx : -sx, lineLeft ? -sy : sy) : 0.0;
+    constexpr double cxFootWindow = cxRough + 1e-6;
+    auto offFoot = [&](double a0, double a1) {
+        double t = a0 - foot;
+        while(t >= cxPi) t -= 2.0 * cxPi;
+        while(t < -cxPi) t += 2.0 * cxPi;
+        return std::fabs(t) < cxPi * 0.5 && (t > cxFootWindow || t + (a1 - a0) < -cxFootWindow);
+    };
+    double atLine[2] = {0.0, 0.0};
+    bool atLineKnown[2] = {false, false};
+    auto elevationAtLine = [&](int k, double rise, double margin) {
+        if(!atLineKnown[k]) atLine[k] = std::atan2(rise, toLine) + margin, atLineKnown[k] = true;
+        return atLine[k];
+    };
+    // The elevation of rise over x with the margin, into value unless the
+    // rough one shows it cannot pass value (raising: over it; else under it).
+    auto elevation = [&](int k, double rise, double x, double margin, double& value) {
+        if(rough && x == toLine)
+        {
+            value = elevationAtLine(k, rise, margin);
+            return;
+        }
+        const double r = rough ? WadSight::RoughAtan2(rise, x) + margin : 0.0;
+        if(rough && (margin < 0.0 ? r + cxRough <= value : r - cxRough >= value)) return;
+        value = std::atan2(rise, x) + margin;
+    };
+    double edge = 0.0, edgeReach = 0.0;
+    bool edgeKnown = false;
+    horizon.Close(from, to, [&](double a0, double a1, double& bottom, double& top) {
+        const bool raise = !rough || bottomMost - cxElevationMargin > bottom;
+        const bool lower = !rough || topLeast + cxElevationMargin < top;
+        if(!raise && !lower) return;
+        if(rough && !(raise && bottomByFar) && !(lower && topByFar) && offFoot(a0, a1))
+        {
+            if(raise) bottom = elevationAtLine(0, lowRise, -cxElevationMargin);
+            if(lower) top = elevationAtLine(1, highRise, cxElevationMargin);
+            return;
+        }
+        const double d0 = edgeKnown && a0 == edge ? edgeReach : reach(a0), d1 = reach(a1);
+        edge = a1, edgeReach = d1, edgeKnown = true;
+        const double nearest = std::min({d0, d1, toLine}), farthest = std::max(d0, d1);
+        if(raise) elevation(0, lowRise, bottomByFar ? farthest : nearest, -cxElevationMargin, bottom);
+        if(lower) elevation(1, highRise, topByFar ? farthest : nearest, cxElevationMargin, top);
+    });
+}
+
+// The walk reaching a leaf: its lists not yet called whose boxes (of
+// itemBoxes, six floats each) show past what closed so far, called in turn.
+void CallListsShowing(WadSight& sight, const float* itemBoxes, uint32_t leaf, double ex, double ey, double ez)
+{
+    for(int32_t k = sight.mLeafListStarts[leaf]; k < sight.mLeafListStarts[leaf + 1]; k++)
+    {
+        const int32_t list = sight.mLeafLists[k];
+        if(sight.mListStamp[list] == sight.mStamp) continue;
+        const float* box = &itemBoxes[static_cast<size_t>(list) * 6];
+        const float box2[4] = {box[0], box[1], box[3], box[4]};
+        const double heights[2] = {box[2], box[5]};
+        Sighting s;
+        if(!IsEyeAtBox(ex, ey, box2) && !BoxShows(sight, ex, ey, ez, box2, heights, s)) continue;
+        sight.mListStamp[list] = sight.mStamp;
+        sight.mListRank[list] = sight.mNextListRank++;
+    }
+}
+
+// The windows through which rays leave a leaking leaf (inside box): through
+// its holes' box when it has one and that shows past what closed so far,
+// else the whole box (its arc low to high when arc is set, else every way).
+void LeakThroughLeaf(WadSight& sight, const WadSight::Leaf& leaf, const float* box, bool arc, double low, double high,
+                     double ex, double ey, double ez)
+{
+    if(leaf.holes)
+    {
+        box = leaf.holeBox;
+        arc = BoxArc(ex, ey, box, low, high);
+        if(arc && sight.mClosed.Covers(low - cxQueryMargin, high + cxQueryMargin)) arc = false, box = nullptr;
+    }
+    if(!arc) low = -cxPi, high = cxPi;
+    double far = 0.0, near = box ? DistanceToBox(ex, ey, box, far) : 0.0;
+    if(!arc) near = 0.0;
+    const int s = leaf.sector;
+    const bool level = sight.mLeakLow[s] == sight.mFloor[s] && sight.mLeakHigh[s] == sight.mCeiling[s];
+    for(int k = 0; k < (level ? 2 : 1) && box; k++)
+    {
+        const double bottom = level ? (k ? sight.mCeiling[s] : sight.mFloor[s]) : sight.mLeakLow[s];
+        const double top = level ? bottom : sight.mLeakHigh[s];
+        sight.mLeakWindows.push_back(
+            WindowThrough(low - cxConeMargin, high + cxConeMargin, ez, bottom, top, near, far));
+    }
+}
+
+// A seg of the leaf the walk reached, seen from its front: its line seen
+// where it shows past what closed before, the horizon closed along it when
+// its line is level, its directions closed when rays cannot pass it, else
+// a window for the rays that do.
+void SeeSeg(WadSight& sight, const WadSight::Seg& seg, double ex, double ey, double ez)
+{
+    if(seg.line < 0) return; // no walls along it: its sectors leak
+    const WadSight::Line& line = sight.mLines[seg.line];
+    const double cross = (seg.x2 - seg.x1) * (ey - seg.y1) - (seg.y2 - seg.y1) * (ex - seg.x1);
+    if(cross == 0.0 || (cross > 0.0) != sight.mFrontOnLeft) return; // seen from behind
+    const bool isCut = sight.mCutStamp[seg.line] == sight.mStamp;
+    const bool sealed = line.sealed[seg.side] && !isCut;
+    const double near = DistanceToSegment(ex, ey, seg.x1, seg.y1, seg.x2, seg.y2);
+    const double far = std::max(std::hypot(seg.x1 - ex, seg.y1 - ey), std::hypot(seg.x2 - ex, seg.y2 - ey));
+    if(near < cxNearLine)
+    {
+        // On the line: rays through what its walls leave go every way
+        // round, at the elevations its gap allows.
+        sight.mLineSeenStamp[seg.line] = sight.mStamp;
+        if(sealed) return;
+        sight.mLeakWindows.push_back(WindowThrough(-cxPi, cxPi, ez, isCut ? -1e30 : line.gap[seg.side][0],
+                                                   isCut ? 1e30 : line.gap[seg.side][1], 0.0, far));
+        return;
+    }
+    // The line shows where the seg is not behind what closed before (nor,
+    // its walls reaching from the lower floor to the higher ceiling, under
+    // or over what the walls before it hide).
+    const int other = line.sector[1 - seg.side];
+    const int own = line.sector[seg.side];
+    const double bottom = own < 0      ? 0.0
+                          : other >= 0 ? std::min(sight.mLeakLow[own], sight.mLeakLow[other])
+                                       : sight.mLeakLow[own];
+    const double top = own < 0      ? 0.0
+                       : other >= 0 ? std::max(sight.mLeakHigh[own], sight.mLeakHigh[other])
+                                    : sight.mLeakHigh[own];
+    Sighting s;
+    if(!ShowsPastClosed(
+           sight, [&](auto atan2, double& low, double& high) { return SegArc(atan2, ex, ey, seg, low, high); },
+           [&](auto atan2, double& down, double& up) { ElevationsBy(atan2, ez, bottom, top, near, far, down, up); },
+           own >= 0, s))
+        return;
+    if(s.error > 0.0) SegArc(TrueAtan2, ex, ey, seg, s.low, s.high);
+    const double from = s.low, to = s.high;
+    sight.mLineSeenStamp[seg.line] = sight.mStamp;
+    if(line.level && !isCut)
+    {
+        // Past an opening, rays keep between its bottom and top, or the
+        // heights its unfilled walls leave, at the line.
+        const double passLow = sealed ? line.opening[0] : std::min(line.opening[0], line.gap[seg.side][0]);
+        const double passHigh = sealed ? line.opening[1] : std::max(line.opening[1], line.gap[seg.side][1]);
+        const double sx = seg.x2 - seg.x1, sy = seg.y2 - seg.y1;
+        const double toLine = std::fabs(cross) / std::sqrt(sx * sx + sy * sy);
+        CloseHorizonAlong(sight.mHorizon, seg, ex, ey, ez, from, to, passLow, passHigh, toLine);
+    }
+    if(sealed)
+    {
+        if(!line.open) sight.mClosed.Add(from, to);
+        return;
+    }
+    // A wall the near plane may cut lets rays through at any height.
+    sight.mLeakWindows.push_back(WindowThrough(from - cxConeMargin, to + cxConeMargin, ez,
+                                               isCut ? -1e30 : line.gap[seg.side][0],
+                                               isCut ? 1e30 : line.gap[seg.side][1], near, far));
 }
 }
 
@@ -1175,10 +1505,6 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
     WadSight& sight = mDrawing.mSight;
     sight.mClosed.Clear();
     sight.mHorizon.Clear();
-    auto overHorizon = [&](double low, double high, double down, double up) {
-        return sight.mHorizon.Shows(low - cxConeMargin, high + cxConeMargin, down - cxElevationMargin,
-                                    up + cxElevationMargin);
-    };
     const double rx = ex, ry = -ey; // the nodes' lines are in the map's frame
     std::vector<WadSight::Visit>& stack = sight.mWalk;
     stack.clear();
@@ -1188,10 +1514,16 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
     {
         const WadSight::Visit visit = stack.back();
         stack.pop_back();
-        double low = 0.0, high = 0.0;
-        const bool boxArc = visit.box && BoxArc(ex, ey, visit.box, low, high);
-        if(boxArc && sight.mClosed.Covers(low - cxQueryMargin, high + cxQueryMargin)) continue;
-        if(!(visit.child & WadSight::cxLeaf))
+        const bool isLeaf = visit.child & WadSight::cxLeaf;
+        const WadSight::Leaf* leaf = isLeaf ? &sight.mLeaves[visit.child & ~WadSight::cxLeaf] : nullptr;
+        // Past what closed before, and for a leaf over what the walls
+        // before it hide.
+        Sighting s;
+        const bool boxArc = visit.box && !IsEyeAtBox(ex, ey, visit.box);
+        const double heights[2] = {leaf ? sight.mLeakLow[leaf->sector] : 0.0,
+                                   leaf ? sight.mLeakHigh[leaf->sector] : 0.0};
+        if(boxArc && !BoxShows(sight, ex, ey, ez, visit.box, leaf ? heights : nullptr, s)) continue;
+        if(!leaf)
         {
             const WadSight::Node& node = sight.mNodes[visit.child];
             const int near = (ry - node.y) * node.dx < node.dy * (rx - node.x) ? 0 : 1;
@@ -1199,40 +1531,12 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
             stack.push_back({node.child[near], node.box[near]});
             continue;
         }
-        const WadSight::Leaf& leaf = sight.mLeaves[visit.child & ~WadSight::cxLeaf];
-        if(boxArc)
-        {
-            // Under or over what the walls before it hide, it does not show.
-            double far = 0.0, down = 0.0, up = 0.0;
-            BoxElevations(ex, ey, ez, visit.box, sight.mLeakLow[leaf.sector], sight.mLeakHigh[leaf.sector], down, up,
-                          far);
-            if(!overHorizon(low, high, down, up)) continue;
-        }
-        sight.ReachInLeaf(leaf.sector, visit.box);
+        sight.ReachInLeaf(leaf->sector, visit.box);
         // Its lists not yet called that show past what closed before: the
         // leaf's own walls close only after.
         if(sight.mListsPlaced)
-        {
-            const int32_t index = static_cast<int32_t>(visit.child & ~WadSight::cxLeaf);
-            for(int32_t k = sight.mLeafListStarts[index]; k < sight.mLeafListStarts[index + 1]; k++)
-            {
-                const int32_t list = sight.mLeafLists[k];
-                if(sight.mListStamp[list] == sight.mStamp) continue;
-                const float* box = &mDrawing.mItemBoxes[static_cast<size_t>(list) * 6];
-                const float box2[4] = {box[0], box[1], box[3], box[4]};
-                double listLow = 0.0, listHigh = 0.0;
-                if(BoxArc(ex, ey, box2, listLow, listHigh))
-                {
-                    if(sight.mClosed.Covers(listLow - cxQueryMargin, listHigh + cxQueryMargin)) continue;
-                    double far = 0.0, down = 0.0, up = 0.0;
-                    BoxElevations(ex, ey, ez, box2, box[2], box[5], down, up, far);
-                    if(!overHorizon(listLow, listHigh, down, up)) continue;
-                }
-                sight.mListStamp[list] = sight.mStamp;
-                sight.mListRank[list] = sight.mNextListRank++;
-            }
-        }
-        if(leaf.leaks)
+            CallListsShowing(sight, mDrawing.mItemBoxes.data(), visit.child & ~WadSight::cxLeaf, ex, ey, ez);
+        if(leaf->leaks)
         {
             // Rays leave a level sector through its floor or its ceiling
             // where its polygons leave a hole or show through, a sloped one
@@ -1242,106 +1546,11 @@ bool WADFile::WalkSightTree(double ex, double ey, double ez)
                 sight.mUnanswered = "the map is one leaking leaf";
                 return false;
             }
-            // Holes found when the sight was built: only their box, and
-            // only where it shows past the walls closed so far.
-            const float* box = leaf.holes ? leaf.holeBox : visit.box;
-            bool arc = boxArc;
-            if(leaf.holes)
-            {
-                arc = BoxArc(ex, ey, box, low, high);
-                if(arc && sight.mClosed.Covers(low - cxQueryMargin, high + cxQueryMargin)) arc = false, box = nullptr;
-            }
-            if(!arc) low = -cxPi, high = cxPi;
-            double far = 0.0, near = box ? DistanceToBox(ex, ey, box, far) : 0.0;
-            if(!arc) near = 0.0;
-            const int s = leaf.sector;
-            const bool level = sight.mLeakLow[s] == sight.mFloor[s] && sight.mLeakHigh[s] == sight.mCeiling[s];
-            for(int k = 0; k < (level ? 2 : 1) && box; k++)
-            {
-                const double bottom = level ? (k ? sight.mCeiling[s] : sight.mFloor[s]) : sight.mLeakLow[s];
-                const double top = level ? bottom : sight.mLeakHigh[s];
-                sight.mLeakWindows.push_back(
-                    WindowThrough(low - cxConeMargin, high + cxConeMargin, ez, bottom, top, near, far));
-            }
+            if(boxArc) TrueBoxArc(ex, ey, visit.box, s);
+            LeakThroughLeaf(sight, *leaf, visit.box, boxArc, s.low, s.high, ex, ey, ez);
         }
-        for(int k = leaf.firstSeg; k < leaf.firstSeg + leaf.segsTotal; k++)
-        {
-            const WadSight::Seg& seg = sight.mSegs[k];
-            if(seg.line < 0) continue; // no walls along it: its sectors leak
-            const WadSight::Line& line = sight.mLines[seg.line];
-            const double cross = (seg.x2 - seg.x1) * (ey - seg.y1) - (seg.y2 - seg.y1) * (ex - seg.x1);
-            if(cross == 0.0 || (cross > 0.0) != sight.mFrontOnLeft) continue; // seen from behind
-            const bool isCut = sight.mCutStamp[seg.line] == sight.mStamp;
-            const bool sealed = line.sealed[seg.side] && !isCut;
-            const double near = DistanceToSegment(ex, ey, seg.x1, seg.y1, seg.x2, seg.y2);
-            const double far = std::max(std::hypot(seg.x1 - ex, seg.y1 - ey), std::hypot(seg.x2 - ex, seg.y2 - ey));
-            if(near < cxNearLine)
-            {
-                // On the line: rays through what its walls leave go every
-                // way round, at the elevations its gap allows.
-                sight.mLineSeenStamp[seg.line] = sight.mStamp;
-                if(sealed) continue;
-                sight.mLeakWindows.push_back(WindowThrough(-cxPi, cxPi, ez, isCut ? -1e30 : line.gap[seg.side][0],
-                                                           isCut ? 1e30 : line.gap[seg.side][1], 0.0, far));
-                continue;
-            }
-            const double a1 = std::atan2(seg.y1 - ey, seg.x1 - ex);
-            const double d = WadSight::Wrap(std::atan2(seg.y2 - ey, seg.x2 - ex) - a1);
-            const double from = d > 0.0 ? a1 : a1 + d, to = from + std::fabs(d);
-            // The line shows where the seg is not behind what closed before.
-            if(sight.mClosed.Covers(from - cxQueryMargin, to + cxQueryMargin)) continue;
-            const int other = line.sector[1 - seg.side];
-            const int own = line.sector[seg.side];
-            if(own >= 0)
-            {
-                // Its walls reach from the lower floor to the higher ceiling.
-                double down = 0.0, up = 0.0;
-                const double bottom =
-                    other >= 0 ? std::min(sight.mLeakLow[own], sight.mLeakLow[other]) : sight.mLeakLow[own];
-                const double top =
-                    other >= 0 ? std::max(sight.mLeakHigh[own], sight.mLeakHigh[other]) : sight.mLeakHigh[own];
-                Elevations(ez, bottom, top, near, far, down, up);
-                if(!overHorizon(from, to, down, up)) continue;
-            }
-            sight.mLineSeenStamp[seg.line] = sight.mStamp;
-            if(line.level && !isCut)
-            {
-                // Past an opening, rays keep between its bottom and top, or
-                // the heights its unfilled walls leave, at the line.
-                const double passLow = sealed ? line.opening[0] : std::min(line.opening[0], line.gap[seg.side][0]);
-                const double passHigh = sealed ? line.opening[1] : std::max(line.opening[1], line.gap[seg.side][1]);
-                const double sx = seg.x2 - seg.x1, sy = seg.y2 - seg.y1;
-                const double toLine = std::fabs(cross) / std::sqrt(sx * sx + sy * sy);
-                // Along the ray at azimuth a, how far the seg's line lies;
-                // the bins come in turn, each starting where the last ended.
-                auto reach = [&](double a) {
-                    // One call for both (glibc's sincos gives sin's and cos's very values).
-                    double dx = 0.0, dy = 0.0;
-                    ::sincos(a, &dy, &dx);
-                    const double denominator = sx * dy - sy * dx;
-                    if(std::fabs(denominator) < 1e-12) return 1e30;
-                    return std::fabs((sx * (seg.y1 - ey) - sy * (seg.x1 - ex)) / denominator);
-                };
-                double edge = 0.0, edgeReach = 0.0;
-                bool edgeKnown = false;
-                sight.mHorizon.Close(from, to, [&](double a0, double a1, double& bottom, double& top) {
-                    const double d0 = edgeKnown && a0 == edge ? edgeReach : reach(a0), d1 = reach(a1);
-                    edge = a1, edgeReach = d1, edgeKnown = true;
-                    const double nearest = std::min({d0, d1, toLine}), farthest = std::max(d0, d1);
-                    bottom = std::atan2(passLow - ez, passLow > ez ? farthest : nearest) - cxElevationMargin;
-                    top = std::atan2(passHigh - ez, passHigh > ez ? nearest : farthest) + cxElevationMargin;
-                });
-            }
-            if(sealed)
-            {
-                if(!line.open) sight.mClosed.Add(from, to);
-                continue;
-            }
-            // A wall the near plane may cut lets rays through at any height.
-            sight.mLeakWindows.push_back(WindowThrough(from - cxConeMargin, to + cxConeMargin, ez,
-                                                       isCut ? -1e30 : line.gap[seg.side][0],
-                                                       isCut ? 1e30 : line.gap[seg.side][1], near, far));
-        }
+        for(int k = leaf->firstSeg; k < leaf->firstSeg + leaf->segsTotal; k++)
+            SeeSeg(sight, sight.mSegs[k], ex, ey, ez);
         if(sight.mClosed.Whole()) break;
     }
     return true;
@@ -1406,20 +1615,6 @@ int WADFile::EyeSector(double ex, double ey)
 
 namespace
 {
-// atan2 to within 2e-4 radians (a polynomial), for tests that only have to
-// be sure an answer is not near.
-double RoughAtan2(double y, double x)
-{
-    const double ax = std::fabs(x), ay = std::fabs(y);
-    const double big = std::max(ax, ay), small = std::min(ax, ay);
-    if(big == 0.0) return 0.0;
-    const double a = small / big, s = a * a;
-    double r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
-    if(ay > ax) r = cxPi / 2.0 - r;
-    if(x < 0.0) r = cxPi - r;
-    return y < 0.0 ? -r : r;
-}
-
 // Rough answers widen by this much, ten times their error.
 constexpr double cxRoughMargin = 2e-3;
 
@@ -1430,19 +1625,31 @@ bool ShowsThrough(const WadSight::Window& window, double low, double high, doubl
            WadSight::Arcs::Overlap(low - cxConeMargin, high + cxConeMargin, window.low, window.high);
 }
 
-// False only when the box (the eye outside it, near and far its distances)
-// shows through none of the leak windows: its directions and elevations
-// from RoughAtan2, widened past their error, meet none.
-bool MayShowThroughWindows(const WadSight& sight, const float* box2, double bottom, double top, double near, double far)
+// Whether the box (the eye outside it, near and far its distances, heights
+// bottom to top) shows through a window reaches() keeps, asked of its
+// directions and elevations from RoughAtan2: 1 surely (narrowed by its error
+// they show through one), 0 surely not (widened past ten times its error
+// they show through none), -1 when that cannot tell.
+template <typename Reaches>
+int ShowsThroughRoughly(const WadSight& sight, const float* box2, double bottom, double top, double near, double far,
+                        Reaches reaches)
 {
     double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
     // Near half a turn the wrapped differences could fall on the other side.
-    if(CornerArc(RoughAtan2, sight.mEyeX, sight.mEyeY, box2, low, high) > cxPi - 0.1) return true;
+    if(CornerArc(RoughAtan2, sight.mEyeX, sight.mEyeY, box2, low, high) > cxPi - 0.1) return -1;
+    const double e = cxRough, m = cxRoughMargin;
+    // Past every window's directions (and a hair more than rounding), through none.
+    const double past = m + cxConeMargin + 1e-9;
+    if(!sight.mLeakArcs.Meets(low - past, high + past)) return 0;
     ElevationsBy(RoughAtan2, sight.mEyeZ, bottom, top, near, far, down, up);
+    bool may = false;
     for(const WadSight::Window& window : sight.mLeakWindows)
-        if(ShowsThrough(window, low - cxRoughMargin, high + cxRoughMargin, down - cxRoughMargin, up + cxRoughMargin))
-            return true;
-    return false;
+    {
+        if(!reaches(window) || !ShowsThrough(window, low - m, high + m, down - m, up + m)) continue;
+        if(low + e <= high - e && ShowsThrough(window, low + e, high - e, down + e, up - e)) return 1;
+        may = true;
+    }
+    return may ? -1 : 0;
 }
 }
 
@@ -1461,7 +1668,11 @@ bool WADFile::IsSeenInLeak(const float* box) const
         return box[2] <= window.below && box[5] >= window.above && far + 1.0 >= window.nearest;
     };
     if(std::none_of(sight.mLeakWindows.begin(), sight.mLeakWindows.end(), reaches)) return false;
-    if(!MayShowThroughWindows(sight, box2, box[2], box[5], near, far)) return false;
+    if(WadSight::xRoughFirst)
+    {
+        const int rough = ShowsThroughRoughly(sight, box2, box[2], box[5], near, far, reaches);
+        if(rough >= 0) return rough == 1;
+    }
     double low = 0.0, high = 0.0, down = 0.0, up = 0.0;
     CornerArc(TrueAtan2, ex, ey, box2, low, high);
     Elevations(sight.mEyeZ, box[2], box[5], near, far, down, up);

@@ -85,6 +85,15 @@ struct WadSight
         bool MeetsSpan(double low, double high) const;
     };
 
+    // atan2 by a polynomial, within cxRoughAtan2Error radians of the true
+    // one: the walk asks a question of it first and takes the true atan2
+    // only when that error could change the answer.
+    static double RoughAtan2(double y, double x);
+    static constexpr double cxRoughAtan2Error = 2.5e-4;
+    // On (the default), the walk asks of RoughAtan2 first; off, every
+    // answer from the true atan2 (the same answers, found more slowly).
+    static inline bool xRoughFirst = true;
+
     // Around the eye in bins of azimuth, the elevations the walls met so far
     // hide: everything under floor[bin] (the top of a step, an opening's
     // bottom), everything over ceiling[bin]. Walking nearest first, what
@@ -98,8 +107,10 @@ struct WadSight
         // to high (as Arcs takes them), shows in some bin.
         bool Shows(double low, double high, double down, double up) const;
         // Each bin wholly inside azimuths low to high, in turn: bounds(a0,
-        // a1, bottom, top) given the bin's edges gives the elevations its
-        // floor is raised to and its ceiling lowered to.
+        // a1, bottom, top) given the bin's edges, and bottom and top set to
+        // the bin's floor and ceiling, gives the elevations its floor is
+        // raised to and its ceiling lowered to (leaving one as it came
+        // keeps the bin's).
         template <typename Bounds>
         void Close(double low, double high, Bounds bounds);
         static int Bin(double a);
@@ -142,6 +153,8 @@ struct WadSight
     Arcs mClosed;
     Horizon mHorizon;
     std::vector<Window> mLeakWindows;
+    // The windows' directions as one set, made after each search.
+    Arcs mLeakArcs;
     struct Visit
     {
         uint32_t child;
@@ -284,7 +297,7 @@ void WadSight::Horizon::Close(double low, double high, Bounds bounds)
         const double a1 = start + width * static_cast<double>(k - first + 1); // the next bin's a0
         if(a0 < low || a1 > high) continue;
         const int b = ((k % cxBins) + cxBins) % cxBins;
-        double bottom = 0.0, top = 0.0;
+        double bottom = floor[b], top = ceiling[b];
         bounds(a0, a1, bottom, top);
         floor[b] = std::max(floor[b], static_cast<float>(bottom));
         ceiling[b] = std::min(ceiling[b], static_cast<float>(top));
