@@ -97,11 +97,13 @@ TEST(HarnessDisplay, TheServersPointerDoesNotReachTheEngine)
     // tests beside this one share the server's pointer and move it too (a
     // first-person level's mouse lock holds it at its window's centre), so
     // the pointer is put back each time until SDL sees it over this window,
-    // wherever the last mover left it.
+    // wherever the last mover left it. Their windows may lie over this one
+    // where the pointer lands, so it is raised above them each time too.
     int seenX = -1, seenY = -1;
     auto seenOverWindow = [&] { return SDL_GetMouseFocus() == window && (seenX != 10 || seenY != 20); };
     for(int i = 0; i < 1000 && !seenOverWindow(); i++)
     {
+        SDL_RaiseWindow(window);
         SDL_WarpMouseInWindow(window, 300, 200);
         SDL_Delay(10);
         SDL_PumpEvents();
